@@ -1,0 +1,52 @@
+#pragma once
+// The recorded samples of the current experiment, in recording order.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "records/real6.h"
+
+// One recorded sample: seconds since the start of the run (paused and stopped time left
+// out) and the membrane capacitance in picofarads. Both are held as stored, in Real6.
+struct TDataPoint {
+  Real6 Time;
+  Real6 Capacitance;
+
+  TDataPoint() = default;
+  TDataPoint(double time, double capacitance)
+      : Time(WriteReal6(time)), Capacitance(WriteReal6(capacitance)) {}
+  friend bool operator==(const TDataPoint&, const TDataPoint&) = default;
+};
+static_assert(sizeof(TDataPoint) == 12);
+
+// An ordered collection of points with the capacity rules of the experiment file's
+// collection object: a Limit, a growth step Delta (0: never grows) and at most
+// MaxCollectionSize items. Points are stored by value.
+class DataCollection {
+ public:
+  static constexpr int MaxCollectionSize = 16380;
+  static constexpr int ProgramLimit = 16100;  // the collection the program creates
+
+  explicit DataCollection(int limit = ProgramLimit, int delta = 0);
+
+  int Count() const { return static_cast<int>(Points.size()); }
+  int Limit() const { return LimitValue; }
+  int Delta() const { return DeltaValue; }
+  bool IsFull() const;  // no room for another point
+  bool Empty() const { return Points.empty(); }
+
+  // Appends at the end; grows the limit by Delta when needed. Returns false (nothing
+  // stored) when the collection is full.
+  bool Add(const TDataPoint& point);
+  void Clear() { Points.clear(); }
+
+  const TDataPoint& At(int index) const { return Points[static_cast<std::size_t>(index)]; }
+  TDataPoint& At(int index) { return Points[static_cast<std::size_t>(index)]; }
+  const std::vector<TDataPoint>& All() const { return Points; }
+
+ private:
+  std::vector<TDataPoint> Points;
+  int LimitValue;
+  int DeltaValue;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The 6-byte real format in which every stored real number is kept, in memory
+// records and in files.
+//
+//   byte 0      biased exponent e (bias 129); e == 0 means the value 0
+//   bytes 1..5  40-bit little-endian field: bit 39 the sign, bits 0..38 the fraction f
+//   value       (-1)^s * 2^(e - 129) * (1 + f / 2^39)
+//
+// Arithmetic is done in double; a value is rounded to Real6 only where it is stored.
+
+#include <cstdint>
+#include <limits>
+
+struct Real6 {
+  std::uint8_t Bytes[6] = {0, 0, 0, 0, 0, 0};
+
+  double Get() const;
+  void Set(double value);
+
+  friend bool operator==(const Real6&, const Real6&) = default;
+};
+static_assert(sizeof(Real6) == 6);
+
+// Exact conversion to double (every Real6 value is representable in a double).
+double ReadReal6(const std::uint8_t* bytes);
+inline double ReadReal6(const Real6& r) { return ReadReal6(r.Bytes); }
+
+// Rounds value to Real6: the fraction is rounded by the first dropped bit alone (a half
+// rounds away from zero) and a carry out of the fraction raises the exponent. Magnitudes
+// below 2^-128 and negative zero give six zero bytes. Magnitudes of 2^127 and above
+// (infinities included) saturate to the largest Real6 of that sign; NaN gives zero.
+Real6 WriteReal6(double value);
+void WriteReal6(double value, std::uint8_t* bytes);
+
+// The largest finite Real6 magnitude, (2 - 2^-39) * 2^126, about 1.7e38.
+inline constexpr double Real6Max = 0x1.fffffffffep+126;
+
+// True when value lies inside the range that WriteReal6 represents without saturating.
+bool FitsReal6(double value);
+
+// value as it reads back after being stored: ReadReal6(WriteReal6(value)).
+inline double RoundReal6(double value) { return WriteReal6(value).Get(); }
+
+inline double Real6::Get() const { return ReadReal6(Bytes); }
+inline void Real6::Set(double value) { WriteReal6(value, Bytes); }

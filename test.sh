@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite:
+#   1. the main build (g++, warnings as errors): every test, benchmarks compiled;
+#   2. the sanitizer build (clang-14, AddressSanitizer + UndefinedBehaviorSanitizer):
+#      the core tests, and the libFuzzer targets, each run briefly.
+# Fails when any step or test fails.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+
+jobs=$(nproc)
+fuzz_seconds=${KESTROM_FUZZ_SECONDS:-20}
+
+echo "== main build"
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=g++ -DKESTROM_WERROR=ON -DKESTROM_BENCH=ON >/dev/null
+cmake --build build/ci -j "$jobs"
+ctest --test-dir build/ci --output-on-failure -j "$jobs" --timeout 600
+
+echo "== sanitizer build"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DKESTROM_WERROR=ON -DKESTROM_WITH_UI=OFF \
+  -DKESTROM_SANITIZE=ON -DKESTROM_FUZZ=ON >/dev/null
+cmake --build build/sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --timeout 600
+
+echo "== fuzz smoke runs (${fuzz_seconds} s each)"
+fuzz/run_smoke.sh build/sanitize/fuzz "$fuzz_seconds"
+
+echo "== all tests passed"
