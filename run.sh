@@ -6,4 +6,4 @@ cd "$(dirname "$0")"
 scripts/setup.sh --run-only
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROM_TESTS=OFF >/dev/null
 cmake --build build/release --target kestrom
-exec build/release/app/kestrom "$@"
+exec build/release/bin/kestrom "$@"

@@ -1,0 +1,76 @@
+#pragma once
+// A small device-context-like drawing interface. The graph frame, the live curve, the
+// repaint, the pointer crosses, the zoom band and the printout all draw through it, so
+// one drawing code path serves the screen back buffer, the printer and the tests.
+//
+// Semantics are those of a classic device context: each Canvas has its own state (pen,
+// brush, colours, clip, current position, raster mode); several canvases may draw on the
+// same image one after another. Coordinates are device pixels, origin top left.
+
+#include <cstdint>
+#include <string_view>
+
+// 0x00BBGGRR, red in the lowest byte.
+using Color = std::uint32_t;
+
+struct CanvasRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;   // exclusive
+  int Bottom = 0;  // exclusive
+  friend bool operator==(const CanvasRect&, const CanvasRect&) = default;
+};
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Null };
+
+// The pen style of a stored mark type (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,
+// 5 none); other values draw solid.
+PenStyle PenStyleFromMarkType(int markType);
+
+enum class SystemColorId { Window, ButtonFace, WindowText };
+
+enum TextAlign : unsigned {
+  AlignLeft = 0,
+  AlignRight = 1,
+  AlignHCenter = 2,
+  AlignTop = 0,
+  AlignVCenter = 4,
+  AlignBottom = 8,
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Pens are 1 pixel wide; Null draws nothing.
+  virtual void SetPen(PenStyle style, Color color) = 0;
+  virtual void SetBrush(Color color) = 0;
+  virtual void SetNullBrush() = 0;
+  // Background: fills the gaps of dashed/dotted pens and the cells behind text while the
+  // mode is opaque (the initial mode).
+  virtual void SetBackgroundColor(Color color) = 0;
+  virtual void SetBackgroundOpaque(bool opaque) = 0;
+  virtual void SetTextColor(Color color) = 0;
+  // Inverting raster mode: lines and rectangles invert the pixels they cover (drawing the
+  // same figure twice restores them) instead of painting in the pen colour.
+  virtual void SetInvertMode(bool invert) = 0;
+
+  // Clip all further drawing to rect (intersected with the device); ResetClip removes it.
+  virtual void SetClipRect(const CanvasRect& rect) = 0;
+  virtual void ResetClip() = 0;
+
+  virtual void MoveTo(int x, int y) = 0;
+  // Line from the current position to (x, y), the end point itself not drawn; the current
+  // position becomes (x, y).
+  virtual void LineTo(int x, int y) = 0;
+  // Outline with the pen along the inside of rect (Right/Bottom exclusive), interior filled
+  // with the brush.
+  virtual void Rectangle(const CanvasRect& rect) = 0;
+  // Inverts every pixel of rect.
+  virtual void InvertRect(const CanvasRect& rect) = 0;
+  // Text in rect with alignment, clipped to rect, in the current font; with an opaque
+  // background the text's own cells are filled with the background colour.
+  virtual void DrawText(const CanvasRect& rect, std::string_view text, unsigned align) = 0;
+
+  virtual Color SystemColor(SystemColorId id) const = 0;
+};
