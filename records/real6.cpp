@@ -1,33 +1,30 @@
 #include "records/real6.h"
 
 #include <bit>
-#include <cmath>
 
 namespace {
 
 constexpr std::uint64_t FractionMask = (std::uint64_t{1} << 39) - 1;
+constexpr std::uint64_t SignBit40 = std::uint64_t{1} << 39;
 
-// Biased Real6 exponent and 39-bit fraction of a finite, non-zero double, after rounding.
-// Returns the exponent before range checks (may be <= 0 or > 255).
-int Encode(double value, std::uint64_t& fraction) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+// The 40-bit field and exponent byte of a double, rounded; returns false for the values
+// that become six zero bytes.
+struct Encoded {
+  int Exponent;  // biased Real6 exponent, before range checks
+  std::uint64_t Fraction;
+};
+
+inline Encoded Encode(std::uint64_t bits) {
   const int doubleExponent = static_cast<int>((bits >> 52) & 0x7FF);
-  std::uint64_t frac52 = bits & ((std::uint64_t{1} << 52) - 1);
-  int e;
-  if (doubleExponent == 0) {
-    // Subnormal doubles lie far below 2^-128.
-    return 0;
+  const std::uint64_t frac52 = bits & ((std::uint64_t{1} << 52) - 1);
+  // Subnormal doubles (exponent field 0) lie far below 2^-128 and come out <= 0 here.
+  int e = doubleExponent - 1023 + 129;
+  std::uint64_t fraction = (frac52 >> 13) + ((frac52 >> 12) & 1);
+  if (fraction > FractionMask) {  // carry out of the fraction
+    fraction = 0;
+    ++e;
   }
-  e = doubleExponent - 1023 + 129;
-  fraction = frac52 >> 13;
-  if (frac52 & (std::uint64_t{1} << 12)) {
-    ++fraction;
-    if (fraction > FractionMask) {
-      fraction = 0;
-      ++e;
-    }
-  }
-  return e;
+  return {e, fraction};
 }
 
 }  // namespace
@@ -47,24 +44,28 @@ double ReadReal6(const std::uint8_t* b) {
 }
 
 void WriteReal6(double value, std::uint8_t* b) {
-  for (int i = 0; i < 6; ++i) b[i] = 0;
-  if (value == 0.0 || std::isnan(value)) return;
-  const bool negative = std::signbit(value);
-  std::uint64_t fraction = 0;
-  int e;
-  if (std::isinf(value)) {
-    e = 256;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const bool nan = (bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull &&
+                   (bits & 0x000FFFFFFFFFFFFFull) != 0;
+  Encoded enc = Encode(bits);
+  std::uint64_t field;
+  if (enc.Exponent <= 0 || nan) {
+    // Zero, negative zero, magnitudes below 2^-128 and NaN.
+    enc.Exponent = 0;
+    field = 0;
   } else {
-    e = Encode(value, fraction);
+    if (enc.Exponent > 255) {  // 2^127 and above, infinities: saturate
+      enc.Exponent = 255;
+      enc.Fraction = FractionMask;
+    }
+    field = enc.Fraction | ((bits >> 63) ? SignBit40 : 0);
   }
-  if (e <= 0) return;
-  if (e > 255) {
-    e = 255;
-    fraction = FractionMask;
-  }
-  const std::uint64_t field = fraction | (negative ? (std::uint64_t{1} << 39) : 0);
-  b[0] = static_cast<std::uint8_t>(e);
-  for (int i = 0; i < 5; ++i) b[1 + i] = static_cast<std::uint8_t>(field >> (8 * i));
+  b[0] = static_cast<std::uint8_t>(enc.Exponent);
+  b[1] = static_cast<std::uint8_t>(field);
+  b[2] = static_cast<std::uint8_t>(field >> 8);
+  b[3] = static_cast<std::uint8_t>(field >> 16);
+  b[4] = static_cast<std::uint8_t>(field >> 24);
+  b[5] = static_cast<std::uint8_t>(field >> 32);
 }
 
 Real6 WriteReal6(double value) {
@@ -74,9 +75,7 @@ Real6 WriteReal6(double value) {
 }
 
 bool FitsReal6(double value) {
-  if (std::isnan(value)) return false;
-  if (std::isinf(value)) return false;
-  if (value == 0.0) return true;
-  std::uint64_t fraction = 0;
-  return Encode(value, fraction) <= 255;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  if ((bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull) return false;  // inf, NaN
+  return Encode(bits).Exponent <= 255;
 }
