@@ -1,30 +1,43 @@
 #include "calibration/calibration_file.h"
 
-#include <fstream>
-#include <system_error>
 #include <vector>
 
+#include "files/safe_file.h"
 #include "records/record_bytes.h"
 
-CalibrationReadResult ReadCalibration(const std::filesystem::path& directory) {
+CalibrationReadResult ParseCalibrationBytes(std::span<const std::uint8_t> bytes) {
   CalibrationReadResult r;
   r.Table = DefaultCalibrationTable();
-  const std::filesystem::path path = directory / CalibrationFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return r;
-  r.Result = CalibrationReadResult::Outcome::Unusable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    r.Problem = "the file cannot be opened";
+  if (!RecordFromBytes(bytes, r.Table)) {
+    r.Result = CalibrationReadResult::Outcome::Unusable;
+    r.Problem = "the file is shorter than " + std::to_string(sizeof(CalibrationTable)) + " bytes";
     return r;
   }
-  std::vector<std::uint8_t> bytes(sizeof(CalibrationTable));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-    r.Problem = "the file is shorter than 192 bytes";
-    return r;
-  }
-  RecordFromBytes(std::span<const std::uint8_t>(bytes), r.Table);
   r.Result = CalibrationReadResult::Outcome::Loaded;
   return r;
+}
+
+CalibrationReadResult ReadCalibration(const std::filesystem::path& directory) {
+  const std::filesystem::path path = directory / CalibrationFileName;
+  std::vector<std::uint8_t> bytes;
+  const FileResult read = ReadFileBytes(path, sizeof(CalibrationTable), bytes);
+  CalibrationReadResult r;
+  if (read) {
+    r = ParseCalibrationBytes(bytes);
+  } else {
+    r.Table = DefaultCalibrationTable();
+    if (IsMissingFile(read)) {
+      r.Result = CalibrationReadResult::Outcome::Missing;
+    } else {
+      r.Result = CalibrationReadResult::Outcome::Unusable;
+      r.Problem = read.Reason;
+    }
+  }
+  r.File = path;
+  return r;
+}
+
+FileResult WriteCalibration(const std::filesystem::path& directory, const CalibrationTable& table) {
+  const auto image = RecordBytes(table);
+  return WriteFileSafely(directory / CalibrationFileName, std::span<const std::uint8_t>(image));
 }

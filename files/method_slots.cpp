@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "units/number_text.h"
+
 std::string MethodMenuLabel(const ConfigRecord& config, int slot) {
-  return "&" + std::to_string(config.MethodCount - slot) + " - " +
-         config.MethodNames[slot].Get();
+  return "&" + std::to_string(config.MethodCount - slot) + " - " + config.MethodNames[slot].Get();
 }
 
 bool InsertMethodSlot(ConfigRecord& config, const MethodRecord& method, std::string_view name) {
@@ -31,4 +32,25 @@ bool DeleteMethodSlot(ConfigRecord& config, int number) {
   --config.MethodCount;
   if (config.MethodIndex > config.MethodCount) --config.MethodIndex;
   return true;
+}
+
+bool DeleteTypedMethod(ConfigRecord& config, std::string_view typed) {
+  const std::optional<std::int32_t> number = ReadWholeText(typed);
+  return number && DeleteMethodSlot(config, *number);
+}
+
+std::vector<MethodMenuEntry> MethodMenuEntries(const ConfigRecord& config) {
+  std::vector<MethodMenuEntry> entries;
+  const int count = config.MethodCount < MaxMethods ? config.MethodCount : MaxMethods - 1;
+  for (int slot = count; slot >= 0; --slot) {
+    entries.push_back({MethodCommandBase - slot, slot, MethodMenuLabel(config, slot),
+                       slot == config.MethodIndex});
+  }
+  return entries;
+}
+
+std::optional<int> MethodSlotOfCommand(const ConfigRecord& config, int command) {
+  const int slot = MethodCommandBase - command;
+  if (slot < 0 || slot > config.MethodCount || slot >= MaxMethods) return std::nullopt;
+  return slot;
 }

@@ -1,10 +1,8 @@
 #include "files/settings_file.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <vector>
 
+#include "files/safe_file.h"
 #include "records/record_bytes.h"
 
 namespace {
@@ -17,29 +15,15 @@ void UseDefaults(SettingsReadResult& r) {
 
 }  // namespace
 
-SettingsReadResult ReadSettings(const std::filesystem::path& directory) {
+SettingsReadResult ParseSettingsBytes(std::span<const std::uint8_t> bytes) {
   SettingsReadResult r;
   UseDefaults(r);
-  const std::filesystem::path path = directory / SettingsFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    r.Result = SettingsReadResult::Outcome::Missing;
-    return r;
-  }
   r.Result = SettingsReadResult::Outcome::Unusable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    r.Problem = "the file cannot be opened";
-    return r;
-  }
-  std::vector<std::uint8_t> bytes(sizeof(ConfigRecord));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
+  ConfigRecord config;
+  if (!RecordFromBytes(bytes, config)) {
     r.Problem = "the file is shorter than " + std::to_string(sizeof(ConfigRecord)) + " bytes";
     return r;
   }
-  ConfigRecord config;
-  RecordFromBytes(std::span<const std::uint8_t>(bytes), config);
   if (config.MethodCount > MaxMethods - 1) {
     r.Problem = "it holds an invalid number of methods";
     return r;
@@ -53,4 +37,37 @@ SettingsReadResult ReadSettings(const std::filesystem::path& directory) {
   r.Method = config.StoredMethods[config.MethodIndex];
   r.Options = config.StoredOptions;
   return r;
+}
+
+SettingsReadResult ReadSettings(const std::filesystem::path& directory) {
+  const std::filesystem::path path = directory / SettingsFileName;
+  std::vector<std::uint8_t> bytes;
+  const FileResult read = ReadFileBytes(path, sizeof(ConfigRecord), bytes);
+  SettingsReadResult r;
+  if (read) {
+    r = ParseSettingsBytes(bytes);
+  } else {
+    UseDefaults(r);
+    if (IsMissingFile(read)) {
+      r.Result = SettingsReadResult::Outcome::Missing;
+    } else {
+      r.Result = SettingsReadResult::Outcome::Unusable;
+      r.Problem = read.Reason;
+    }
+  }
+  r.File = path;
+  return r;
+}
+
+bool StoreCurrentSettings(ConfigRecord& config, const MethodRecord& method,
+                          const OptionsRecord& options) {
+  if (config.MethodCount >= MaxMethods || config.MethodIndex > config.MethodCount) return false;
+  config.StoredMethods[config.MethodIndex] = method;
+  config.StoredOptions = options;
+  return true;
+}
+
+FileResult WriteSettings(const std::filesystem::path& directory, const ConfigRecord& config) {
+  const auto image = RecordBytes(config);
+  return WriteFileSafely(directory / SettingsFileName, std::span<const std::uint8_t>(image));
 }

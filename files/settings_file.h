@@ -1,9 +1,14 @@
 #pragma once
-// The settings file "tavrine.ini": exactly one 7781-byte ConfigRecord.
+// The settings file "tavrine.ini": exactly one 7781-byte ConfigRecord, read at start-up
+// from the current directory and written only by Config write into the start-up
+// directory.
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
+#include "files/file_result.h"
 #include "records/config_record.h"
 
 inline constexpr const char* SettingsFileName = "tavrine.ini";
@@ -17,11 +22,26 @@ struct SettingsReadResult {
   Outcome Result = Outcome::Missing;
   std::string Problem;  // for Unusable: what is wrong, for the user's message
   ConfigRecord Config;
-  MethodRecord Method;  // copy of StoredMethods[MethodIndex]
-  OptionsRecord Options;  // copy of StoredOptions
+  MethodRecord Method;         // copy of StoredMethods[MethodIndex]
+  OptionsRecord Options;       // copy of StoredOptions
+  std::filesystem::path File;  // the file that was looked for
 };
 
 // Reads "tavrine.ini" from `directory`. A file that cannot be read whole, or whose
 // MethodCount exceeds 9 or MethodIndex exceeds MethodCount, gives the defaults and
-// Outcome::Unusable.
+// Outcome::Unusable. Only the first 7781 bytes of a longer file are read.
 SettingsReadResult ReadSettings(const std::filesystem::path& directory);
+
+// The same from the bytes of a file (at least its first 7781 bytes); never Missing.
+SettingsReadResult ParseSettingsBytes(std::span<const std::uint8_t> bytes);
+
+// Config write's change in memory: the current method goes into the checked slot
+// (StoredMethods[MethodIndex]) and the current options into StoredOptions. False (nothing
+// changed) when MethodIndex is not a slot in use.
+bool StoreCurrentSettings(ConfigRecord& config, const MethodRecord& method,
+                          const OptionsRecord& options);
+
+// Writes the 7781 bytes of `config` to "tavrine.ini" in `directory` through the safe
+// writer, replacing the old file; on failure (CannotWrite with the reason) the old file
+// is unchanged. Blocks until the data is on the disk.
+FileResult WriteSettings(const std::filesystem::path& directory, const ConfigRecord& config);

@@ -1,0 +1,164 @@
+#include "files/experiment_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "files/safe_file.h"
+#include "records/record_bytes.h"
+
+namespace {
+
+void PutInt16(std::vector<std::uint8_t>& out, int value) {
+  const auto v = static_cast<std::uint16_t>(value);
+  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+int GetInt16(const std::uint8_t* p) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+unsigned GetUInt16(const std::uint8_t* p) { return static_cast<unsigned>(p[0] | (p[1] << 8)); }
+
+std::string ItemOf(int item, int count) {
+  return "item " + std::to_string(item) + " of " + std::to_string(count);
+}
+
+ExperimentLoadResult Refuse(const std::filesystem::path& file, std::string reason) {
+  ExperimentLoadResult r;
+  r.Result = FileResult::Failure(FileResult::Code::Damaged, file, std::move(reason));
+  return r;
+}
+
+std::string CountMismatch(int count, std::size_t size) {
+  return "its item count " + std::to_string(count) + " does not match its size of " +
+         std::to_string(size) + " bytes";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ExperimentFileBytes(const DataCollection& data,
+                                              const MethodRecord& method) {
+  const int points = data.Count();
+  std::vector<std::uint8_t> out;
+  out.reserve(ExperimentFileSize(static_cast<std::size_t>(points)));
+  PutInt16(out, CollectionObjectType);
+  PutInt16(out, points + 1);
+  // The collection holds the method carrier too while it is written, so its capacity is
+  // at least that.
+  PutInt16(out, std::max(data.Limit(), points + 1));
+  PutInt16(out, data.Delta());
+  for (const TDataPoint& p : data.All()) {
+    PutInt16(out, PointObjectType);
+    out.insert(out.end(), std::begin(p.Time.Bytes), std::end(p.Time.Bytes));
+    out.insert(out.end(), std::begin(p.Capacitance.Bytes), std::end(p.Capacitance.Bytes));
+  }
+  PutInt16(out, MethodObjectType);
+  const auto image = RecordBytes(method);
+  out.insert(out.end(), image.begin(), image.end());
+  return out;
+}
+
+ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
+                                          const std::filesystem::path& file) {
+  const std::size_t size = bytes.size();
+  if (size == 0) return Refuse(file, "the file is empty");
+  if (size < 2) return Refuse(file, "the file ends early, in its first object");
+  const unsigned firstType = GetUInt16(bytes.data());
+  if (firstType != CollectionObjectType) {
+    return Refuse(file,
+                  "its first object is not a collection (type " + std::to_string(firstType) + ")");
+  }
+  if (size < CollectionHeaderSize) return Refuse(file, "the file ends early, in the collection");
+  const int count = GetInt16(bytes.data() + 2);
+  const int limit = GetInt16(bytes.data() + 4);
+  const int delta = GetInt16(bytes.data() + 6);
+  if (count < 1) {
+    return Refuse(file,
+                  "the collection holds no method (item count " + std::to_string(count) + ")");
+  }
+  if (count > DataCollection::MaxCollectionSize) {
+    return Refuse(file, "the collection holds more than " +
+                            std::to_string(DataCollection::MaxCollectionSize) + " items (" +
+                            std::to_string(count) + ")");
+  }
+
+  // Every item is checked against the bytes that are really there before it is taken.
+  std::size_t at = CollectionHeaderSize;
+  for (int item = 1; item <= count; ++item) {
+    if (size - at < 2) return Refuse(file, "the file ends early, in " + ItemOf(item, count));
+    const unsigned type = GetUInt16(bytes.data() + at);
+    const bool last = item == count;
+    if (type == 0) return Refuse(file, ItemOf(item, count) + " is empty (type 0)");
+    if (type == PointObjectType) {
+      if (last) {
+        if (size > ExperimentFileSize(static_cast<std::size_t>(count - 1))) {
+          return Refuse(file, CountMismatch(count, size));
+        }
+        return Refuse(file, "its last item is a point, not the method");
+      }
+      if (size - at < PointItemSize) {
+        return Refuse(file, "the file ends early, in " + ItemOf(item, count));
+      }
+      at += PointItemSize;
+    } else if (type == MethodObjectType) {
+      if (size - at < MethodItemSize) {
+        return Refuse(file, "the file ends early, in " + ItemOf(item, count));
+      }
+      if (!last) {
+        if (at + MethodItemSize == size) return Refuse(file, CountMismatch(count, size));
+        return Refuse(file, "a method item stands at " + ItemOf(item, count) + ", before the last");
+      }
+      at += MethodItemSize;
+    } else {
+      return Refuse(file, ItemOf(item, count) + " has the unknown type " + std::to_string(type));
+    }
+  }
+  if (at != size) {
+    return Refuse(file, std::to_string(size - at) + " bytes follow its last item");
+  }
+
+  // The structure is sound: take the points and the method.
+  ExperimentLoadResult r;
+  r.Result = FileResult::Success(file);
+  r.Data = DataCollection(std::max(limit, count), delta);
+  at = CollectionHeaderSize;
+  for (int item = 1; item < count; ++item, at += PointItemSize) {
+    TDataPoint p;
+    std::memcpy(p.Time.Bytes, bytes.data() + at + 2, 6);
+    std::memcpy(p.Capacitance.Bytes, bytes.data() + at + 8, 6);
+    r.Data.Add(p);
+  }
+  RecordFromBytes(bytes.subspan(at + 2), r.Method);
+  return r;
+}
+
+ExperimentLoadResult LoadExperimentFile(const std::filesystem::path& file) {
+  std::vector<std::uint8_t> bytes;
+  // One byte more than the largest file tells a file that is too long.
+  FileResult read = ReadFileBytes(file, MaxExperimentFileSize + 1, bytes);
+  if (!read) {
+    ExperimentLoadResult r;
+    r.Result = std::move(read);
+    return r;
+  }
+  if (bytes.size() > MaxExperimentFileSize) {
+    return Refuse(file, "it is longer than " + std::to_string(MaxExperimentFileSize) +
+                            " bytes, the size of the largest experiment file");
+  }
+  return ParseExperimentBytes(bytes, file);
+}
+
+FileResult SaveExperimentFile(const std::filesystem::path& file, const DataCollection& data,
+                              const MethodRecord& method, TFreeSpace& space) {
+  if (!HasFreeSpace(file, ExperimentSaveFreeSpace, space)) {
+    return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
+  }
+  if (data.Count() > MaxFilePoints) {
+    return FileResult::Failure(
+        FileResult::Code::Refused, file,
+        "an experiment file holds at most " + std::to_string(MaxFilePoints) + " points");
+  }
+  return WriteFileSafely(file, ExperimentFileBytes(data, method));
+}

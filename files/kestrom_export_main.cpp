@@ -1,0 +1,134 @@
+// kestrom-export: the text export of an experiment file from the command line.
+//
+//   kestrom-export FILE.frm [OUT.txt]
+//
+// Exit status: 0 done, 1 the experiment could not be read or the text not written,
+// 2 wrong usage.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "files/experiment_file.h"
+#include "files/text_export.h"
+#include "units/axis_range.h"
+
+namespace {
+
+constexpr const char* Program = "kestrom-export";
+
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to,
+               "Usage: %s FILE.frm [OUT.txt]\n"
+               "Writes the text export of the Kestrom experiment file FILE.frm to OUT.txt,\n"
+               "or to standard output when OUT.txt is missing or \"-\". Times and\n"
+               "capacitances are written in the units and decimals of the experiment's own\n"
+               "axis texts; lines end with CR LF.\n"
+               "\n"
+               "Options:\n"
+               "  -h, --help     show this help and exit\n"
+               "  --version      show the version and exit\n"
+               "\n"
+               "Exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.\n",
+               Program);
+}
+
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\n", Program, problem.c_str());
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", Program);
+  return 2;
+}
+
+std::string Quoted(const AxisText& text) { return "\"" + text.Get() + "\""; }
+
+// The axis as Open parses it; the default axis, with a warning, where the texts do not
+// parse.
+AxisRange TimeAxisOf(const MethodRecord& method, const std::string& file) {
+  AxisRange axis;
+  if (ParseTimeText(axis, method.TimeTexts)) return axis;
+  std::fprintf(stderr, "%s: warning: %s: the time axis %s .. %s cannot be read; using 0 .. 100 s\n",
+               Program, file.c_str(), Quoted(method.TimeMinText()).c_str(),
+               Quoted(method.TimeMaxText()).c_str());
+  ParseTimeText(axis, MakeAxisTexts("0", "100 s"));
+  return axis;
+}
+
+AxisRange CapacitanceAxisOf(const MethodRecord& method, const std::string& file) {
+  AxisRange axis;
+  if (ParseCapacitanceText(axis, method.CapTexts)) return axis;
+  std::fprintf(stderr,
+               "%s: warning: %s: the capacitance axis %s .. %s cannot be read; using 0 .. 5 nF\n",
+               Program, file.c_str(), Quoted(method.CapMinText()).c_str(),
+               Quoted(method.CapMaxText()).c_str());
+  ParseCapacitanceText(axis, MakeAxisTexts("0", "5 nF"));
+  return axis;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+      PrintUsage(stdout);
+      return 0;
+    } else if (!optionsEnded && arg == "--version") {
+      std::printf("%s (Kestrom) %s\n", Program, KESTROM_VERSION);
+      return 0;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      return UsageError("unknown option '" + std::string(arg) + "'");
+    } else {
+      operands.emplace_back(arg);
+    }
+  }
+  if (operands.empty()) return UsageError("no experiment file given");
+  if (operands.size() > 2) return UsageError("too many arguments");
+
+  const std::string& input = operands[0];
+  const bool toStandardOutput = operands.size() == 1 || operands[1] == "-";
+  if (!toStandardOutput && SameFile(input, operands[1])) {
+    std::fprintf(stderr, "%s: %s: the text would replace the experiment file itself\n", Program,
+                 operands[1].c_str());
+    return 1;
+  }
+
+  const ExperimentLoadResult loaded = LoadExperimentFile(input);
+  if (!loaded.Result) {
+    std::fprintf(stderr, "%s: %s: %s\n", Program, input.c_str(), loaded.Result.Reason.c_str());
+    return 1;
+  }
+  const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
+  const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
+
+  if (toStandardOutput) {
+    const std::string text = ExportTextBytes(loaded.Data, loaded.Method, timeAxis, capacitanceAxis);
+    const std::size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+    if (written != text.size() || std::fflush(stdout) != 0) {
+      std::perror((std::string(Program) + ": standard output").c_str());
+      return 1;
+    }
+    return 0;
+  }
+  const std::string& output = operands[1];
+  const FileResult written =
+      ExportText(output, loaded.Data, loaded.Method, timeAxis, capacitanceAxis);
+  if (!written) {
+    const std::string reason =
+        written.Status == FileResult::Code::FullDisk ? FullDiskMessage : written.Reason;
+    std::fprintf(stderr, "%s: %s: %s\n", Program, output.c_str(), reason.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The program's only way to write a file, and its way to read one whole.
+//
+// WriteFileSafely writes into a temporary file in the target's directory, flushes it to
+// the disk (fsync) and renames it over the target, so a failure never leaves a
+// half-written or emptied target: the old file survives and the temporary file is
+// removed. Both functions block until the disk has answered.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "files/file_result.h"
+
+// Replaces (or creates) `target` with `bytes`. A symbolic link is followed, so the link
+// stays and the file it names is replaced. An existing target keeps its permission bits;
+// a target this user may not write is refused as a plain write would be. Failures:
+// CannotWrite with the strerror text.
+FileResult WriteFileSafely(const std::filesystem::path& target,
+                           std::span<const std::uint8_t> bytes);
+FileResult WriteFileSafely(const std::filesystem::path& target, std::string_view text);
+
+// Reads the first `maxBytes` bytes of `file` (all of it when shorter) into `bytes`; the
+// file is opened for reading only. Failures: CannotRead with the strerror text (a missing
+// file gives "No such file or directory"; a directory or device is refused).
+FileResult ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes,
+                         std::vector<std::uint8_t>& bytes);
+
+// True when ReadFileBytes failed because the file does not exist.
+bool IsMissingFile(const FileResult& result);
