@@ -1,0 +1,113 @@
+#pragma once
+// Helpers of the file tests: a temporary directory per test and plain byte I/O that does
+// not go through the code under test.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "records/record_bytes.h"
+
+namespace filetest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh directory, removed with everything in it when the test ends.
+class TTempDir {
+ public:
+  TTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrom-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    Path = pattern;
+  }
+  ~TTempDir() {
+    std::error_code ec;
+    // A test may have taken the write permission away.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Path, ec)) {
+      if (e.is_directory(ec)) {
+        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+      }
+    }
+    std::filesystem::permissions(Path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(Path, ec);
+  }
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  std::filesystem::path operator/(const std::string& name) const { return Path / name; }
+
+  // The names in the directory, sorted: shows leftovers of a failed write.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Path)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path Path;
+};
+
+inline Bytes ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+  const Bytes b = ReadAll(file);
+  return std::string(b.begin(), b.end());
+}
+
+inline void WriteAll(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << file;
+}
+
+// The raw image of a fixed-layout record.
+template <typename Record>
+Bytes ImageOf(const Record& r) {
+  const auto image = RecordBytes(r);
+  return Bytes(image.begin(), image.end());
+}
+
+inline void Append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+inline Bytes Le16(int value) {
+  const auto v = static_cast<std::uint16_t>(value);
+  return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)};
+}
+
+// A zero-terminated text in a field of `size` bytes.
+inline Bytes Text(const char* s, std::size_t size) {
+  Bytes b(size, 0);
+  std::memcpy(b.data(), s, std::strlen(s));
+  return b;
+}
+
+// The default method record, byte by byte.
+inline Bytes DefaultMethodBytes() {
+  Bytes b(640, 0);
+  Append(b, Text("0", 21));
+  Append(b, Text("100 s", 21));
+  Append(b, Text("0", 21));
+  Append(b, Text("5 nF", 21));
+  Append(b, {0x14, 0x00});                          // damping 20
+  Append(b, {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C});  // period 0.1
+  return b;
+}
+
+}  // namespace filetest

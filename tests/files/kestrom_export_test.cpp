@@ -1,0 +1,195 @@
+// kestrom-export run as a separate program, as the user runs it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/experiment_file.h"
+#include "files/text_export.h"
+#include "tests/files/file_test_support.h"
+#include "units/axis_range.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace filetest;
+namespace fs = std::filesystem;
+
+struct ExportRun {
+  int Status = -1;  // exit status
+  std::string Out;
+  std::string Err;
+};
+
+ExportRun RunExport(const TTempDir& dir, std::vector<std::string> args) {
+  const fs::path out = dir / "stdout.log";
+  const fs::path err = dir / "stderr.log";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  args.insert(args.begin(), KESTROM_EXPORT_PROGRAM);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ExportRun run;
+  const int spawned =
+      posix_spawn(&pid, KESTROM_EXPORT_PROGRAM, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << KESTROM_EXPORT_PROGRAM;
+    return run;
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Out = ReadText(out);
+  run.Err = ReadText(err);
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+class KestromExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(KESTROM_EXPORT_PROGRAM)) GTEST_SKIP() << "kestrom-export is not built";
+    Data.Add(TDataPoint(12.3, 4567));
+    Data.Add(TDataPoint(90, -250));
+    Method = DefaultMethodRecord();
+    Method.NameText.Set("Export test");
+  }
+
+  // The experiment as a file in the test's directory.
+  std::string Save(const char* name, const MethodRecord& method) {
+    TFixedFreeSpace plenty(1u << 30);
+    EXPECT_TRUE(SaveExperimentFile(Dir / name, Data, method, plenty));
+    return (Dir / name).string();
+  }
+
+  std::string Expected(const MethodRecord& method, const char* timeMin, const char* timeMax,
+                       const char* capMin, const char* capMax) {
+    AxisRange t, c;
+    EXPECT_TRUE(ParseTimeText(t, MakeAxisTexts(timeMin, timeMax)));
+    EXPECT_TRUE(ParseCapacitanceText(c, MakeAxisTexts(capMin, capMax)));
+    return ExportTextBytes(Data, method, t, c);
+  }
+
+  TTempDir Dir;
+  DataCollection Data;
+  MethodRecord Method;
+};
+
+TEST_F(KestromExport, WritesTheTextToStandardOutput) {
+  const std::string frm = Save("run.frm", Method);
+  const ExportRun run = RunExport(Dir, {frm});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out, Expected(Method, "0", "100 s", "0", "5 nF"));
+  EXPECT_NE(run.Out.find("   12.3\t    4.567\r\n"), std::string::npos);
+  EXPECT_EQ(RunExport(Dir, {frm, "-"}).Out, run.Out);
+}
+
+TEST_F(KestromExport, WritesTheTextFileInTheExperimentsOwnUnits) {
+  MethodRecord m = Method;
+  m.TimeMaxText().Set("30 min");
+  m.CapMaxText().Set("900 pF");
+  const std::string frm = Save("run.frm", m);
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "run.txt").string()});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "");
+  const std::string text = ReadText(Dir / "run.txt");
+  EXPECT_EQ(text, Expected(m, "0", "30 min", "0", "900 pF"));
+  EXPECT_NE(text.find("[min]\t[pF]\r\n"), std::string::npos);
+  EXPECT_NE(text.find("   1.50\t   -250.0\r\n"), std::string::npos);
+}
+
+TEST_F(KestromExport, AxisTextsThatDoNotParseGiveTheDefaultAxesAndAWarning) {
+  MethodRecord m = Method;
+  m.TimeMaxText().Set("100");  // no unit
+  m.CapMinText().Set("5 mins");
+  const std::string frm = Save("odd.frm", m);
+  const ExportRun run = RunExport(Dir, {frm});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, Expected(m, "0", "100 s", "0", "5 nF"));
+  EXPECT_NE(run.Err.find("warning: " + frm + ": the time axis \"0\" .. \"100\" cannot be read"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("the capacitance axis \"5 mins\" .. \"5 nF\" cannot be read"),
+            std::string::npos)
+      << run.Err;
+}
+
+TEST_F(KestromExport, ADamagedFileGivesAMessageAndNoOutputFile) {
+  const fs::path frm = Dir / "bad.frm";
+  WriteAll(frm, {0x32, 0x00, 0x02, 0x00, 0xE4, 0x3E, 0x00, 0x00, 0x00, 0x00});
+  const ExportRun run = RunExport(Dir, {frm.string(), (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "kestrom-export: " + frm.string() + ": item 1 of 2 is empty (type 0)\n");
+  EXPECT_FALSE(fs::exists(Dir / "out.txt"));
+}
+
+TEST_F(KestromExport, AMissingFileGivesAMessage) {
+  const std::string frm = (Dir / "none.frm").string();
+  const ExportRun run = RunExport(Dir, {frm});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "kestrom-export: " + frm + ": No such file or directory\n");
+}
+
+TEST_F(KestromExport, AnOutputFileThatCannotBeWrittenGivesAMessage) {
+  const std::string frm = Save("run.frm", Method);
+  fs::create_directory(Dir / "taken.txt");
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "taken.txt").string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "kestrom-export: " + (Dir / "taken.txt").string() + ": Is a directory\n");
+}
+
+TEST_F(KestromExport, NeverWritesOverTheExperimentFile) {
+  const std::string frm = Save("run.frm", Method);
+  const Bytes before = ReadAll(frm);
+  const ExportRun run = RunExport(Dir, {frm, frm});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(ReadAll(frm), before);
+}
+
+TEST_F(KestromExport, AnswersHelpAndVersion) {
+  const ExportRun help = RunExport(Dir, {"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: kestrom-export FILE.frm [OUT.txt]\n", 0), 0u) << help.Out;
+  EXPECT_EQ(help.Err, "");
+  const ExportRun version = RunExport(Dir, {"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out.rfind("kestrom-export (Kestrom) ", 0), 0u) << version.Out;
+}
+
+struct UsageCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class KestromExportUsage : public KestromExport, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(KestromExportUsage, WrongUsageExitsWithTwo) {
+  const ExportRun run = RunExport(Dir, GetParam().Args);
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("Try 'kestrom-export --help'"), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KestromExportUsage,
+                         ::testing::Values(UsageCase{"NoArguments", {}},
+                                           UsageCase{"UnknownOption", {"--frobnicate", "a.frm"}},
+                                           UsageCase{"TooManyArguments", {"a.frm", "b.txt", "c"}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

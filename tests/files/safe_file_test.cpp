@@ -1,0 +1,203 @@
+#include "files/safe_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "files/free_space.h"
+#include "tests/files/file_test_support.h"
+
+namespace {
+
+using namespace filetest;
+namespace fs = std::filesystem;
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// Lowers the file-size limit for the lifetime of the object, so that a write fails part
+// way as on a disk that fills up.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &Saved);
+    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = Saved;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, OldHandler);
+  }
+
+ private:
+  rlimit Saved{};
+  void (*OldHandler)(int) = nullptr;
+};
+
+TEST(SafeFile, CreatesAndReplacesTheFileWithExactlyTheBytes) {
+  TTempDir dir;
+  const fs::path file = dir / "data.bin";
+  ASSERT_TRUE(WriteFileSafely(file, Bytes{1, 2, 3}));
+  EXPECT_EQ(ReadAll(file), (Bytes{1, 2, 3}));
+  const FileResult r = WriteFileSafely(file, std::string_view("\r\nab\0c", 6));
+  ASSERT_TRUE(r) << r.Reason;
+  EXPECT_EQ(r.File, file);
+  EXPECT_EQ(ReadAll(file), (Bytes{'\r', '\n', 'a', 'b', 0, 'c'}));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"data.bin"});  // no temporary file left
+}
+
+TEST(SafeFile, WritesAnEmptyFile) {
+  TTempDir dir;
+  ASSERT_TRUE(WriteFileSafely(dir / "empty", Bytes{}));
+  EXPECT_TRUE(fs::exists(dir / "empty"));
+  EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
+}
+
+TEST(SafeFile, KeepsThePermissionsOfTheReplacedFile) {
+  TTempDir dir;
+  const fs::path file = dir / "mode.bin";
+  WriteAll(file, {9});
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileSafely(file, Bytes{1}));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(SafeFile, FollowsASymbolicLinkAndKeepsIt) {
+  TTempDir dir;
+  WriteAll(dir / "real.bin", {9, 9});
+  fs::create_symlink("real.bin", dir / "link.bin");
+  ASSERT_TRUE(WriteFileSafely(dir / "link.bin", Bytes{4}));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.bin"));
+  EXPECT_EQ(ReadAll(dir / "real.bin"), Bytes{4});
+}
+
+TEST(SafeFile, ATargetThatIsADirectoryFailsAndSurvives) {
+  TTempDir dir;
+  fs::create_directory(dir / "taken");
+  WriteAll(dir / "taken" / "inside", {7});
+  const FileResult r = WriteFileSafely(dir / "taken", Bytes{1, 2});
+  EXPECT_EQ(r.Status, FileResult::Code::CannotWrite);
+  EXPECT_EQ(r.Reason, "Is a directory");
+  EXPECT_EQ(r.File, dir / "taken");
+  EXPECT_EQ(r.Message(), "Cannot write \"taken\": Is a directory.");
+  EXPECT_EQ(ReadAll(dir / "taken" / "inside"), Bytes{7});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"taken"});
+}
+
+TEST(SafeFile, AMissingDirectoryFails) {
+  TTempDir dir;
+  const FileResult r = WriteFileSafely(dir / "no" / "file", Bytes{1});
+  EXPECT_EQ(r.Status, FileResult::Code::CannotWrite);
+  EXPECT_EQ(r.Reason, "No such file or directory");
+}
+
+TEST(SafeFile, AReadOnlyDirectoryFailsAndTheOldFileSurvives) {
+  if (RunningAsRoot()) GTEST_SKIP() << "permissions do not apply to root";
+  TTempDir dir;
+  WriteAll(dir / "old.bin", {5, 5});
+  ASSERT_EQ(::chmod(dir.Path.c_str(), 0555), 0);
+  const FileResult r = WriteFileSafely(dir / "old.bin", Bytes{1});
+  ::chmod(dir.Path.c_str(), 0755);
+  EXPECT_EQ(r.Status, FileResult::Code::CannotWrite);
+  EXPECT_EQ(r.Reason, "Permission denied");
+  EXPECT_EQ(ReadAll(dir / "old.bin"), (Bytes{5, 5}));
+}
+
+TEST(SafeFile, AReadOnlyFileIsNotReplaced) {
+  if (RunningAsRoot()) GTEST_SKIP() << "permissions do not apply to root";
+  TTempDir dir;
+  WriteAll(dir / "locked.bin", {5});
+  ASSERT_EQ(::chmod((dir / "locked.bin").c_str(), 0444), 0);
+  const FileResult r = WriteFileSafely(dir / "locked.bin", Bytes{1});
+  EXPECT_EQ(r.Status, FileResult::Code::CannotWrite);
+  EXPECT_EQ(r.Reason, "Permission denied");
+  EXPECT_EQ(ReadAll(dir / "locked.bin"), Bytes{5});
+}
+
+TEST(SafeFile, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary) {
+  TTempDir dir;
+  const fs::path file = dir / "old.bin";
+  WriteAll(file, {1, 2, 3});
+  const Bytes big(5000, 0xAB);
+  FileResult r;
+  {
+    TFileSizeLimit limit(1000);
+    r = WriteFileSafely(file, big);
+  }
+  EXPECT_EQ(r.Status, FileResult::Code::CannotWrite);
+  EXPECT_EQ(r.Reason, "File too large");
+  EXPECT_EQ(ReadAll(file), (Bytes{1, 2, 3}));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.bin"});
+}
+
+TEST(ReadFileBytes, ReadsAtMostTheAskedBytes) {
+  TTempDir dir;
+  WriteAll(dir / "f", {1, 2, 3, 4, 5});
+  Bytes got;
+  ASSERT_TRUE(ReadFileBytes(dir / "f", 3, got));
+  EXPECT_EQ(got, (Bytes{1, 2, 3}));
+  ASSERT_TRUE(ReadFileBytes(dir / "f", 100, got));
+  EXPECT_EQ(got, (Bytes{1, 2, 3, 4, 5}));
+}
+
+TEST(ReadFileBytes, AReadOnlyFileIsRead) {
+  TTempDir dir;
+  WriteAll(dir / "ro", {8});
+  ASSERT_EQ(::chmod((dir / "ro").c_str(), 0444), 0);
+  Bytes got;
+  EXPECT_TRUE(ReadFileBytes(dir / "ro", 10, got));
+  EXPECT_EQ(got, Bytes{8});
+}
+
+TEST(ReadFileBytes, RefusesWhatIsNoRegularFile) {
+  TTempDir dir;
+  Bytes got;
+  FileResult missing = ReadFileBytes(dir / "missing", 10, got);
+  EXPECT_EQ(missing.Status, FileResult::Code::CannotRead);
+  EXPECT_EQ(missing.Reason, "No such file or directory");
+  EXPECT_TRUE(IsMissingFile(missing));
+  EXPECT_EQ(missing.Message(), "Cannot read \"missing\": No such file or directory.");
+
+  fs::create_directory(dir / "sub");
+  const FileResult directory = ReadFileBytes(dir / "sub", 10, got);
+  EXPECT_EQ(directory.Reason, "Is a directory");
+  EXPECT_FALSE(IsMissingFile(directory));
+
+  // A pipe would block the program until someone writes to it.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const FileResult pipe = ReadFileBytes(dir / "pipe", 10, got);
+  EXPECT_EQ(pipe.Status, FileResult::Code::CannotRead);
+  EXPECT_EQ(pipe.Reason, "it is not a regular file");
+}
+
+TEST(FreeSpace, TheSystemAnswersForARealDirectoryAndNotForAMissingOne) {
+  TTempDir dir;
+  EXPECT_TRUE(SystemFreeSpace().AvailableBytes(dir.Path).has_value());
+  EXPECT_FALSE(SystemFreeSpace().AvailableBytes(dir / "missing").has_value());
+}
+
+TEST(FreeSpace, IsAskedForTheDirectoryOfTheFile) {
+  TFixedFreeSpace space(100);
+  EXPECT_TRUE(HasFreeSpace("/some/dir/file.frm", 100, space));
+  EXPECT_EQ(space.LastDirectory, fs::path("/some/dir"));
+  EXPECT_FALSE(HasFreeSpace("file.frm", 101, space));
+  EXPECT_EQ(space.LastDirectory, fs::path("."));
+  TFixedFreeSpace unknown(std::nullopt);
+  EXPECT_FALSE(HasFreeSpace("file.frm", 0, unknown));
+}
+
+TEST(FileResult, TheFullDiskMessageIsTheProgramsText) {
+  const FileResult r =
+      FileResult::Failure(FileResult::Code::FullDisk, "/d/run.frm", "the disk is full");
+  EXPECT_EQ(r.Message(), "Cannot write. Full disk.");
+  EXPECT_FALSE(r);
+}
+
+}  // namespace
