@@ -1,0 +1,36 @@
+// The experiment file reader on arbitrary bytes. An accepted file must write back to the
+// same bytes (apart from Limit and Delta, which the reader may raise or clamp) and export
+// as text; a refused one must leave nothing behind.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+#include "files/experiment_file.h"
+#include "files/text_export.h"
+#include "units/axis_range.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  const ExperimentLoadResult r = ParseExperimentBytes(bytes);
+  if (!r.Result) {
+    if (r.Result.Status != FileResult::Code::Damaged || r.Result.Reason.empty() ||
+        !r.Data.Empty()) {
+      std::abort();
+    }
+    return 0;
+  }
+  if (r.Data.Limit() < r.Data.Count() + 1) std::abort();
+  const std::vector<std::uint8_t> again = ExperimentFileBytes(r.Data, r.Method);
+  if (again.size() != size || std::memcmp(again.data(), data, 4) != 0 ||
+      std::memcmp(again.data() + 8, data + 8, size - 8) != 0) {
+    std::abort();
+  }
+  // The axes as Open parses them from the file's texts; the export must cope with any.
+  AxisRange t, c;
+  ParseTimeText(t, r.Method.TimeTexts);
+  ParseCapacitanceText(c, r.Method.CapTexts);
+  const std::string text = ExportTextBytes(r.Data, r.Method, t, c);
+  if (text.compare(0, 9, "Kestrom\r\n") != 0) std::abort();
+  return 0;
+}
