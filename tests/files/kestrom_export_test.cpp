@@ -26,8 +26,11 @@ struct ExportRun {
   std::string Err;
 };
 
-ExportRun RunExport(const TTempDir& dir, std::vector<std::string> args) {
-  const fs::path out = dir / "stdout.log";
+// Runs the exporter with its standard output and error in files of `dir` (or standard
+// output into `stdoutFile`).
+ExportRun RunExport(const TTempDir& dir, std::vector<std::string> args,
+                    const fs::path& stdoutFile = {}) {
+  const fs::path out = stdoutFile.empty() ? dir / "stdout.log" : stdoutFile;
   const fs::path err = dir / "stderr.log";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -49,9 +52,11 @@ ExportRun RunExport(const TTempDir& dir, std::vector<std::string> args) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = ReadText(out);
+  if (stdoutFile.empty()) {
+    run.Out = ReadText(out);
+    fs::remove(out);
+  }
   run.Err = ReadText(err);
-  fs::remove(out);
   fs::remove(err);
   return run;
 }
@@ -151,6 +156,14 @@ TEST_F(KestromExport, AnOutputFileThatCannotBeWrittenGivesAMessage) {
   const ExportRun run = RunExport(Dir, {frm, (Dir / "taken.txt").string()});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err, "kestrom-export: " + (Dir / "taken.txt").string() + ": Is a directory\n");
+}
+
+TEST_F(KestromExport, AStandardOutputThatCannotTakeTheTextIsAFailure) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string frm = Save("run.frm", Method);
+  const ExportRun run = RunExport(Dir, {frm}, "/dev/full");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "kestrom-export: standard output: No space left on device\n");
 }
 
 TEST_F(KestromExport, NeverWritesOverTheExperimentFile) {

@@ -1,0 +1,2 @@
+kestrom_bench(files_bench ${CMAKE_CURRENT_LIST_DIR}/files_bench.cpp)
+target_link_libraries(files_bench PRIVATE kestrom_files)
