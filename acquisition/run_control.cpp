@@ -1,0 +1,298 @@
+#include "acquisition/run_control.h"
+
+#include <string>
+
+#include "acquisition/run_timing.h"
+#include "records/le_int.h"
+#include "units/date_time_text.h"
+#include "units/number_text.h"
+
+namespace {
+
+// Marks a command or tick in progress, so that a timer message delivered by a nested
+// message loop (a message box, the save question) cannot start a second tick inside it.
+class TBusyScope {
+ public:
+  explicit TBusyScope(bool& flag) : Flag(flag) { Flag = true; }
+  ~TBusyScope() { Flag = false; }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+
+ private:
+  bool& Flag;
+};
+
+constexpr int MessageNotReady = 1;
+constexpr int MessageModulesInUse = 2;
+
+}  // namespace
+
+TRunControl::TRunControl(RunData data, ModuleSet& modules, TRunHost& host, TClock& clock)
+    : D(data), Modules(modules), Host(host), Clock(clock) {}
+
+double TRunControl::TimerSeconds() {
+  TimerReferenceMs = Modules.Ticklib->TicklibTime();
+  TimerReferenceValid = true;
+  return TimerReferenceMs / 1000.0;
+}
+
+bool TRunControl::ClaimModules() {
+  if (!Modules.Kapmod || !Modules.Voltan || !Modules.Ticklib) {
+    Host.ShowMessage(MessageNotReady);
+    return false;
+  }
+  TKapmod& kapmod = *Modules.Kapmod;
+  TVoltan& voltan = *Modules.Voltan;
+  if (!kapmod.KapmodReady() || !voltan.VoltanReady()) {
+    Host.ShowMessage(MessageNotReady);
+    return false;
+  }
+  if (!kapmod.KapmodOwner().empty() || !voltan.VoltanOwner().empty()) {
+    Host.ShowMessage(MessageModulesInUse);
+    return false;
+  }
+  kapmod.KapmodClaim(ModuleOwnerName);
+  voltan.VoltanClaim(ModuleOwnerName);
+  Claimed = true;
+  return true;
+}
+
+void TRunControl::ReleaseModules() {
+  if (!Claimed) return;
+  TKapmod& kapmod = *Modules.Kapmod;
+  kapmod.KapmodSetElectrodes(2);
+  Modules.Ticklib->TicklibDelay(WriteReal6(10.0));
+  kapmod.KapmodFinish();
+  kapmod.KapmodClaim("");
+  Modules.Voltan->VoltanClaim("");
+  Claimed = false;
+}
+
+bool TRunControl::StartModules() {
+  if (!ClaimModules()) return false;
+  TKapmod& kapmod = *Modules.Kapmod;
+  TTicklib& ticklib = *Modules.Ticklib;
+  Modules.Voltan->VoltanSetOutputA(WriteReal6(0.0));
+  Modules.Voltan->VoltanSetOutputB(WriteReal6(0.0));
+  ZeroRaw = kapmod.KapmodZero();
+  kapmod.KapmodSetElectrodes(2);
+  ticklib.TicklibDelay(WriteReal6(5.0));
+  kapmod.KapmodPrepare();
+  ticklib.TicklibDelay(WriteReal6(5.0));
+  kapmod.KapmodSetElectrodes(D.Options.Electrodes);
+  ticklib.TicklibDelay(WriteReal6(50.0));
+  Host.SetStatusText(StatusTime, "");
+  LastZeroMs = Clock.SystemMillis();
+  return true;
+}
+
+void TRunControl::Resume() {
+  Host.SetStatusText(StatusState, "Measuring");
+  Host.StartTimer(SamplingIntervalMs(D.Method.Period.Get()));
+  State = RunStateCode::Recording;
+  UpdateAveragingTime();
+  // The origin moves forward by the length of the pause.
+  StartTimeValue = WriteReal6(StartTimeValue.Get() + TimerSeconds() - HaltTimeValue.Get());
+}
+
+bool TRunControl::WaitForMembrane() {
+  Host.SetStatusText(StatusState, "  Waiting");
+  TKapmod& kapmod = *Modules.Kapmod;
+  for (;;) {
+    if (kapmod.KapmodRead() > MembranePresentAbove) return true;
+    // Asked after every reading, so Escape is noticed whatever the converter answers.
+    if (Host.PumpWaitEvents()) return false;
+  }
+}
+
+bool TRunControl::BeginRecording() {
+  bool membrane = true;
+  if (IsOn(D.Options.WaitForMembrane)) membrane = WaitForMembrane();
+  if (IsOn(D.Options.BeginBeep)) Host.Beep();
+  Host.SetStatusText(StatusState, "Measuring");
+  Host.StartTimer(SamplingIntervalMs(D.Method.Period.Get()));
+  UpdateAveragingTime();
+  if (!membrane) StopRequested = true;
+  return membrane;
+}
+
+CommandOutcome TRunControl::Run() {
+  if (State == RunStateCode::Recording) return CommandOutcome::Ignored;
+  if (State == RunStateCode::Paused) {
+    Resume();
+    return CommandOutcome::Done;
+  }
+  TBusyScope busy(Busy);
+  if (!Host.QuerySave()) {
+    Stop();
+    return CommandOutcome::SaveCancelled;
+  }
+  // From monitoring the modules are already claimed and started.
+  if (State == RunStateCode::Stopped && !StartModules()) return CommandOutcome::ModulesUnavailable;
+
+  D.Method.DateText.Set(CurrentDateText(Clock));
+  D.Method.TimeText.Set(CurrentTimeText(Clock));
+  State = RunStateCode::Recording;
+  D.DataModified = true;
+  D.Untitled = true;
+  Host.LiftPen();
+  D.Data.Clear();
+  Host.SetCaption("Kestrom");
+  D.Method.TimeMinText().Set("0");
+  ParseTimeText(D.TimeAxis, D.Method.TimeTexts);
+  Host.DrawGraphFrame();
+  Host.TakeRunDC();
+  const bool membrane = BeginRecording();
+  StartTimeValue = WriteReal6(TimerSeconds());
+  return membrane ? CommandOutcome::Done : CommandOutcome::EscapeDuringWait;
+}
+
+CommandOutcome TRunControl::Pause() {
+  if (State == RunStateCode::Paused || State == RunStateCode::Monitoring) {
+    return CommandOutcome::Ignored;
+  }
+  TBusyScope busy(Busy);
+  if (State == RunStateCode::Stopped && !StartModules()) return CommandOutcome::ModulesUnavailable;
+  if (State == RunStateCode::Recording) HaltTimeValue = WriteReal6(TimerSeconds());
+  AveragingMs = PauseAveragingMs;
+  Host.StartTimer(PauseIntervalMs);
+  State = State == RunStateCode::Recording ? RunStateCode::Paused : RunStateCode::Monitoring;
+  Host.SetStatusText(StatusCount, "");
+  Host.SetStatusText(StatusState, "   Pause");
+  return CommandOutcome::Done;
+}
+
+void TRunControl::Stop() {
+  // Stopping a paused run keeps the halt time of the pause.
+  if (State == RunStateCode::Recording) HaltTimeValue = WriteReal6(TimerSeconds());
+  ReleaseModules();
+  State = RunStateCode::Stopped;
+  StopRequested = false;
+  TimerReferenceValid = false;
+  Host.StopTimer();
+  Host.ReleaseRunDC();
+  Host.SetStatusText(StatusState, "");
+  Host.SetStatusText(StatusCapacitance, "");
+}
+
+CommandOutcome TRunControl::Continue() {
+  if (State == RunStateCode::Recording) return CommandOutcome::Ignored;
+  if (State == RunStateCode::Paused) {
+    Resume();
+    return CommandOutcome::Done;
+  }
+  TBusyScope busy(Busy);
+  if (State == RunStateCode::Stopped && !StartModules()) return CommandOutcome::ModulesUnavailable;
+
+  // TextField::Set keeps what fits in the field's 63 characters.
+  D.Method.TimeText.Set(D.Method.TimeText.Get() + ", " + CurrentTimeText(Clock));
+  State = RunStateCode::Recording;
+  Host.LiftPen();
+  Host.TakeRunDC();
+  const bool membrane = BeginRecording();
+  StartTimeValue = WriteReal6(StartTimeValue.Get() + TimerSeconds() - HaltTimeValue.Get());
+  return membrane ? CommandOutcome::Done : CommandOutcome::EscapeDuringWait;
+}
+
+TRunControl::Averaging TRunControl::Average() {
+  TKapmod& kapmod = *Modules.Kapmod;
+  TTicklib& ticklib = *Modules.Ticklib;
+  Averaging result;
+  // The sum is held as it would be stored, rounded after each addition.
+  const std::int32_t t0 = ticklib.TicklibTime();
+  const std::int32_t systemStart = Clock.SystemMillis();
+  const std::int32_t systemLimit = (AveragingMs > 0 ? AveragingMs : 0) + TimerStallMarginMs;
+  for (;;) {
+    ++result.Count;
+    result.Sum = RoundReal6(result.Sum + kapmod.KapmodRead());
+    if (WrappingDiff(ticklib.TicklibTime(), t0) > AveragingMs) break;
+    // A timer module whose clock stands still would keep this loop going for ever.
+    if (WrappingDiff(Clock.SystemMillis(), systemStart) > systemLimit) {
+      result.TimerStalled = true;
+      break;
+    }
+  }
+  return result;
+}
+
+void TRunControl::StopWithFault(std::string_view text) {
+  // Stop first: the timer must not run while the message box is open.
+  Stop();
+  Host.ShowModuleFault(text);
+}
+
+void TRunControl::Tick() {
+  if (Busy || State == RunStateCode::Stopped) return;
+  if (StopRequested) {
+    Stop();
+    return;
+  }
+  TBusyScope busy(Busy);
+  TKapmod& kapmod = *Modules.Kapmod;
+  const OptionsRecord& options = D.Options;
+
+  if (IsOn(options.EndBeep) && kapmod.KapmodRead() < MembraneAbsentBelow) Host.Beep();
+  if (IsOn(options.StopOnBreak) && kapmod.KapmodRead() < MembraneAbsentBelow) {
+    Stop();
+    return;
+  }
+  if (IsOn(options.AutoZero) &&
+      WrappingDiff(Clock.SystemMillis(), LastZeroMs) >= options.AutoZeroPeriod.Get()) {
+    LastZeroMs = Clock.SystemMillis();
+    ZeroRaw = kapmod.KapmodZero();
+  }
+  kapmod.KapmodSetElectrodes(options.Electrodes);
+  // The point's time is taken before the converter is read.
+  const bool hadReference = TimerReferenceValid;
+  const std::int32_t previousMs = TimerReferenceMs;
+  ElapsedValue = WriteReal6(TimerSeconds() - StartTimeValue.Get());
+  // A clock that went back (a timer module that restarted) would store points out of order.
+  if (hadReference && WrappingDiff(TimerReferenceMs, previousMs) < 0) {
+    StopWithFault(TimerFaultText);
+    return;
+  }
+
+  const Averaging averaging = Average();
+  if (averaging.TimerStalled) {
+    StopWithFault(TimerFaultText);
+    return;
+  }
+  // Readings of 0 are a missing membrane, unless the converter itself has gone away.
+  if (averaging.Sum == 0 && !kapmod.KapmodReady()) {
+    StopWithFault(ConverterFaultText);
+    return;
+  }
+  Capacitance = WriteReal6(CalibratedCapacitance(D.Calibration, averaging.Sum / averaging.Count,
+                                                 ZeroRaw.Get(), options.VesselCapacitance.Get()));
+  Host.SetStatusText(StatusCapacitance, FormatWithUnit(Capacitance.Get(), D.CapacitanceAxis));
+  if (State != RunStateCode::Recording) return;
+
+  Host.SetStatusText(StatusTime, FormatWithUnit(ElapsedValue.Get(), D.TimeAxis));
+  TDataPoint point;
+  point.Time = ElapsedValue;
+  point.Capacitance = Capacitance;
+  if (D.Data.IsFull() || !D.Data.Add(point)) {
+    Stop();
+    return;
+  }
+  Host.SetStatusText(StatusCount, FormatWhole(D.Data.Count()));
+  Host.PlotPoint(ElapsedValue.Get(), Capacitance.Get());
+  if (D.Data.Count() == StopPointCount) Stop();
+  if (IsOn(options.StopAtMaxTime) && D.TimeAxis.High <= ElapsedValue.Get()) Stop();
+}
+
+void TRunControl::UpdateAveragingTime() {
+  AveragingMs = AveragingTimeMs(D.Method.Damping.Get(), D.Method.Period.Get());
+}
+
+void TRunControl::RestartSamplingTimer() {
+  if (State == RunStateCode::Recording) {
+    Host.StartTimer(SamplingIntervalMs(D.Method.Period.Get()));
+  }
+}
+
+void TRunControl::SwitchElectrodes() {
+  if (State != RunStateCode::Stopped && Claimed) {
+    Modules.Kapmod->KapmodSetElectrodes(D.Options.Electrodes);
+  }
+}

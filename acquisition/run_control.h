@@ -1,0 +1,154 @@
+#pragma once
+// The state machine of a measurement and its sampling tick: the commands Run, Pause, Stop
+// and Continue, the claiming, starting and releasing of the modules, the time base that
+// leaves paused and stopped time out of the recorded times, the wait for a membrane, and
+// the tick that reads the converter, stores a point and applies the stop conditions.
+//
+// Plain C++ on the window's one thread. The main window owns one TRunControl, calls its
+// commands from the command handlers and Tick from the sampling timer; the effects on the
+// window go through TRunHost.
+
+#include <cstdint>
+#include <string_view>
+
+#include "acquisition/run_host.h"
+#include "acquisition/run_state.h"
+#include "calibration/calibration_table.h"
+#include "drivers/modules.h"
+#include "records/data_collection.h"
+#include "records/method_record.h"
+#include "records/options_record.h"
+#include "records/real6.h"
+#include "units/axis_range.h"
+#include "units/clock.h"
+
+// The main window's state that run control reads and writes. Every reference must outlive
+// the TRunControl; a new collection (Open) is assigned into the same DataCollection object.
+struct RunData {
+  MethodRecord& Method;                 // date/time stamps, TimeMinText, Damping, Period
+  OptionsRecord& Options;               // electrodes, switches, zero correction, vessel
+  const CalibrationTable& Calibration;  // ZeroOffsets[0], Gains[0]
+  AxisRange& TimeAxis;                  // re-parsed by Run; units of field 902, High
+  const AxisRange& CapacitanceAxis;     // units of field 903
+  DataCollection& Data;                 // cleared by Run, appended to by Tick
+  bool& DataModified;
+  bool& Untitled;
+};
+
+// The messages of module faults during a run, shown through TRunHost::ShowModuleFault.
+inline constexpr std::string_view TimerFaultText =
+    "The timer module does not respond. The measurement has been stopped; "
+    "the points recorded so far are kept.";
+inline constexpr std::string_view ConverterFaultText =
+    "The capacitance converter does not respond. The measurement has been stopped; "
+    "the points recorded so far are kept.";
+
+class TRunControl {
+ public:
+  // modules: the window's module set; its three modules must be present and stay the same
+  // while the modules are claimed (a missing one counts as not ready). clock: the system
+  // millisecond clock and the date and time of the stamps. Nothing is owned.
+  TRunControl(RunData data, ModuleSet& modules, TRunHost& host, TClock& clock = SystemClock());
+
+  TRunControl(const TRunControl&) = delete;
+  TRunControl& operator=(const TRunControl&) = delete;
+
+  // --- Modules (also used by the calibration command around its dialog) ---
+
+  // Checks readiness and owners and claims converter and voltage module for "Kestrom".
+  // Shows message 1 (not ready) or 2 (held, also by this program's own run) and returns
+  // false. May block in a message box.
+  bool ClaimModules();
+  // Frees the modules when claimed (electrodes 2, 10 ms, finish, owners emptied); blocks
+  // for the timer module's 10 ms delay.
+  void ReleaseModules();
+  // ClaimModules, then the start sequence (outputs 0, zero reading, electrodes, 60 ms of
+  // delays), empties field 902 and counts as a zero reading for the automatic correction.
+  bool StartModules();
+
+  // --- The run commands (201 to 204) ---
+
+  // Run: from paused resumes; from stopped or monitoring asks the save question and starts
+  // a new run (clears the data, stamps date and time, draws the frame, waits for a membrane
+  // when asked to). Blocks in the save question, the module start and the wait.
+  CommandOutcome Run();
+  // Pause: recording becomes paused, stopped becomes monitoring (modules claimed and
+  // started); the timer runs every 300 ms and the converter is shown without recording.
+  CommandOutcome Pause();
+  // Stop, from any state: releases the modules, the timer and RunDC. Idempotent.
+  void Stop();
+  // Continue: from paused resumes; from stopped or monitoring carries on the last run
+  // with its points and time base (no save question), appending the time to TimeText.
+  CommandOutcome Continue();
+
+  // One message of the sampling timer: blocks for the averaging time (at most 2000 ms
+  // recording, 200 ms paused or monitoring, plus TimerStallMarginMs if the timer module's
+  // clock stops). Ignored while stopped and while a command or another tick is running
+  // (a timer message let through by a nested message loop). A timer module whose clock
+  // stops or goes back, and a converter that no longer answers, stop the run with a
+  // message (TimerFaultText, ConverterFaultText); the points recorded so far stay.
+  void Tick();
+
+  // --- For the option commands ---
+
+  // The damping command, after its dialog: AveragingTime from Damping and Period.
+  void UpdateAveragingTime();
+  // The period command, after its dialog: restarts the timer at the new period while
+  // recording; in any other state the next Run or Continue sets it.
+  void RestartSamplingTimer();
+  // The electrode commands: switches the converter to Options.Electrodes unless stopped.
+  void SwitchElectrodes();
+
+  // --- State (read by the window, the graph picking and the tests) ---
+
+  RunStateCode RunState() const { return State; }
+  bool IsStopped() const { return State == RunStateCode::Stopped; }
+  bool ModulesClaimed() const { return Claimed; }
+  // True after Escape ended the wait for a membrane, until Stop runs.
+  bool StopPending() const { return StopRequested; }
+  double StartTime() const { return StartTimeValue.Get(); }        // seconds, timer module clock
+  double HaltTime() const { return HaltTimeValue.Get(); }          // seconds, timer module clock
+  double Elapsed() const { return ElapsedValue.Get(); }            // seconds of the latest tick
+  std::int32_t AveragingTime() const { return AveragingMs; }       // milliseconds
+  std::int32_t LastZeroTime() const { return LastZeroMs; }         // system milliseconds
+  double ZeroValue() const { return ZeroRaw.Get(); }               // raw converter units
+  double CurrentCapacitance() const { return Capacitance.Get(); }  // picofarads
+
+ private:
+  struct Averaging {
+    double Sum = 0;
+    std::int32_t Count = 0;
+    bool TimerStalled = false;
+  };
+
+  void Resume();
+  // Steps shared by Run and Continue once RunDC is taken: the wait, the begin beep,
+  // "Measuring", the timer and the averaging time. False when Escape ended the wait.
+  bool BeginRecording();
+  // Reads until a reading is above 100 (true) or Escape (false).
+  bool WaitForMembrane();
+  Averaging Average();
+  // The timer module's clock in seconds; remembered as the reference of the next tick.
+  double TimerSeconds();
+  void StopWithFault(std::string_view text);
+
+  RunData D;
+  ModuleSet& Modules;
+  TRunHost& Host;
+  TClock& Clock;
+
+  RunStateCode State = RunStateCode::Stopped;
+  bool Claimed = false;
+  bool StopRequested = false;
+  bool Busy = false;
+  // The timer module's latest reading in this run, to notice a clock that goes back.
+  bool TimerReferenceValid = false;
+  std::int32_t TimerReferenceMs = 0;
+  Real6 StartTimeValue;
+  Real6 HaltTimeValue;
+  Real6 ElapsedValue;
+  std::int32_t AveragingMs = 0;
+  std::int32_t LastZeroMs = 0;
+  Real6 ZeroRaw;
+  Real6 Capacitance;
+};

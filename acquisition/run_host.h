@@ -1,0 +1,65 @@
+#pragma once
+// Everything run control and the sampling tick do to the main window. TMainWindow
+// implements it; the tests implement it with a recorder. All calls come from the window's
+// one thread, from inside a run command or a timer message.
+
+#include <string_view>
+
+// The five status fields of the window's status row.
+enum StatusFieldId : int {
+  StatusState = 901,        // "Measuring", "  Waiting", "   Pause", empty when stopped
+  StatusTime = 902,         // elapsed time of the run
+  StatusCapacitance = 903,  // capacitance of the latest reading
+  StatusCount = 904,        // number of stored points
+  StatusReadout = 905,      // the readout of point picking and slope analysis
+};
+
+class TRunHost {
+ public:
+  virtual ~TRunHost() = default;
+
+  // Sets the text of status field `id` (901..905). Never blocks.
+  virtual void SetStatusText(int id, std::string_view text) = 0;
+  // Sets the window caption. Never blocks.
+  virtual void SetCaption(std::string_view text) = 0;
+
+  // Draws the whole graph frame (axes, marks, labels; the curve area empty) from the
+  // window's current method, options and axis ranges, and empties status fields 902 to 905.
+  virtual void DrawGraphFrame() = 0;
+  // Takes the device context for live drawing (RunDC), selects the data pen into it and
+  // clips it to the plot rectangle. A context already held is kept or replaced.
+  virtual void TakeRunDC() = 0;
+  // Releases RunDC; does nothing when none is held.
+  virtual void ReleaseRunDC() = 0;
+  // Sets the graph's PenUp, so that the next PlotPoint only moves to its point and starts a
+  // new line. Run and Continue lift the pen; PlotPoint lowers it; a repaint lifts it too.
+  virtual void LiftPen() = 0;
+  // Draws the segment from the previous point to (seconds, picofarads) on RunDC with the
+  // current scales, or only moves there while PenUp. Does nothing without RunDC.
+  virtual void PlotPoint(double timeSeconds, double capacitancePicofarads) = 0;
+
+  // Starts the sampling timer (id 0), or restarts it, with an interval in milliseconds
+  // (at least 1). Each expiry calls TRunControl::Tick.
+  virtual void StartTimer(int intervalMs) = 0;
+  // Stops the sampling timer; does nothing when it is not running.
+  virtual void StopTimer() = 0;
+
+  // The system's default beep. Never blocks.
+  virtual void Beep() = 0;
+  // Shows entry `code` of the message table in a modal message box captioned "Kestrom" and
+  // returns the box's answer. Blocks until the user answers.
+  virtual int ShowMessage(int code) = 0;
+  // The save question: true when the caller may discard the data. Blocks while the question
+  // (and a save it starts) is open.
+  virtual bool QuerySave() = 0;
+  // A module failed during a run: shows `text` in a modal message box captioned "Kestrom"
+  // with an exclamation icon. Blocks until the user closes it. Called after the run has
+  // stopped, so no timer message arrives meanwhile.
+  virtual void ShowModuleFault(std::string_view text) = 0;
+
+  // Called over and over while the program waits for a membrane: lets paint events
+  // through, swallows every other input (clicks, keys, menu commands, timer messages), and
+  // returns true when the Escape key is held down or has been pressed since the wait began.
+  // Returns at once; never runs a command.
+  virtual bool PumpWaitEvents() = 0;
+};

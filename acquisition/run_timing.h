@@ -1,0 +1,41 @@
+#pragma once
+// The timing rules of a measurement: timer intervals, the averaging time of a tick, the
+// thresholds and limits. Shared by run control, the damping and period commands and the
+// measuring parameters dialog.
+
+#include <cstdint>
+
+// The owner name handed to the modules when they are claimed.
+inline constexpr char ModuleOwnerName[] = "Kestrom";
+
+inline constexpr std::int32_t MaxAveragingMs = 2000;   // a tick never reads longer
+inline constexpr std::int32_t PauseIntervalMs = 300;   // timer while paused or monitoring
+inline constexpr std::int32_t PauseAveragingMs = 200;  // averaging while paused or monitoring
+inline constexpr int StopPointCount = 16000;           // a recording stops at this count
+
+// Single raw readings: above the first a membrane is present (the wait ends), below the
+// second it is broken or absent (end beep, break stop).
+inline constexpr std::uint16_t MembranePresentAbove = 100;
+inline constexpr std::uint16_t MembraneAbsentBelow = 500;
+
+// The averaging loop also watches the system millisecond clock: when it has run this much
+// longer than the averaging time, the timer module's clock is taken to have stopped.
+inline constexpr std::int32_t TimerStallMarginMs = 500;
+
+// v rounded to the nearest integer, ties to even, as a signed 32-bit value. Values beyond
+// the 32-bit range give its nearest end; NaN gives 0.
+std::int32_t RoundToInt32(double v);
+
+// R(damping x period x 4.0) milliseconds, at most 2000: damping in percent, period in
+// seconds. The averaging time of a recording tick.
+std::int32_t AveragingTimeMs(int damping, double periodSeconds);
+
+// R(period x 1000) milliseconds: the timer interval while recording. At least 1, so that
+// a period of zero or below (only a damaged settings file holds one) cannot ask the window
+// for a timer that fires without pause or not at all.
+std::int32_t SamplingIntervalMs(double periodSeconds);
+
+// a - b on a counter that wraps like a signed 32-bit integer.
+inline std::int32_t WrappingDiff(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}

@@ -1,0 +1,2 @@
+kestrom_bench(acquisition_bench ${CMAKE_CURRENT_LIST_DIR}/acquisition_bench.cpp)
+target_link_libraries(acquisition_bench PRIVATE kestrom_acquisition)

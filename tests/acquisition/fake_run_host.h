@@ -1,0 +1,112 @@
+#pragma once
+// A main window stand-in that records what run control does to it, with the sampling
+// timer emulated on the virtual time.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "acquisition/run_host.h"
+#include "fake_modules.h"
+
+struct PlottedPoint {
+  double Time = 0;
+  double Capacitance = 0;
+  bool PenWasUp = false;  // the point only moved the pen
+  bool HadRunDC = false;
+};
+
+class FakeRunHost : public TRunHost {
+ public:
+  explicit FakeRunHost(VirtualTime& time) : Time(time) {}
+
+  void SetStatusText(int id, std::string_view text) override {
+    Status[id] = std::string(text);
+    Call("Status(" + std::to_string(id) + "," + std::string(text) + ")");
+  }
+  void SetCaption(std::string_view text) override {
+    Caption = text;
+    Call("Caption(" + std::string(text) + ")");
+  }
+  void DrawGraphFrame() override {
+    for (int id = StatusTime; id <= StatusReadout; ++id) Status[id].clear();
+    Call("DrawGraphFrame");
+  }
+  void TakeRunDC() override {
+    RunDCHeld = true;
+    Call("TakeRunDC");
+  }
+  void ReleaseRunDC() override {
+    RunDCHeld = false;
+    Call("ReleaseRunDC");
+  }
+  void LiftPen() override {
+    PenUp = true;
+    Call("LiftPen");
+  }
+  void PlotPoint(double t, double c) override {
+    Plotted.push_back({t, c, PenUp, RunDCHeld});
+    PenUp = false;
+  }
+  void StartTimer(int intervalMs) override {
+    TimerRunning = true;
+    TimerInterval = intervalMs;
+    NextDueUs = Time.NowUs + std::int64_t{intervalMs} * 1000;
+    Call("StartTimer(" + std::to_string(intervalMs) + ")");
+  }
+  void StopTimer() override {
+    TimerRunning = false;
+    Call("StopTimer");
+  }
+  void Beep() override {
+    ++Beeps;
+    Call("Beep");
+  }
+  int ShowMessage(int code) override {
+    Messages.push_back(code);
+    Call("ShowMessage(" + std::to_string(code) + ")");
+    return 1;
+  }
+  bool QuerySave() override {
+    ++QuerySaves;
+    Call("QuerySave");
+    if (DuringQuerySave) DuringQuerySave();
+    return QuerySaveAnswer;
+  }
+  void ShowModuleFault(std::string_view text) override {
+    Faults.emplace_back(text);
+    Call("ShowModuleFault");
+  }
+  bool PumpWaitEvents() override {
+    ++Polls;
+    if (DuringPump) DuringPump();
+    return EscapeAfterPolls >= 0 && Polls >= EscapeAfterPolls;
+  }
+
+  void Call(std::string text) {
+    if (Logging) Calls.push_back(std::move(text));
+  }
+
+  VirtualTime& Time;
+  bool Logging = true;
+  std::vector<std::string> Calls;
+  std::map<int, std::string> Status;
+  std::string Caption;
+  bool RunDCHeld = false;
+  bool PenUp = true;
+  std::vector<PlottedPoint> Plotted;
+  bool TimerRunning = false;
+  int TimerInterval = 0;
+  std::int64_t NextDueUs = 0;
+  int Beeps = 0;
+  std::vector<int> Messages;
+  std::vector<std::string> Faults;
+  int QuerySaves = 0;
+  bool QuerySaveAnswer = true;
+  std::function<void()> DuringQuerySave;
+  int Polls = 0;
+  int EscapeAfterPolls = -1;  // Escape is seen from this poll on; -1 never
+  std::function<void()> DuringPump;
+};

@@ -1,0 +1,137 @@
+// Modules that fail during a run: no hang, no crash, the points recorded so far kept.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "acquisition/run_timing.h"
+#include "run_fixture.h"
+
+namespace {
+
+class ModuleFault : public RunFixture {
+ protected:
+  void RecordThreePoints() {
+    ASSERT_EQ(CommandOutcome::Done, Control.Run());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(FireTimer());
+    ASSERT_EQ(3, Data.Count());
+    ClearLogs();
+  }
+};
+
+struct StallCase {
+  const char* Name;
+  bool Paused;
+  std::int32_t AveragingMs;
+};
+
+class TimerStall : public ModuleFault, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(TimerStall, StopsWithAMessageNamingTheTimerModule) {
+  RecordThreePoints();
+  if (GetParam().Paused) Control.Pause();
+  ASSERT_EQ(GetParam().AveragingMs, Control.AveragingTime());
+  const TDataPoint lastPoint = Data.At(2);
+  Ticklib->Stall();
+
+  ASSERT_TRUE(FireTimer());
+  const std::int64_t tickStartUs = Host.NextDueUs - std::int64_t{Host.TimerInterval} * 1000;
+
+  EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+  ASSERT_EQ(1u, Host.Faults.size());
+  EXPECT_NE(std::string::npos, Host.Faults[0].find("timer module"));
+  EXPECT_EQ(3, Data.Count());
+  EXPECT_EQ(lastPoint, Data.At(2));
+  EXPECT_FALSE(Control.ModulesClaimed());
+  EXPECT_FALSE(Host.TimerRunning);
+  // The tick gave up just past the averaging time and its margin (readings of 0.1 ms).
+  const std::int64_t spentMs = (Time.NowUs - tickStartUs) / 1000;
+  EXPECT_GT(spentMs, GetParam().AveragingMs + TimerStallMarginMs);
+  EXPECT_LE(spentMs, GetParam().AveragingMs + TimerStallMarginMs + 12);
+  // The message comes after the stop, so no timer message can arrive while it is open.
+  ASSERT_GE(Host.Calls.size(), 2u);
+  EXPECT_EQ("ShowModuleFault", Host.Calls.back());
+  EXPECT_EQ("Status(903,)", Host.Calls[Host.Calls.size() - 2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimerStall,
+                         ::testing::Values(StallCase{"Recording", false, 8},
+                                           StallCase{"Paused", true, 200}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class TimerBack : public ModuleFault, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TimerBack, ClockThatGoesBackStopsBeforeStoringOutOfOrder) {
+  RecordThreePoints();
+  if (GetParam()) Control.Pause();
+  Ticklib->BaseMs -= 100000;  // the module's clock restarts far below its old readings
+  ASSERT_TRUE(FireTimer());
+  EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+  ASSERT_EQ(1u, Host.Faults.size());
+  EXPECT_NE(std::string::npos, Host.Faults[0].find("timer module"));
+  EXPECT_EQ(3, Data.Count());
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingAndPaused, TimerBack, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Paused" : "Recording"; });
+
+TEST_F(ModuleFault, ClockRestartedBetweenStopAndContinueIsNoFault) {
+  RecordThreePoints();
+  Control.Stop();
+  Ticklib->BaseMs -= 100000;  // a new claim may restart the module's clock
+  ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  ASSERT_TRUE(FireTimer());
+  EXPECT_TRUE(Host.Faults.empty());
+  ASSERT_EQ(4, Data.Count());
+  EXPECT_GT(Data.At(3).Time.Get(), Data.At(2).Time.Get());
+}
+
+struct DeadConverterCase {
+  const char* Name;
+  bool StopOnBreak;
+  bool Message;  // the converter fault is reported (otherwise it stops as a break)
+};
+
+class DeadConverter : public ModuleFault,
+                      public ::testing::WithParamInterface<DeadConverterCase> {};
+
+TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
+  Options.StopOnBreak = GetParam().StopOnBreak ? 1 : 0;
+  RecordThreePoints();
+  Kapmod->Ready = false;
+  Kapmod->Reading = 0;
+
+  ASSERT_TRUE(FireTimer());
+
+  EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+  EXPECT_EQ(3, Data.Count());
+  EXPECT_FALSE(Control.ModulesClaimed());
+  if (GetParam().Message) {
+    ASSERT_EQ(1u, Host.Faults.size());
+    EXPECT_NE(std::string::npos, Host.Faults[0].find("capacitance converter"));
+  } else {
+    EXPECT_TRUE(Host.Faults.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeadConverter,
+                         ::testing::Values(DeadConverterCase{"BreakStopOff", false, true},
+                                           DeadConverterCase{"BreakStopOn", true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ModuleFault, ReadingsOfZeroFromAnAnsweringConverterAreRecorded) {
+  Options.StopOnBreak = 0;
+  Kapmod->Zero = 12;
+  RecordThreePoints();
+  Kapmod->Reading = 0;  // no membrane, but the converter is there
+
+  ASSERT_TRUE(FireTimer());
+
+  EXPECT_EQ(RunStateCode::Recording, Control.RunState());
+  ASSERT_EQ(4, Data.Count());
+  EXPECT_EQ(-12.0, Data.At(3).Capacitance.Get());
+  EXPECT_EQ(1, CountCalls("KapmodReady"));
+  EXPECT_TRUE(Host.Faults.empty());
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#pragma once
+// The window state, fake modules, fake host and run control of one test, built fresh for
+// each test from the program's defaults.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/run_control.h"
+#include "fake_modules.h"
+#include "fake_run_host.h"
+
+class RunFixture : public ::testing::Test {
+ protected:
+  RunFixture() {
+    auto kapmod = std::make_unique<FakeKapmod>(Time);
+    auto voltan = std::make_unique<FakeVoltan>(Time);
+    auto ticklib = std::make_unique<FakeTicklib>(Time);
+    Kapmod = kapmod.get();
+    Voltan = voltan.get();
+    Ticklib = ticklib.get();
+    Modules.Kapmod = std::move(kapmod);
+    Modules.Voltan = std::move(voltan);
+    Modules.Ticklib = std::move(ticklib);
+    Modules.Origin = "test fakes";
+    ParseAxes();
+  }
+
+  void ParseAxes() {
+    ParseTimeText(TimeAxis, Method.TimeTexts);
+    ParseCapacitanceText(CapacitanceAxis, Method.CapTexts);
+  }
+
+  // Forget the calls made so far.
+  void ClearLogs() {
+    Time.Log.clear();
+    Host.Calls.clear();
+  }
+
+  // One message of the sampling timer: the virtual time moves to the timer's next expiry
+  // (expiries that fell due during a long tick are merged), then the tick runs. False when
+  // no timer is running.
+  bool FireTimer() {
+    if (!Host.TimerRunning) return false;
+    const std::int64_t interval = std::int64_t{Host.TimerInterval} * 1000;
+    while (Host.NextDueUs < Time.NowUs) Host.NextDueUs += interval;
+    Time.NowUs = Host.NextDueUs;
+    Host.NextDueUs += interval;
+    Control.Tick();
+    return true;
+  }
+
+  // Fires the timer until the run stops or `limit` ticks have run; returns the ticks.
+  int RunUntilStopped(int limit) {
+    int ticks = 0;
+    while (ticks < limit && FireTimer()) ++ticks;
+    return ticks;
+  }
+
+  // A tick at a given timer-module reading (milliseconds), without the timer.
+  void TickAtTimer(std::int32_t timerMs) {
+    Time.NowUs = (std::int64_t{timerMs} - Ticklib->BaseMs) * 1000;
+    Control.Tick();
+  }
+
+  int CountCalls(const std::string& call) const {
+    int n = 0;
+    for (const auto& c : Time.Log) n += c == call;
+    return n;
+  }
+
+  VirtualTime Time;
+  FakeClock Clock{Time};
+  FakeKapmod* Kapmod = nullptr;
+  FakeVoltan* Voltan = nullptr;
+  FakeTicklib* Ticklib = nullptr;
+  ModuleSet Modules;
+  FakeRunHost Host{Time};
+
+  MethodRecord Method = DefaultMethodRecord();
+  OptionsRecord Options = DefaultOptionsRecord();
+  CalibrationTable Calibration = DefaultCalibrationTable();
+  AxisRange TimeAxis;
+  AxisRange CapacitanceAxis;
+  DataCollection Data;
+  bool DataModified = false;
+  bool Untitled = true;
+
+  TRunControl Control{RunData{Method, Options, Calibration, TimeAxis, CapacitanceAxis, Data,
+                              DataModified, Untitled},
+                      Modules, Host, Clock};
+};
+
+// Names for parameterised tests.
+inline const char* StateName(RunStateCode s) {
+  switch (s) {
+    case RunStateCode::Recording:
+      return "Recording";
+    case RunStateCode::Paused:
+      return "Paused";
+    case RunStateCode::Stopped:
+      return "Stopped";
+    case RunStateCode::Monitoring:
+      return "Monitoring";
+  }
+  return "?";
+}

@@ -1,0 +1,395 @@
+// The sampling tick: its call sequence, the averaging, the calibration formula, the status
+// texts, the zero correction and the stop conditions.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "acquisition/run_timing.h"
+#include "run_fixture.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Tick : public RunFixture {
+ protected:
+  // Starts recording, then forgets the start's calls and its begin beep.
+  void StartRecording() {
+    ASSERT_EQ(CommandOutcome::Done, Control.Run());
+    ClearLogs();
+    Host.Beeps = 0;
+  }
+};
+
+TEST_F(Tick, CallsTheModulesInItsOrder) {
+  Options.AutoZero = 1;
+  Options.AutoZeroPeriod.Set(1000);
+  Options.Electrodes = 4;
+  StartRecording();
+  Time.AdvanceUs(1'000'000);  // the zero correction is due
+  Kapmod->Readings = {1000, 1000, 1000, 1002};
+  // Elapsed, start of averaging, then one clock reading after each converter reading.
+  const std::int32_t t = Ticklib->Now();
+  Ticklib->Script = {t, t, t + 3, t + 9};
+
+  Control.Tick();
+
+  EXPECT_EQ((Log{"KapmodRead", "KapmodRead", "KapmodZero", "KapmodSetElectrodes(4)", "TicklibTime",
+                 "TicklibTime", "KapmodRead", "TicklibTime", "KapmodRead", "TicklibTime"}),
+            Time.Log);
+  EXPECT_EQ(1, Data.Count());
+  EXPECT_EQ(1001.0, Data.At(0).Capacitance.Get());
+}
+
+// ---- The averaging loop ----
+
+struct AveragingCase {
+  const char* Name;
+  int Damping;
+  double Period;
+  std::int32_t AveragingMs;
+  int Readings;  // converter readings at 0.1 ms each, tick starting on a whole millisecond
+};
+
+class Averaging : public Tick, public ::testing::WithParamInterface<AveragingCase> {};
+
+TEST_P(Averaging, ReadsUntilTheTimerPassesTheAveragingTime) {
+  const AveragingCase& c = GetParam();
+  Options.EndBeep = 0;
+  Options.StopOnBreak = 0;
+  Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
+  Method.Period.Set(c.Period);
+  StartRecording();
+  EXPECT_EQ(c.AveragingMs, Control.AveragingTime());
+  Time.NowUs = (Time.NowUs / 1000 + 1) * 1000;
+  const auto before = Kapmod->Reads;
+
+  Control.Tick();
+
+  EXPECT_EQ(c.Readings, Kapmod->Reads - before);
+}
+
+INSTANTIATE_TEST_SUITE_P(DampingAndPeriod, Averaging,
+                         ::testing::Values(AveragingCase{"Defaults", 20, 0.1, 8, 90},
+                                           AveragingCase{"FullDampingOneSecond", 100, 1.0, 400,
+                                                         4010},
+                                           AveragingCase{"CappedAt2000", 100, 10.0, 2000, 20010},
+                                           AveragingCase{"NoDamping", 0, 0.1, 0, 10}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Tick, ZeroAveragingTimeReadsOnceAndMoreWhileTheClockStands) {
+  Options.EndBeep = 0;
+  Options.StopOnBreak = 0;
+  Method.Damping.Set(0);
+  StartRecording();
+  Kapmod->ReadCostUs = 0;
+
+  const std::int32_t t = Ticklib->Now();
+  Ticklib->Script = {t, t, t + 1};  // advances at once: one reading
+  Control.Tick();
+  EXPECT_EQ(1, CountCalls("KapmodRead"));
+
+  ClearLogs();
+  Ticklib->Script = {t + 5, t + 5, t + 5, t + 5, t + 6};  // stands for two readings
+  Control.Tick();
+  EXPECT_EQ(3, CountCalls("KapmodRead"));
+}
+
+// ---- Capacitance: calibration, zero and vessel ----
+
+struct FormulaCase {
+  const char* Name;
+  double ZeroOffset;
+  double Gain;
+  double Vessel;
+  double Zero;
+  double Expected;  // picofarads, from mean 1001.5 of the readings 1000 and 1003
+};
+
+class Formula : public Tick, public ::testing::WithParamInterface<FormulaCase> {};
+
+TEST_P(Formula, MeanMinusZeroThroughTheCalibration) {
+  const FormulaCase& c = GetParam();
+  Options.EndBeep = 0;
+  Options.StopOnBreak = 0;
+  Options.VesselCapacitance.Set(c.Vessel);
+  Calibration.ZeroOffsets[0].Set(c.ZeroOffset);
+  Calibration.Gains[0].Set(c.Gain);
+  Calibration.ZeroOffsets[1].Set(1000.0);  // entries other than 0 take no part
+  Calibration.Gains[1].Set(1000.0);
+  Kapmod->Zero = c.Zero;
+  StartRecording();
+  Kapmod->Readings = {1000, 1003};
+  const std::int32_t t = Ticklib->Now();
+  Ticklib->Script = {t, t, t + 1, t + 9};
+
+  Control.Tick();
+
+  EXPECT_EQ(c.Zero, Control.ZeroValue());
+  // The formula runs on the stored (Real6) table and vessel values, wider than it is stored.
+  const long double wide =
+      ((1001.5L - c.Zero) - RoundReal6(c.ZeroOffset)) * RoundReal6(c.Gain) - RoundReal6(c.Vessel);
+  EXPECT_EQ(RoundReal6(static_cast<double>(wide)), Control.CurrentCapacitance());
+  EXPECT_NEAR(c.Expected, Control.CurrentCapacitance(), 1e-9);
+  ASSERT_EQ(1, Data.Count());
+  EXPECT_EQ(WriteReal6(Control.CurrentCapacitance()), Data.At(0).Capacitance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Formula,
+    ::testing::Values(FormulaCase{"Neutral", 0, 1, 0, 250.5, 751},
+                      FormulaCase{"NeutralNoZero", 0, 1, 0, 0, 1001.5},
+                      FormulaCase{"OffsetAndGain", 10, 2.5, 0, 250.5, 1852.5},
+                      FormulaCase{"Vessel", 0, 1, 100, 250.5, 651},
+                      FormulaCase{"All", -4, 0.75, 12.5, 250.5, 553.75},
+                      // Not exact in binary: the stored value is the Real6 rounding.
+                      FormulaCase{"Rounded", 0, 0.1, 0, 0, 100.15}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Status texts in the axes' units ----
+
+struct StatusCase {
+  const char* Name;
+  const char* TimeMax;
+  const char* CapMax;
+  std::int32_t ElapsedMs;
+  std::uint16_t Reading;
+  const char* Time;
+  const char* Capacitance;
+};
+
+class StatusTexts : public Tick, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusTexts, InTheUnitsAndDecimalsOfTheAxes) {
+  const StatusCase& c = GetParam();
+  Method.TimeMaxText().Set(c.TimeMax);
+  Method.CapMaxText().Set(c.CapMax);
+  ParseAxes();
+  Options.EndBeep = 0;
+  Options.StopOnBreak = 0;
+  StartRecording();
+  Kapmod->Reading = c.Reading;
+  const std::int32_t start = Ticklib->Now();
+  ASSERT_EQ(RoundReal6(start / 1000.0), Control.StartTime());
+
+  TickAtTimer(start + c.ElapsedMs);
+
+  EXPECT_EQ(c.Time, Host.Status[StatusTime]);
+  EXPECT_EQ(c.Capacitance, Host.Status[StatusCapacitance]);
+  EXPECT_EQ("1", Host.Status[StatusCount]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, StatusTexts,
+                         ::testing::Values(StatusCase{"Defaults", "100 s", "5 nF", 12500, 2345,
+                                                      "12.5 s", "2.345 nF"},
+                                           StatusCase{"Minutes", "2 min", "500 pF", 12500, 234,
+                                                      "0.208 min", "234.0 pF"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Beep and break ----
+
+TEST_F(Tick, EndBeepWithoutBreakStopBeepsAndRecords) {
+  Options.StopOnBreak = 0;
+  StartRecording();
+  Kapmod->Reading = 50;
+
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(FireTimer());
+
+  EXPECT_EQ(3, Host.Beeps);
+  EXPECT_EQ(3, Data.Count());
+  EXPECT_EQ(RunStateCode::Recording, Control.RunState());
+}
+
+TEST_F(Tick, ReadingOf500IsNoBreak) {
+  StartRecording();
+  Kapmod->Reading = 500;
+  ASSERT_TRUE(FireTimer());
+  EXPECT_EQ(0, Host.Beeps);
+  EXPECT_EQ(1, Data.Count());
+}
+
+class BreakStop : public Tick, public ::testing::WithParamInterface<RunStateCode> {};
+
+TEST_P(BreakStop, StopsAndReleasesTheModules) {
+  Options.EndBeep = 0;
+  if (GetParam() == RunStateCode::Monitoring) {
+    Control.Pause();
+  } else {
+    Control.Run();
+    if (GetParam() == RunStateCode::Paused) Control.Pause();
+  }
+  Data.Add(TDataPoint(1, 2));
+  ClearLogs();
+  Kapmod->Reading = 499;
+
+  ASSERT_TRUE(FireTimer());
+
+  EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+  EXPECT_FALSE(Control.ModulesClaimed());
+  EXPECT_EQ(1, CountCalls("KapmodFinish"));
+  EXPECT_EQ(1, CountCalls("KapmodRead"));  // the break reading, no averaging
+  EXPECT_FALSE(Host.TimerRunning);
+  EXPECT_EQ(1, Data.Count());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, BreakStop,
+                         ::testing::Values(RunStateCode::Recording, RunStateCode::Paused,
+                                           RunStateCode::Monitoring),
+                         [](const auto& info) { return std::string(StateName(info.param)); });
+
+// ---- Automatic zero correction ----
+
+struct AutoZeroCase {
+  const char* Name;
+  std::int64_t SystemStartMs;  // system clock when the modules start
+  RunStateCode State;
+};
+
+class AutoZero : public Tick, public ::testing::WithParamInterface<AutoZeroCase> {};
+
+TEST_P(AutoZero, RenewedOnTheFirstTickAtLeastOneIntervalAfterTheLast) {
+  const AutoZeroCase& c = GetParam();
+  Options.AutoZero = 1;
+  Options.AutoZeroPeriod.Set(120000);
+  Options.StopAtMaxTime = 0;
+  Clock.BaseMs = c.SystemStartMs;
+  Kapmod->Zeros = {10, 20, 30};
+  if (c.State == RunStateCode::Monitoring) {
+    Control.Pause();
+  } else {
+    Control.Run();
+    if (c.State == RunStateCode::Paused) Control.Pause();
+  }
+  ASSERT_EQ(10.0, Control.ZeroValue());  // starting the modules is a zero reading
+  const std::int32_t startedAt = Control.LastZeroTime();
+  ClearLogs();
+
+  // 119.999 s after the start: not yet.
+  Time.AdvanceUs((119'999 - std::int64_t{WrappingDiff(Clock.SystemMillis(), startedAt)}) * 1000);
+  Control.Tick();
+  EXPECT_EQ(0, CountCalls("KapmodZero"));
+  EXPECT_EQ(10.0, Control.ZeroValue());
+
+  Time.AdvanceUs(1'000'000);
+  const std::int32_t dueAt = Clock.SystemMillis();
+  Control.Tick();
+  EXPECT_EQ(1, CountCalls("KapmodZero"));
+  EXPECT_EQ(20.0, Control.ZeroValue());
+  EXPECT_EQ(dueAt, Control.LastZeroTime());
+
+  Time.AdvanceUs(60'000'000);
+  Control.Tick();
+  EXPECT_EQ(1, CountCalls("KapmodZero"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoZero,
+    ::testing::Values(AutoZeroCase{"Recording", 1000, RunStateCode::Recording},
+                      AutoZeroCase{"Paused", 1000, RunStateCode::Paused},
+                      AutoZeroCase{"Monitoring", 1000, RunStateCode::Monitoring},
+                      // The system clock wraps past the largest 32-bit value meanwhile.
+                      AutoZeroCase{"AcrossTheWrap", INT_MAX - 60'000, RunStateCode::Recording}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Tick, NoZeroCorrectionWhenOff) {
+  StartRecording();
+  Time.AdvanceUs(600'000'000);
+  Control.Tick();
+  EXPECT_EQ(0, CountCalls("KapmodZero"));
+}
+
+// ---- Stop conditions ----
+
+TEST_F(Tick, PointAtTheMaximumTimeIsStoredThenTheRunStops) {
+  Options.StopAtMaxTime = 1;
+  Method.Period.Set(1.0);
+  Method.Damping.Set(0);
+  Host.Logging = false;
+  Time.Logging = false;
+  StartRecording();
+
+  RunUntilStopped(1000);
+
+  EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+  ASSERT_GE(Data.Count(), 2);
+  EXPECT_GE(Data.At(Data.Count() - 1).Time.Get(), 100.0);
+  EXPECT_LT(Data.At(Data.Count() - 2).Time.Get(), 100.0);
+  EXPECT_EQ(static_cast<std::size_t>(Data.Count()), Host.Plotted.size());
+}
+
+TEST_F(Tick, MaximumTimeIgnoredWhenTheOptionIsOff) {
+  Options.StopAtMaxTime = 0;
+  Method.TimeMaxText().Set("1 s");
+  StartRecording();
+  EXPECT_EQ(1.0, TimeAxis.High);
+  TickAtTimer(Ticklib->Now() + 5000);
+  EXPECT_EQ(RunStateCode::Recording, Control.RunState());
+}
+
+class FullCollection : public Tick {
+ protected:
+  FullCollection() {
+    Method.Damping.Set(0);  // fewer readings per tick; the count of points is what matters
+    Host.Logging = false;
+    Time.Logging = false;
+  }
+};
+
+TEST_F(FullCollection, RecordingStopsByItselfAt16000Points) {
+  StartRecording();
+
+  const int ticks = RunUntilStopped(20000);
+
+  EXPECT_EQ(16000, ticks);
+  EXPECT_EQ(16000, Data.Count());
+  EXPECT_EQ("16000", Host.Status[StatusCount]);
+  EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+  EXPECT_FALSE(Control.ModulesClaimed());
+  EXPECT_EQ(16000u, Host.Plotted.size());
+}
+
+TEST_F(FullCollection, ContinuedRunFillsTheCollectionThenStopsWithoutStoring) {
+  StartRecording();
+  RunUntilStopped(20000);
+  ASSERT_EQ(16000, Data.Count());
+
+  ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  const int ticks = RunUntilStopped(1000);
+
+  EXPECT_EQ(101, ticks);  // 100 points, then the tick that finds no room
+  EXPECT_EQ(DataCollection::ProgramLimit, Data.Count());
+  EXPECT_EQ("16100", Host.Status[StatusCount]);
+  EXPECT_EQ(16100u, Host.Plotted.size());
+  EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+
+  // Once full, a further Continue stores nothing either.
+  Control.Continue();
+  EXPECT_EQ(1, RunUntilStopped(10));
+  EXPECT_EQ(16100, Data.Count());
+}
+
+TEST_F(Tick, PausedTickShowsTheCapacitanceOnly) {
+  StartRecording();
+  Control.Pause();
+  Host.Status[StatusTime] = "kept";
+  Kapmod->Reading = 3000;
+  ASSERT_TRUE(FireTimer());
+  EXPECT_EQ("3.000 nF", Host.Status[StatusCapacitance]);
+  EXPECT_EQ("kept", Host.Status[StatusTime]);
+  EXPECT_TRUE(Data.Empty());
+  EXPECT_TRUE(Host.Plotted.empty());
+}
+
+TEST_F(Tick, LateTimerMessageAfterStopDoesNothing) {
+  StartRecording();
+  Control.Stop();
+  ClearLogs();
+  Control.Tick();
+  EXPECT_TRUE(Time.Log.empty());
+  EXPECT_TRUE(Host.Calls.empty());
+}
+
+}  // namespace

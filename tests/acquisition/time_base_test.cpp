@@ -1,0 +1,146 @@
+// The time base: recorded times leave out the time spent paused or stopped.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "run_fixture.h"
+
+namespace {
+
+// Without the wait, the beep reading and the break reading, every tick starts on a whole
+// millisecond and reads for exactly 9 ms (90 readings of 0.1 ms for an averaging time of
+// 8 ms), so the moment of each point's time is known exactly.
+class TimeBase : public RunFixture {
+ protected:
+  TimeBase() {
+    Options.WaitForMembrane = 0;
+    Options.EndBeep = 0;
+    Options.StopOnBreak = 0;
+  }
+  double LastPointTime() const { return Data.At(Data.Count() - 1).Time.Get(); }
+  // The timer module's clock in seconds, as the fake runs it.
+  double TimerSeconds() const { return Ticklib->Now() / 1000.0; }
+};
+
+TEST_F(TimeBase, PauseOfTenSecondsIsLeftOutAndTheLineGoesOn) {
+  Control.Run();
+  const double runAt = TimerSeconds();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(FireTimer());
+  ASSERT_EQ(5, Data.Count());
+
+  Control.Pause();
+  const double pausedAt = TimerSeconds();
+  EXPECT_EQ(RoundReal6(pausedAt), Control.HaltTime());
+  // Paused ticks show the capacitance but record nothing.
+  Host.Status[StatusTime] = "unchanged";
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(FireTimer());
+  Time.NowUs += 10'000'000 - static_cast<std::int64_t>((TimerSeconds() - pausedAt) * 1e6);
+  EXPECT_EQ(5, Data.Count());
+  EXPECT_EQ("unchanged", Host.Status[StatusTime]);
+  EXPECT_EQ("", Host.Status[StatusCount]);
+  const double pauseLength = TimerSeconds() - pausedAt;
+  EXPECT_DOUBLE_EQ(10.0, pauseLength);
+
+  ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  EXPECT_EQ("Measuring", Host.Status[StatusState]);
+  EXPECT_EQ(100, Host.TimerInterval);
+  EXPECT_EQ(8, Control.AveragingTime());
+  ASSERT_TRUE(FireTimer());
+
+  ASSERT_EQ(6, Data.Count());
+  const double tickAt = TimerSeconds();
+  // The point's time is taken before the averaging.
+  const double tickStart = tickAt - 0.009;
+  EXPECT_NEAR(tickStart - runAt - pauseLength, LastPointTime(), 1e-6);
+  // Resuming lifts no pen: the curve goes on from the last point.
+  EXPECT_FALSE(Host.Plotted.back().PenWasUp);
+}
+
+TEST_F(TimeBase, RunStopContinueKeepsPointsLeavesOutTheStopAndStartsANewLine) {
+  Control.Run();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(FireTimer());
+  const double lastOldTime = LastPointTime();
+  const double lastOldTick = TimerSeconds() - 0.009;
+  Control.Stop();
+  const double stoppedAt = RoundReal6(TimerSeconds() - 0.010);  // before the release delay
+  EXPECT_EQ(stoppedAt, Control.HaltTime());
+
+  Time.AdvanceUs(5'000'000);
+  Method.TimeText.Set("9:05:07");
+  Clock.DateTime.Hour = 10;
+  Clock.DateTime.Minute = 20;
+  Clock.DateTime.Second = 30;
+  DataModified = false;
+  Untitled = false;
+  Host.Caption = "Kestrom - [old.frm]";
+  const int askedBefore = Host.QuerySaves;
+  ClearLogs();
+
+  ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  const double continuedAt = TimerSeconds();
+  ASSERT_TRUE(FireTimer());
+
+  ASSERT_EQ(4, Data.Count());
+  const double newTick = TimerSeconds() - 0.009;
+  EXPECT_NEAR((newTick - lastOldTick) - (continuedAt - stoppedAt), LastPointTime() - lastOldTime,
+              1e-6);
+  EXPECT_GT(LastPointTime(), lastOldTime);
+  EXPECT_TRUE(Host.Plotted.back().PenWasUp);
+  EXPECT_EQ("9:05:07, 10:20:30", Method.TimeText.Get());
+  // No save question, no new frame, caption and flags untouched.
+  EXPECT_EQ(askedBefore, Host.QuerySaves);
+  EXPECT_EQ(0, std::count(Host.Calls.begin(), Host.Calls.end(), "DrawGraphFrame"));
+  EXPECT_EQ("Kestrom - [old.frm]", Host.Caption);
+  EXPECT_FALSE(DataModified);
+  EXPECT_FALSE(Untitled);
+}
+
+TEST_F(TimeBase, ContinueBeforeAnyRunStartsTheClockAtTheMomentOfContinuing) {
+  Time.AdvanceUs(42'000'000);
+  ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  const double continuedAt = TimerSeconds();
+  EXPECT_EQ(RoundReal6(continuedAt), Control.StartTime());
+
+  ASSERT_TRUE(FireTimer());
+  EXPECT_NEAR(0.1, LastPointTime(), 1e-6);
+}
+
+TEST_F(TimeBase, ContinueAppendsTheTimeOnlyAsFarAsTheFieldAllows) {
+  Method.TimeText.Set(std::string(60, 'x'));
+  Control.Continue();
+  EXPECT_EQ(std::string(60, 'x') + ", 9", Method.TimeText.Get());
+  EXPECT_EQ(63u, Method.TimeText.Get().size());
+}
+
+TEST_F(TimeBase, ContinueFromMonitoringCarriesOnTheStoppedRun) {
+  Control.Run();
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(FireTimer());
+  const double lastOld = LastPointTime();
+  Control.Stop();
+  Control.Pause();  // monitoring
+  Time.AdvanceUs(3'000'000);
+  ClearLogs();
+
+  ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  EXPECT_EQ(0, CountCalls("KapmodClaim(Kestrom)"));
+  ASSERT_TRUE(FireTimer());
+
+  ASSERT_EQ(3, Data.Count());
+  // The three stopped seconds and the monitoring are left out.
+  EXPECT_LT(LastPointTime() - lastOld, 0.2);
+  EXPECT_TRUE(Host.Plotted.back().PenWasUp);
+}
+
+TEST_F(TimeBase, ElapsedAndStartTimeAreHeldAsReal6) {
+  Ticklib->BaseMs = 1'234'567;
+  Control.Run();
+  EXPECT_EQ(RoundReal6(Ticklib->Now() / 1000.0), Control.StartTime());
+  ASSERT_TRUE(FireTimer());
+  const double tickStart = (Ticklib->Now() - 9) / 1000.0;
+  EXPECT_EQ(RoundReal6(tickStart - Control.StartTime()), Control.Elapsed());
+  EXPECT_EQ(WriteReal6(Control.Elapsed()), Data.At(0).Time);
+}
+
+}  // namespace
