@@ -1,0 +1,26 @@
+#pragma once
+// The main menu MENU_1 as plain data: seven pop-ups, each a list of items in menu order.
+// Item texts are kept exactly as the menu shows them, the padding spaces before a key
+// name included; SplitMenuLabel (menu_label.h) separates the two for the toolkit.
+
+#include <array>
+#include <span>
+
+// A separator is an item with command 0 and no text.
+inline constexpr int MenuSeparator = 0;
+
+struct MenuItemResource {
+  int Command;       // command number; MenuSeparator for a separator
+  const char* Text;  // "" for a separator
+};
+
+struct MenuPopupResource {
+  const char* Title;  // "&File"...
+  std::span<const MenuItemResource> Items;
+};
+
+inline constexpr int MenuPopupCount = 7;
+extern const std::array<MenuPopupResource, MenuPopupCount> MENU_1;
+
+// The text of a command's item in MENU_1, or nullptr when MENU_1 has no such item.
+const char* MenuResourceText(int command);
