@@ -161,9 +161,12 @@ BENCHMARK(BM_TickOutsideAveraging)
 void BM_TickDefaultDamping(benchmark::State& state) {
   Bench b(20);
   for (auto _ : state) b.TickOnce();
-  // Two readings of each tick are the beep and break tests, the rest is the averaging.
   state.counters["readings_per_tick"] =
       benchmark::Counter(static_cast<double>(b.V.Reads), benchmark::Counter::kAvgIterations);
+  // Two readings of each tick are the beep and break tests, the rest is the averaging.
+  state.counters["averaging_readings_per_tick"] = benchmark::Counter(
+      static_cast<double>(b.V.Reads - 2 * static_cast<std::int64_t>(state.iterations())),
+      benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TickDefaultDamping)->Unit(benchmark::kMicrosecond);
 
