@@ -10,12 +10,12 @@
 
 // A parsed axis. Every real field holds a value already rounded to Real6.
 struct AxisRange {
-  double Low = 0;         // lower bound, base unit
-  double High = 0;        // upper bound, base unit
-  double MaxAbs = 0;      // max(|Low|, |High|), base unit
+  double Low = 0;             // lower bound, base unit
+  double High = 0;            // upper bound, base unit
+  double MaxAbs = 0;          // max(|Low|, |High|), base unit
   std::uint8_t Decimals = 0;  // 0..4, decimals of values shown in the display unit
-  double UnitFactor = 1;  // base units per display unit
-  std::string UnitName;   // display unit (the upper text's unit), at most 10 characters
+  double UnitFactor = 1;      // base units per display unit
+  std::string UnitName;       // display unit (the upper text's unit), at most 10 characters
 
   // value (base unit) in the display unit.
   double InUnit(double base) const { return base / UnitFactor; }

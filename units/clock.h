@@ -33,7 +33,8 @@ class TSettableClock : public TClock {
   std::int32_t SystemMillis() override { return Millis; }
   LocalDateTime Now() override { return DateTime; }
   void Advance(std::int32_t ms) {
-    Millis = static_cast<std::int32_t>(static_cast<std::uint32_t>(Millis) + static_cast<std::uint32_t>(ms));
+    Millis = static_cast<std::int32_t>(static_cast<std::uint32_t>(Millis) +
+                                       static_cast<std::uint32_t>(ms));
   }
 
   std::int32_t Millis = 0;

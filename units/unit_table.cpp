@@ -5,11 +5,16 @@
 void UnitTable::Install(const UnitEntry* units, int count) {
   if (count < 0) count = 0;
   if (count > MaxCount) count = MaxCount;
+  // Every parse installs its table first; the fixed tables never change, so a repeat of
+  // the last one is already in place.
+  if (units == Source && count == Count) return;
   *this = UnitTable{};
+  Source = units;
   Count = static_cast<std::uint8_t>(count);
   for (int i = 0; i < count; ++i) {
     const std::size_t len = std::strlen(units[i].Name);
-    std::memcpy(Names[i], units[i].Name, len < MaxNameLength ? len : MaxNameLength);
+    NameLengths[i] = static_cast<std::uint8_t>(len < MaxNameLength ? len : MaxNameLength);
+    std::memcpy(Names[i], units[i].Name, NameLengths[i]);
     Multipliers[i] = WriteReal6(units[i].Multiplier);
   }
 }
