@@ -1,0 +1,52 @@
+// Command lines made of arbitrary words (NUL-separated in the input), and driver texts of
+// arbitrary bytes: the parser must answer consistently, never crash or read out of bounds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "drivers/driver_text.h"
+#include "drivers/sim_scenario.h"
+#include "drivers/start_options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> words{"kestrom"};
+  std::string word;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      words.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  words.push_back(word);
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  argv.push_back(nullptr);
+
+  const StartOptions o = ParseStartOptions(static_cast<int>(words.size()), argv.data(), "0.0.0");
+  switch (o.Action) {
+    case StartAction::Run:
+      if (o.ExitStatus != 0 || !o.Text.empty()) std::abort();
+      if (o.Simulate && o.DriverDirectory) std::abort();
+      if (!FindSimScenario(o.Scenario)) std::abort();
+      break;
+    case StartAction::Print:
+      if (o.ExitStatus != 0 || o.Text.empty()) std::abort();
+      break;
+    case StartAction::Fail:
+      if (o.ExitStatus != 2 || o.Text.rfind("kestrom: ", 0) != 0) std::abort();
+      break;
+  }
+
+  // A text buffer from a driver, whatever it holds.
+  DriverText buffer{};
+  for (std::size_t i = 0; i < buffer.size() && i < size; ++i)
+    buffer[i] = static_cast<char>(data[i]);
+  const std::string text = FromDriverText(buffer);
+  if (text.size() > KESTROM_DRIVER_TEXT_MAX) std::abort();
+  if (FromDriverText(ToDriverText(text)) != text) std::abort();
+  return 0;
+}

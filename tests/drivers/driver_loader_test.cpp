@@ -1,0 +1,280 @@
+// Finding and loading driver libraries, and what the program runs on when they cannot
+// serve: a clear sentence naming the library and the problem, and the simulated modules.
+
+#include "drivers/driver_loader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <ostream>
+
+#include "drivers/open_modules.h"
+#include "drivers_test_support.h"
+
+namespace {
+
+TDriverSearch In(const fs::path& directory) {
+  TDriverSearch search;
+  search.Directory = directory;
+  return search;
+}
+
+// Sources for OpenModules that cannot reach anything of the user's.
+TModuleSources Private(const TTempDir& locks) {
+  TModuleSources sources;
+  sources.LockDirectory = locks.path();
+  return sources;
+}
+
+void Link(const fs::path& target, const fs::path& link) { fs::create_symlink(target, link); }
+
+class DriverLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(FixtureDirectory() / "stub" / KapmodLibraryName))
+        << "the loader test fixtures were not built";
+  }
+};
+
+TEST_F(DriverLoaderTest, LoadsTheThreeLibrariesOfADirectory) {
+  TDriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
+  ASSERT_TRUE(load.Modules) << (load.Problems.empty() ? "" : load.Problems[0]);
+  EXPECT_TRUE(load.Wanted);
+  EXPECT_TRUE(load.Problems.empty());
+  ModuleSet& m = *load.Modules;
+  EXPECT_EQ(m.Origin, "driver libraries in " + (FixtureDirectory() / "stub").string());
+  EXPECT_EQ(m.Kapmod->KapmodInfo(), "stub converter");
+  EXPECT_EQ(m.Voltan->VoltanInfo(), "stub voltage module");
+  EXPECT_TRUE(m.Kapmod->KapmodReady());
+  EXPECT_EQ(m.Kapmod->KapmodRead(), 1234);
+  EXPECT_EQ(m.Kapmod->KapmodZero().Get(), 12.5);
+  EXPECT_TRUE(m.Kapmod->KapmodHasElectrodes(2));
+  EXPECT_FALSE(m.Kapmod->KapmodHasElectrodes(3));
+  EXPECT_EQ(m.Ticklib->TicklibTime(), 42);
+}
+
+TEST_F(DriverLoaderTest, TextsFromALibraryAreBoundedBothWays) {
+  TDriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
+  ASSERT_TRUE(load.Modules);
+  ModuleSet& m = *load.Modules;
+  // The stub fills the whole buffer without a terminator.
+  EXPECT_EQ(m.Ticklib->TicklibInfo(), std::string(255, 'T'));
+  m.Kapmod->KapmodClaim(std::string(300, 'o'));
+  EXPECT_EQ(m.Kapmod->KapmodOwner(), std::string(255, 'o'));
+  m.Kapmod->KapmodClaim("");
+  EXPECT_EQ(m.Kapmod->KapmodOwner(), "");
+}
+
+TEST_F(DriverLoaderTest, LoadsTheSimulatedModulesBuiltAsLibraries) {
+  TTempDir locks;
+  std::vector<std::string> problems;
+  ModuleSet m = LoadSimLibraries("normal", locks.path(), &problems);
+  ASSERT_TRUE(m.Kapmod) << (problems.empty() ? "" : problems[0]);
+  EXPECT_EQ(m.Origin, "driver libraries in " + SimLibraryDirectory().string());
+  EXPECT_EQ(m.Kapmod->KapmodInfo(), "KAPMOD simulated capacitance converter (normal)");
+}
+
+struct Refusal {
+  const char* Fixture;   // directory under the fixtures, or a special case
+  const char* Expected;  // the sentence, with DIR standing for the directory
+};
+
+class RefusalTest : public ::testing::TestWithParam<Refusal> {};
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.Fixture; }
+
+std::string WithDirectory(std::string text, const fs::path& dir) {
+  const std::size_t at = text.find("DIR");
+  if (at != std::string::npos) text.replace(at, 3, dir.string());
+  return text;
+}
+
+TEST_P(RefusalTest, ARefusedLibraryIsNamedWithItsProblemAndTheSimulationRuns) {
+  const Refusal& r = GetParam();
+  const fs::path dir = FixtureDirectory() / r.Fixture;
+  TDriverLoad load = LoadDriverLibraries(In(dir));
+  EXPECT_FALSE(load.Modules);
+  EXPECT_TRUE(load.Wanted);
+  ASSERT_FALSE(load.Problems.empty());
+  EXPECT_EQ(load.Problems[0].substr(0, WithDirectory(r.Expected, dir).size()),
+            WithDirectory(r.Expected, dir));
+
+  // The program then runs on the simulated modules and says so.
+  TTempDir locks;
+  StartOptions options;
+  options.DriverDirectory = dir;
+  std::vector<std::string> warnings;
+  ModuleSet m = OpenModules(options, Private(locks), &warnings);
+  ASSERT_TRUE(m.Kapmod && m.Voltan && m.Ticklib);
+  EXPECT_EQ(m.Origin, "simulated (normal)");
+  ASSERT_EQ(warnings.size(), load.Problems.size());
+  EXPECT_EQ(warnings[0], load.Problems[0] + "; running on the simulated modules");
+  EXPECT_TRUE(m.Kapmod->KapmodReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RefusalTest,
+    ::testing::Values(Refusal{"no-zero", "libkapmod.so in DIR lacks KapmodZero"},
+                      Refusal{"no-version", "libkapmod.so in DIR lacks KapmodAbiVersion"},
+                      Refusal{"bad-abi",
+                              "libkapmod.so in DIR has driver interface version 99, this "
+                              "program needs version 1"},
+                      Refusal{"not-a-library", "libkapmod.so in DIR cannot be loaded ("},
+                      Refusal{"undefined", "libkapmod.so in DIR cannot be loaded ("},
+                      Refusal{"no-voltan", "libvoltan.so was not found in DIR"},
+                      Refusal{"does-not-exist", "The driver directory DIR does not exist"},
+                      Refusal{"stub/libkapmod.so", "The driver directory DIR is not a directory"}),
+    [](const auto& info) {
+      std::string name = info.param.Fixture;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST_F(DriverLoaderTest, ALibraryEverybodyMayOverwriteIsRefused) {
+  TTempDir dir;
+  for (const char* name : {KapmodLibraryName, VoltanLibraryName, TicklibLibraryName}) {
+    fs::copy_file(FixtureDirectory() / "libs" / "libstub_full.so", dir / name);
+  }
+  ASSERT_EQ(chmod((dir / KapmodLibraryName).c_str(), 0666), 0);
+  TDriverLoad load = LoadDriverLibraries(In(dir.path()));
+  EXPECT_FALSE(load.Modules);
+  ASSERT_EQ(load.Problems.size(), 1u);
+  EXPECT_EQ(load.Problems[0], "libkapmod.so in " + dir.path().string() +
+                                  " cannot be loaded (it is writable by every user)");
+}
+
+TEST_F(DriverLoaderTest, ARelativeDriverDirectoryIsTakenFromWhereTheProgramStarted) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(FixtureDirectory());
+  TDriverLoad load = LoadDriverLibraries(In("stub"));
+  fs::current_path(saved);
+  ASSERT_TRUE(load.Modules);
+  EXPECT_EQ(load.Modules->Origin, "driver libraries in " + (FixtureDirectory() / "stub").string());
+}
+
+TEST_F(DriverLoaderTest, TheProgramsDirectoryComesBeforeTheSystemDirectories) {
+  TDriverSearch search;
+  search.ExecutableDirectory = FixtureDirectory() / "stub";
+  search.SystemDirectories = {SimLibraryDirectory()};
+  TDriverLoad load = LoadDriverLibraries(search);
+  ASSERT_TRUE(load.Modules);
+  EXPECT_EQ(load.Modules->Kapmod->KapmodInfo(), "stub converter");
+
+  search.ExecutableDirectory = FixtureDirectory() / "empty";
+  load = LoadDriverLibraries(search);
+  ASSERT_TRUE(load.Modules);
+  EXPECT_EQ(load.Modules->Origin, "driver libraries in " + SimLibraryDirectory().string());
+}
+
+TEST_F(DriverLoaderTest, AProgramDirectoryWithPartOfTheSetIsNotMixedWithOthers) {
+  TDriverSearch search;
+  search.ExecutableDirectory = FixtureDirectory() / "no-voltan";
+  search.SystemDirectories = {SimLibraryDirectory()};
+  TDriverLoad load = LoadDriverLibraries(search);
+  EXPECT_FALSE(load.Modules);
+  ASSERT_EQ(load.Problems.size(), 1u);
+  EXPECT_EQ(load.Problems[0],
+            "libvoltan.so was not found in " + (FixtureDirectory() / "no-voltan").string());
+}
+
+TEST_F(DriverLoaderTest, SystemDirectoriesAreSearchedPerLibrary) {
+  TTempDir a;
+  TTempDir b;
+  Link(FixtureDirectory() / "libs" / "libstub_full.so", a / KapmodLibraryName);
+  Link(FixtureDirectory() / "libs" / "libstub_full.so", b / VoltanLibraryName);
+  Link(FixtureDirectory() / "libs" / "libstub_full.so", b / TicklibLibraryName);
+  TDriverSearch search;
+  search.SystemDirectories = {a.path(), b.path()};
+  TDriverLoad load = LoadDriverLibraries(search);
+  ASSERT_TRUE(load.Modules);
+  EXPECT_EQ(load.Modules->Origin, "driver libraries libkapmod.so in " + a.path().string() +
+                                      ", libvoltan.so in " + b.path().string() +
+                                      ", libticklib.so in " + b.path().string());
+}
+
+TEST_F(DriverLoaderTest, NothingInstalledMeansTheSimulationWithoutAWord) {
+  TTempDir locks;
+  TModuleSources sources = Private(locks);
+  sources.ExecutableDirectory = FixtureDirectory() / "empty";
+  sources.SystemDirectories = {FixtureDirectory() / "empty"};
+  std::vector<std::string> warnings;
+  ModuleSet m = OpenModules(StartOptions{}, sources, &warnings);
+  EXPECT_EQ(m.Origin, "simulated (normal)");
+  EXPECT_TRUE(warnings.empty());
+  ASSERT_TRUE(m.Kapmod);
+  EXPECT_EQ(m.Kapmod->KapmodInfo(), "KAPMOD simulated capacitance converter (normal)");
+}
+
+// A folder of files opened by the user must never be a source of code.
+TEST_F(DriverLoaderTest, TheCurrentDirectoryIsNeverSearched) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(FixtureDirectory() / "stub");
+  TDriverSearch search;
+  search.ExecutableDirectory = "";
+  search.SystemDirectories = {".", "", "stub"};
+  TDriverLoad load = LoadDriverLibraries(search);
+  fs::current_path(saved);
+  EXPECT_FALSE(load.Modules);
+  EXPECT_FALSE(load.Wanted);
+}
+
+TEST_F(DriverLoaderTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
+  TTempDir locks;
+  TModuleSources sources = Private(locks);
+  sources.ExecutableDirectory = FixtureDirectory() / "stub";
+  StartOptions options;
+  options.Simulate = true;
+  options.Scenario = "busy";
+  std::vector<std::string> warnings;
+  ModuleSet m = OpenModules(options, sources, &warnings);
+  EXPECT_EQ(m.Origin, "simulated (busy)");
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(m.Kapmod->KapmodOwner(), "Other program");
+}
+
+TEST_F(DriverLoaderTest, AnUnusableLockDirectoryIsReported) {
+  TTempDir dir;
+  std::ofstream(dir / "not-a-directory") << "x";
+  TModuleSources sources;
+  sources.LockDirectory = dir / "not-a-directory";
+  StartOptions options;
+  options.Simulate = true;
+  std::vector<std::string> warnings;
+  ModuleSet m = OpenModules(options, sources, &warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("a second copy of the program will not notice"), std::string::npos);
+  m.Kapmod->KapmodClaim("Kestrom");
+  EXPECT_EQ(m.Kapmod->KapmodOwner(), "Kestrom") << "claims still work inside the program";
+}
+
+TEST(SystemLibraryDirectoriesTest, OnlyAbsoluteDirectoriesWithoutDuplicates) {
+  const char* saved = std::getenv("LD_LIBRARY_PATH");
+  const std::string keep = saved != nullptr ? saved : "";
+  setenv("LD_LIBRARY_PATH", ".:relative::/opt/kestrom-test/lib:/opt/kestrom-test/lib/", 1);
+  const std::vector<fs::path> dirs = SystemLibraryDirectories();
+  if (saved != nullptr) {
+    setenv("LD_LIBRARY_PATH", keep.c_str(), 1);
+  } else {
+    unsetenv("LD_LIBRARY_PATH");
+  }
+  ASSERT_FALSE(dirs.empty());
+  EXPECT_EQ(dirs.front(), fs::path("/opt/kestrom-test/lib"));
+  for (std::size_t i = 0; i < dirs.size(); ++i) {
+    EXPECT_TRUE(dirs[i].is_absolute()) << dirs[i];
+    for (std::size_t j = i + 1; j < dirs.size(); ++j) EXPECT_NE(dirs[i], dirs[j]);
+  }
+  EXPECT_NE(std::find(dirs.begin(), dirs.end(), fs::path("/usr/lib")), dirs.end());
+}
+
+TEST(ExecutableDirectoryTest, IsTheDirectoryOfTheRunningProgram) {
+  const fs::path dir = ExecutableDirectory();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_TRUE(dir.is_absolute());
+  EXPECT_TRUE(fs::exists(dir / "drivers_tests"));
+}
+
+}  // namespace
