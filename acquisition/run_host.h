@@ -5,14 +5,8 @@
 
 #include <string_view>
 
-// The five status fields of the window's status row.
-enum StatusFieldId : int {
-  StatusState = 901,        // "Measuring", "  Waiting", "   Pause", empty when stopped
-  StatusTime = 902,         // elapsed time of the run
-  StatusCapacitance = 903,  // capacitance of the latest reading
-  StatusCount = 904,        // number of stored points
-  StatusReadout = 905,      // the readout of point picking and slope analysis
-};
+// The status field ids StatusState (901) to StatusReadout (905).
+#include "resources/command_ids.h"
 
 class TRunHost {
  public:
