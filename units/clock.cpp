@@ -26,6 +26,7 @@ class TSystemClock final : public TClock {
     result.Day = local.tm_mday;
     result.Hour = local.tm_hour;
     result.Minute = local.tm_min;
+    result.Second = local.tm_sec;
     return result;
   }
 };

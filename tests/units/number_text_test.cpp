@@ -5,6 +5,8 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -206,6 +208,18 @@ TEST(NumberText, IndependentOfTheCLocale) {
     if (std::setlocale(LC_ALL, name) != nullptr) {
       found = name;
       break;
+    }
+  }
+  if (!found) {
+    // Build a German locale of our own from the system's locale sources.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kestrom-locale";
+    std::filesystem::create_directories(dir);
+    const std::string command = "localedef -c -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() +
+                                "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) >= 0) {
+      setenv("LOCPATH", dir.c_str(), 1);
+      if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) found = "de_DE.UTF-8";
+      unsetenv("LOCPATH");
     }
   }
   if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
