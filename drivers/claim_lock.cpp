@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -133,7 +134,11 @@ void TClaimLock::Release() {
 
 std::filesystem::path DefaultLockDirectory() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') return std::filesystem::path(runtime) / "kestrom";
+  std::error_code error;
+  // A variable left over from another session may name a directory that is gone.
+  if (runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime, error)) {
+    return std::filesystem::path(runtime) / "kestrom";
+  }
   return std::filesystem::path("/tmp") / ("kestrom-" + std::to_string(getuid()));
 }
 

@@ -42,7 +42,7 @@ class TClaimLock {
 };
 
 // Where the simulated modules keep their lock files: $XDG_RUNTIME_DIR/kestrom when that
-// variable names an absolute directory, else /tmp/kestrom-<uid>.
+// variable names an existing absolute directory, else /tmp/kestrom-<uid>.
 std::filesystem::path DefaultLockDirectory();
 // Creates the directory (mode 0700) if needed and checks that it is a real directory owned
 // by this user and closed to everybody else. Returns "" when usable, else the reason.

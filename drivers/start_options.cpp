@@ -111,6 +111,13 @@ std::string StartHelpText() {
     while (start < s.Description.size()) {
       std::size_t end = s.Description.find(' ', start);
       if (end == std::string::npos) end = s.Description.size();
+      // A number stays on the line of its unit ("4 nF", "20 s").
+      const bool number =
+          end > start && s.Description.find_first_not_of("0123456789.", start) >= end;
+      if (number && end < s.Description.size()) {
+        end = s.Description.find(' ', end + 1);
+        if (end == std::string::npos) end = s.Description.size();
+      }
       const std::string word = s.Description.substr(start, end - start);
       if (!first && line.size() + 1 + word.size() > width) {
         text += line + "\n";

@@ -163,10 +163,13 @@ TEST(ClaimLockTest, TheLockDirectoryMustBePrivate) {
 TEST(ClaimLockTest, TheDefaultDirectoryIsTheUsersRuntimeDirectory) {
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string keep = saved != nullptr ? saved : "";
-  setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
-  EXPECT_EQ(DefaultLockDirectory(), fs::path("/run/user/4242/kestrom"));
+  TTempDir runtime;
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  EXPECT_EQ(DefaultLockDirectory(), runtime / "kestrom");
   const fs::path fallback = "/tmp/kestrom-" + std::to_string(getuid());
   setenv("XDG_RUNTIME_DIR", "relative/dir", 1);
+  EXPECT_EQ(DefaultLockDirectory(), fallback);
+  setenv("XDG_RUNTIME_DIR", (runtime / "gone").c_str(), 1);
   EXPECT_EQ(DefaultLockDirectory(), fallback);
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(DefaultLockDirectory(), fallback);
