@@ -1,6 +1,7 @@
 #pragma once
 // The KAPMOD contract over a loaded libkapmod.so. Texts are cut to 255 characters both
 // ways; the zero reading crosses the C interface as a double (a NaN becomes 0).
+// Each call goes straight to the library and blocks as long as the library does.
 
 #include <memory>
 #include <string>

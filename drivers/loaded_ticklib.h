@@ -1,6 +1,8 @@
 #pragma once
 // The TICKLIB contract over a loaded libticklib.so. The delay crosses the C interface as a
 // double (milliseconds).
+// Each call goes straight to the library and blocks as long as the library does
+// (TicklibDelay for its duration).
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // The VOLTAN contract over a loaded libvoltan.so. Levels cross the C interface as doubles
 // (volts); texts are cut to 255 characters both ways.
+// Each call goes straight to the library and blocks as long as the library does.
 
 #include <memory>
 #include <string>
