@@ -6,11 +6,17 @@
 // Semantics are those of a classic device context: each Canvas has its own state (pen,
 // brush, colours, clip, current position, raster mode); several canvases may draw on the
 // same image one after another. Coordinates are device pixels, origin top left.
+//
+// A fresh canvas has a solid black pen, a solid white brush, a white opaque background,
+// black text, the copy raster mode, no clip and the current position (0, 0).
+//
+// Everything is single-threaded and never blocks; implementations draw at once.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
-// 0x00BBGGRR, red in the lowest byte.
+// 0x00BBGGRR, red in the lowest byte. The top byte is ignored.
 using Color = std::uint32_t;
 
 struct CanvasRect {
@@ -19,6 +25,13 @@ struct CanvasRect {
   int Right = 0;   // exclusive
   int Bottom = 0;  // exclusive
   friend bool operator==(const CanvasRect&, const CanvasRect&) = default;
+};
+
+// A device pixel position.
+struct CanvasPoint {
+  int X = -1;
+  int Y = -1;
+  friend bool operator==(const CanvasPoint&, const CanvasPoint&) = default;
 };
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Null };
@@ -52,7 +65,8 @@ class Canvas {
   virtual void SetBackgroundOpaque(bool opaque) = 0;
   virtual void SetTextColor(Color color) = 0;
   // Inverting raster mode: lines and rectangles invert the pixels they cover (drawing the
-  // same figure twice restores them) instead of painting in the pen colour.
+  // same figure twice restores them) instead of painting in the pen colour. Text is not
+  // affected.
   virtual void SetInvertMode(bool invert) = 0;
 
   // Clip all further drawing to rect (intersected with the device); ResetClip removes it.
@@ -63,13 +77,19 @@ class Canvas {
   // Line from the current position to (x, y), the end point itself not drawn; the current
   // position becomes (x, y).
   virtual void LineTo(int x, int y) = 0;
+  // LineTo to each point in turn. The data curve goes through here so that an implementation
+  // can draw a long polyline in one go; the pixels must be exactly those of the LineTo calls.
+  virtual void PolyLineTo(std::span<const CanvasPoint> points);
   // Outline with the pen along the inside of rect (Right/Bottom exclusive), interior filled
-  // with the brush.
+  // with the brush. Left > Right or Top > Bottom are swapped first. With the Null pen only
+  // the brush is drawn, over [Left, Right - 1) x [Top, Bottom - 1), as on the classic
+  // device context.
   virtual void Rectangle(const CanvasRect& rect) = 0;
   // Inverts every pixel of rect.
   virtual void InvertRect(const CanvasRect& rect) = 0;
   // Text in rect with alignment, clipped to rect, in the current font; with an opaque
-  // background the text's own cells are filled with the background colour.
+  // background the text's own cells are filled with the background colour. The text is
+  // one line of 8-bit (Latin-1) characters.
   virtual void DrawText(const CanvasRect& rect, std::string_view text, unsigned align) = 0;
 
   virtual Color SystemColor(SystemColorId id) const = 0;

@@ -1,8 +1,12 @@
 #pragma once
 // The geometry and drawing state of the graph of capacitance against time, and the three
 // drawing operations on it: the frame, one live point, the whole curve.
+//
+// Owned by the main window; single-threaded; nothing here blocks. The canvases are borrowed
+// for the duration of a call.
 
 #include <cstdint>
+#include <vector>
 
 #include "graph/canvas.h"
 #include "records/data_collection.h"
@@ -18,12 +22,6 @@ struct GraphInputs {
   const OptionsRecord& Options;  // mark type, partition, colours
 };
 
-struct CanvasPoint {
-  int X = -1;
-  int Y = -1;
-  friend bool operator==(const CanvasPoint&, const CanvasPoint&) = default;
-};
-
 // The pointer crosses of the point picking; cleared by every frame drawing.
 struct PickState {
   CanvasPoint PickCross;
@@ -34,23 +32,39 @@ struct PickState {
 
 class TGraphView {
  public:
+  // The fixed tool strip right of the command buttons.
+  static constexpr CanvasRect ToolStrip{540, 22, 1300, 47};
+  // Rows of a y coordinate handed to the canvas; keeps far-off points drawable.
+  static constexpr int MaxPlotY = 32000;
+
   // The size rule: left 65, top 70, right W - 20 (at least 100), bottom H - 25 (at least 80).
   void SetClientSize(int width, int height);
 
   // Computes XScale and YScale, then draws the tool strip, plot background and frame, zero
-  // lines, mark lines and the four labels on `canvas` (a canvas for the whole client area,
-  // no clip), and clears the pick state. The caller empties status fields 902..905.
+  // lines, mark lines and the four labels on `canvas` (a canvas for the whole client area),
+  // and clears the pick state. The caller empties status fields 902..905.
+  // The canvas is first put into the state of a fresh device context (no clip, copy mode,
+  // opaque background, black text); its pen, brush and colours are left changed.
+  // An axis partition below 1 (only from a damaged settings file) draws no mark lines.
   void DrawGraphFrame(Canvas& canvas, const GraphInputs& in);
 
   // Maps one sample and draws the segment reaching it on dc with whatever pen and clip dc
   // has; skips points on or beyond the left/right edge; moves only while PenUp.
+  // time in seconds, capacitance in picofarads; uses the current PlotRect, the scales of the
+  // last DrawGraphFrame and the Low of the two axes given.
   void PlotPoint(Canvas& dc, double time, double capacitance, const AxisRange& timeAxis,
                  const AxisRange& capacitanceAxis);
 
   // The paint operation: PenUp, DrawGraphFrame on `frame`, then every stored point on dc
   // clipped to PlotRect with the data pen (solid, LineColor), PenUp again. `frame` and `dc`
-  // may be the same canvas.
+  // may be the same canvas. dc is left clipped to PlotRect with the data pen selected.
+  // The points are handed to dc in one PolyLineTo: the same pixels as PlotPoint for each.
   void PaintGraph(Canvas& frame, Canvas& dc, const GraphInputs& in, const DataCollection& data);
+
+  // The pixel column of a time (seconds) and the pixel row of a capacitance (picofarads),
+  // as PlotPoint maps them before its edge test and clamp; saturated to 32 bits.
+  int TimeToX(double time, const AxisRange& timeAxis) const;
+  int CapacitanceToY(double capacitance, const AxisRange& capacitanceAxis) const;
 
   const CanvasRect& PlotRect() const { return Plot; }
   double XScale() const { return XScaleValue; }  // pixels per second, Real6-rounded
@@ -60,7 +74,14 @@ class TGraphView {
   PickState Picking;
 
  private:
+  // The position PlotPoint draws to, or false when the point is skipped.
+  bool MapSample(double time, double capacitance, const AxisRange& timeAxis,
+                 const AxisRange& capacitanceAxis, CanvasPoint& out) const;
+  void DrawMarkLines(Canvas& canvas, const OptionsRecord& options, int x0, int y0) const;
+  void DrawLabels(Canvas& canvas, const MethodRecord& method) const;
+
   CanvasRect Plot{65, 70, 100, 80};
   double XScaleValue = 0;
   double YScaleValue = 0;
+  std::vector<CanvasPoint> CurveBuffer;  // reused by PaintGraph
 };
