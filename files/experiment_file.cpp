@@ -9,10 +9,12 @@
 
 namespace {
 
-void PutInt16(std::vector<std::uint8_t>& out, int value) {
+// Writes a 16-bit little-endian value at p and returns the position after it.
+std::uint8_t* PutInt16(std::uint8_t* p, int value) {
   const auto v = static_cast<std::uint16_t>(value);
-  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  p[0] = static_cast<std::uint8_t>(v & 0xFF);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+  return p + 2;
 }
 
 int GetInt16(const std::uint8_t* p) {
@@ -41,22 +43,24 @@ std::string CountMismatch(int count, std::size_t size) {
 std::vector<std::uint8_t> ExperimentFileBytes(const DataCollection& data,
                                               const MethodRecord& method) {
   const int points = data.Count();
-  std::vector<std::uint8_t> out;
-  out.reserve(ExperimentFileSize(static_cast<std::size_t>(points)));
-  PutInt16(out, CollectionObjectType);
-  PutInt16(out, points + 1);
+  // Sized once and filled in place: the whole file is one buffer, written in one go.
+  std::vector<std::uint8_t> out(ExperimentFileSize(static_cast<std::size_t>(points)));
+  std::uint8_t* p = out.data();
+  p = PutInt16(p, CollectionObjectType);
+  p = PutInt16(p, points + 1);
   // The collection holds the method carrier too while it is written, so its capacity is
   // at least that.
-  PutInt16(out, std::max(data.Limit(), points + 1));
-  PutInt16(out, data.Delta());
-  for (const TDataPoint& p : data.All()) {
-    PutInt16(out, PointObjectType);
-    out.insert(out.end(), std::begin(p.Time.Bytes), std::end(p.Time.Bytes));
-    out.insert(out.end(), std::begin(p.Capacitance.Bytes), std::end(p.Capacitance.Bytes));
+  p = PutInt16(p, std::max(data.Limit(), points + 1));
+  p = PutInt16(p, data.Delta());
+  for (const TDataPoint& point : data.All()) {
+    p = PutInt16(p, PointObjectType);
+    std::memcpy(p, point.Time.Bytes, 6);
+    std::memcpy(p + 6, point.Capacitance.Bytes, 6);
+    p += 12;
   }
-  PutInt16(out, MethodObjectType);
+  p = PutInt16(p, MethodObjectType);
   const auto image = RecordBytes(method);
-  out.insert(out.end(), image.begin(), image.end());
+  std::memcpy(p, image.data(), image.size());
   return out;
 }
 
@@ -116,7 +120,9 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
     }
   }
   if (at != size) {
-    return Refuse(file, std::to_string(size - at) + " bytes follow its last item");
+    const std::size_t extra = size - at;
+    return Refuse(file, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                            " its last item");
   }
 
   // The structure is sound: take the points and the method.

@@ -126,8 +126,9 @@ FileResult ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(errno);
 
-  // The size is a hint only: the file may change while it is read.
-  const std::size_t hint = static_cast<std::size_t>(info.st_size);
+  // The size is a hint only: the file may change while it is read. One byte more lets
+  // the end of the file show without growing the buffer.
+  const std::size_t hint = static_cast<std::size_t>(info.st_size) + 1;
   bytes.resize(hint < maxBytes ? hint : maxBytes);
   std::size_t filled = 0;
   for (;;) {
