@@ -141,9 +141,11 @@ TEST_P(SmallClient, KeepsTheMinimumPlot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SmallClient,
-                         testing::Values(SmallCase{110, 100}, SmallCase{100, 80},
-                                         SmallCase{60, 50}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SmallClient, testing::Values(SmallCase{110, 100}, SmallCase{100, 80}, SmallCase{60, 50}),
+    [](const testing::TestParamInfo<SmallCase>& info) {
+      return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+    });
 
 TEST_F(GraphPixels, ToolStripEndsAtThirteenHundred) {
   Build(1400, 300, 0, 100, 0, 5000);

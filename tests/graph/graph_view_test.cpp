@@ -308,6 +308,20 @@ INSTANTIATE_TEST_SUITE_P(Values, DamagedPartition, testing::Values(0, -1, -32768
 
 // Steps below half a pixel: the loops still end (a mark may land on the frame or on the row
 // just below it, where the classic program put it too).
+// Equal limits are refused by the axis parser; should they come anyway, the scales saturate
+// at the largest Real6 and every pixel computation saturates instead of overflowing.
+TEST(DrawGraphFrame, EqualAxisLimitsSaturateTheScales) {
+  GraphSetup g(785, 595, 5, 5, 20, 20);
+  TRecordingCanvas canvas;
+  g.View.DrawGraphFrame(canvas, g.Inputs());
+  EXPECT_EQ(g.View.XScale(), Real6Max);
+  EXPECT_EQ(g.View.YScale(), Real6Max);
+  EXPECT_EQ(canvas.Texts.size(), 4u);
+  g.View.PlotPoint(canvas, 6, 21, g.Time, g.Capacitance);    // far right: skipped
+  g.View.PlotPoint(canvas, 5, 1e30, g.Time, g.Capacitance);  // x == left: skipped
+  EXPECT_TRUE(g.View.PenUp);
+}
+
 TEST(DrawGraphFrame, FinePartitionOnTheSmallestPlotEnds) {
   GraphSetup g(0, 0, 0, 100, 0, 5000, MarkDot, 255);
   TRecordingCanvas canvas;

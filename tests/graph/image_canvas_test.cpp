@@ -235,6 +235,7 @@ TEST(ImageCanvas, NullBrushLeavesTheInside) {
 }
 
 struct StyleCase {
+  const char* Name;
   PenStyle Style;
   std::string Row;  // '#' pen, 'b' background, '.' untouched
 };
@@ -266,11 +267,13 @@ TEST_P(StyledPens, ShowTheBackgroundInTheirGapsOnlyWhenOpaque) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, StyledPens,
-    testing::Values(StyleCase{PenStyle::Solid, "####################################...."},
-                    StyleCase{PenStyle::Dash, "##################bbbbbb############...."},
-                    StyleCase{PenStyle::Dot, "###bbb###bbb###bbb###bbb###bbb###bbb...."},
-                    StyleCase{PenStyle::DashDot, "#########bbbbbb###bbbbbb#########bbb...."},
-                    StyleCase{PenStyle::DashDotDot, "#########bbb###bbb###bbb#########bbb...."}));
+    testing::Values(
+        StyleCase{"Solid", PenStyle::Solid, "####################################...."},
+        StyleCase{"Dash", PenStyle::Dash, "##################bbbbbb############...."},
+        StyleCase{"Dot", PenStyle::Dot, "###bbb###bbb###bbb###bbb###bbb###bbb...."},
+        StyleCase{"DashDot", PenStyle::DashDot, "#########bbbbbb###bbbbbb#########bbb...."},
+        StyleCase{"DashDotDot", PenStyle::DashDotDot, "#########bbb###bbb###bbb#########bbb...."}),
+    [](const testing::TestParamInfo<StyleCase>& info) { return info.param.Name; });
 
 TEST(ImageCanvas, ClipLimitsDrawingAndTouchedReportsTheChange) {
   QImage image = FilledImage(40, 30, White);
