@@ -1,0 +1,50 @@
+#include "app/accelerators.h"
+
+#include <QKeyEvent>
+
+#include "resources/accelerator_resource.h"
+
+namespace {
+
+Qt::Key QtKey(AccelKey key) {
+  switch (key) {
+    case AccelKey::F1:
+      return Qt::Key_F1;
+    case AccelKey::F2:
+      return Qt::Key_F2;
+    case AccelKey::F3:
+      return Qt::Key_F3;
+    case AccelKey::F5:
+      return Qt::Key_F5;
+    case AccelKey::R:
+      return Qt::Key_R;
+    case AccelKey::P:
+      return Qt::Key_P;
+    case AccelKey::S:
+      return Qt::Key_S;
+    case AccelKey::Escape:
+      return Qt::Key_Escape;
+    case AccelKey::C:
+      return Qt::Key_C;
+    case AccelKey::M:
+      return Qt::Key_M;
+    case AccelKey::D:
+      return Qt::Key_D;
+    case AccelKey::X:
+      return Qt::Key_X;
+    case AccelKey::Y:
+      return Qt::Key_Y;
+  }
+  return Qt::Key_unknown;
+}
+
+}  // namespace
+
+int AcceleratorCommand(const QKeyEvent& event) {
+  // The keypad flag is no modifier the user holds.
+  if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return 0;
+  for (const AccelResource& entry : MAIN_ACCEL) {
+    if (event.key() == QtKey(entry.Key)) return entry.Command;
+  }
+  return 0;
+}

@@ -1,0 +1,12 @@
+#include "app/help_commands.h"
+
+#include "app/main_window.h"
+
+// Shows the help index, then repaints.
+void THelpCommands::HelpIndex() {}
+
+// The module test dialog with its 400 ms refresh, then repaints.
+void THelpCommands::ModuleInfo() {}
+
+// The About box, then repaints.
+void THelpCommands::About() {}

@@ -1,0 +1,69 @@
+#pragma once
+// The user-prompt seam: every question the program asks the user goes through TPrompts,
+// so that each "asks, then..." path can be driven by a script in tests. The program uses
+// TQtPrompts (qt_prompts.h); tests use a scripted answerer that records every request.
+//
+// All calls are made on the UI thread and block until the user (or the script) answers;
+// the toolkit's event loop keeps running meanwhile (timers fire, windows repaint).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "resources/message_table.h"
+
+class QDialog;
+class QWidget;
+
+// The answer of a message box; the numbers are the classic dialog result codes.
+enum class MessageAnswer { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct MessageBoxRequest {
+  std::string Caption;  // the window title, normally "Kestrom"
+  std::string Text;
+  MessageIcon Icon = MessageIcon::Exclamation;
+  MessageButtons Buttons = MessageButtons::Ok;
+};
+
+struct FileFilter {
+  std::string Name;      // "Experiment files"
+  std::string Patterns;  // "*.frm", several separated by spaces
+};
+
+struct FileDialogRequest {
+  std::string Title;
+  std::vector<FileFilter> Filters;
+  int FilterIndex = 1;           // 1-based, the filter selected when the dialog opens
+  std::string DefaultExtension;  // without dot ("frm"); appended to a name typed without one
+  std::filesystem::path InitialDirectory;
+  std::string InitialName;  // file name proposed in the name field
+};
+
+struct FileDialogAnswer {
+  std::filesystem::path Path;  // absolute path of the chosen file
+  int FilterIndex = 1;         // 1-based index of the filter in force when the user chose
+};
+
+class TPrompts {
+ public:
+  virtual ~TPrompts() = default;
+
+  // A modal message box owned by `owner` (may be null); returns the button pressed.
+  virtual MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) = 0;
+
+  // The open and save file dialogs; nullopt when the user cancels. The save dialog asks
+  // before replacing an existing file.
+  virtual std::optional<FileDialogAnswer> AskOpenFileName(QWidget* owner,
+                                                          const FileDialogRequest& request) = 0;
+  virtual std::optional<FileDialogAnswer> AskSaveFileName(QWidget* owner,
+                                                          const FileDialogRequest& request) = 0;
+
+  // Runs `dialog` modally and returns its result (QDialog::Accepted or Rejected). The
+  // dialog validates its own input: an OK with invalid fields reports them (through this
+  // seam) and keeps the dialog open. The caller owns the dialog.
+  virtual int RunDialog(QDialog& dialog) = 0;
+
+  // The system's default beep. Never blocks.
+  virtual void Beep() = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The real user prompts: Qt message boxes, file dialogs and modal dialog execution.
+
+#include "app/prompts.h"
+
+class TQtPrompts : public TPrompts {
+ public:
+  MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) override;
+  std::optional<FileDialogAnswer> AskOpenFileName(QWidget* owner,
+                                                  const FileDialogRequest& request) override;
+  std::optional<FileDialogAnswer> AskSaveFileName(QWidget* owner,
+                                                  const FileDialogRequest& request) override;
+  int RunDialog(QDialog& dialog) override;
+  void Beep() override;
+};

@@ -1,0 +1,164 @@
+// The graph as pixels of the back buffer: the frame and curve after Repaint with the
+// default axes ("0".."100 s", "0".."5 nF"), after a resize, the live canvas of a run and
+// the repaint of a click activation.
+
+#include <QApplication>
+#include <QTest>
+#include <cmath>
+
+#include "app/back_buffer_widget.h"
+#include "graph/image_canvas.h"
+#include "graph/qt_color.h"
+#include "window_fixture.h"
+
+namespace {
+
+constexpr Color Black = 0x000000;
+constexpr Color White = 0xFFFFFF;
+constexpr Color Grey = 0x808080;
+constexpr Color Red = 0x0000FF;
+
+class GraphBufferTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Make();
+    ShowActive();
+  }
+
+  Color Pixel(int x, int y) const { return ToColorRef(Window->BackBuffer().pixel(x, y)); }
+
+  // Any pixel of colour c within one pixel of (x, y).
+  bool Near(int x, int y, Color c) const {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (Pixel(x + dx, y + dy) == c) return true;
+      }
+    }
+    return false;
+  }
+
+  int CountInColumn(int x, int top, int bottom, Color c) const {
+    int n = 0;
+    for (int y = top; y < bottom; ++y) n += Pixel(x, y) == c;
+    return n;
+  }
+
+  // Resizes the client area by (dx, dy) and waits until the buffer follows.
+  void Grow(int dx, int dy) {
+    const QSize wanted = Window->Client().size() + QSize(dx, dy);
+    Window->resize(Window->size() + QSize(dx, dy));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return Window->Client().size() == wanted && Window->BackBuffer().size() == wanted;
+    }));
+  }
+
+  static int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+  QPoint Map(double t, double c) const {
+    const CanvasRect& r = Window->State.Graph.PlotRect();
+    return QPoint(r.Left + Round(t * Window->State.Graph.XScale()),
+                  r.Bottom - Round(c * Window->State.Graph.YScale()));
+  }
+
+  void AddLine() {
+    Window->State.Data.Add(TDataPoint(10.0, 1000.0));
+    Window->State.Data.Add(TDataPoint(90.0, 4000.0));
+  }
+};
+
+TEST_F(GraphBufferTest, FrameOfTheDefaultAxes) {
+  Window->Repaint();
+  const QSize client = Window->Client().size();
+  ASSERT_EQ(Window->BackBuffer().size(), client);
+  const CanvasRect& r = Window->State.Graph.PlotRect();
+  ASSERT_EQ(r, (CanvasRect{65, 70, client.width() - 20, client.height() - 25}));
+  const int midX = (r.Left + r.Right) / 2 + 3;
+  const int midY = (r.Top + r.Bottom) / 2 + 3;
+  // The black outline along the inside of the plot rectangle.
+  EXPECT_EQ(Pixel(r.Left, midY), Black);
+  EXPECT_EQ(Pixel(r.Right - 1, midY), Black);
+  EXPECT_EQ(Pixel(midX, r.Top), Black);
+  EXPECT_EQ(Pixel(midX, r.Bottom - 1), Black);
+  // Ten divisions from the left edge (time 0 lies on it): grey dots on each mark column,
+  // none between them.
+  const double step = (r.Right - r.Left) / 10.0;
+  const int mark = r.Left + Round(step);
+  EXPECT_GT(CountInColumn(mark, r.Top + 1, r.Bottom - 1, Grey), 10);
+  EXPECT_EQ(CountInColumn(mark + Round(step / 2), r.Top + 1, r.Bottom - 1, Black), 0);
+  EXPECT_EQ(Pixel(mark + Round(step / 2), r.Bottom - 1 - Round((r.Bottom - r.Top) / 20.0)), White);
+  // The tool strip right of the buttons.
+  EXPECT_EQ(Pixel(700, 22), Black);
+  QImage probe(1, 1, QImage::Format_RGB32);
+  EXPECT_EQ(Pixel(700, 35), TImageCanvas(probe).SystemColor(SystemColorId::ButtonFace));
+  // The labels: some text below the plot's left end ("0") and left of its top ("5 nF").
+  int dark = 0;
+  for (int y = r.Bottom; y < r.Bottom + 20; ++y) {
+    for (int x = r.Left; x < r.Left + 20; ++x)
+      dark += qGray(Window->BackBuffer().pixel(x, y)) < 128;
+  }
+  EXPECT_GT(dark, 0);
+}
+
+TEST_F(GraphBufferTest, CurveIsRedrawnWithTheNewScalesAfterAResize) {
+  AddLine();
+  Window->SetStatusText(905, "readout");
+  Window->Repaint();
+  EXPECT_EQ(Window->StatusText(905), "");  // a repaint clears the readout
+  QPoint mid = Map(50.0, 2500.0);
+  EXPECT_TRUE(Near(mid.x(), mid.y(), Red));
+  const QPoint before = mid;
+
+  Grow(200, 120);
+  const CanvasRect& r = Window->State.Graph.PlotRect();
+  const QSize client = Window->Client().size();
+  EXPECT_EQ(r.Right, client.width() - 20);
+  EXPECT_EQ(r.Bottom, client.height() - 25);
+  EXPECT_EQ(Pixel(r.Right - 1, (r.Top + r.Bottom) / 2 + 3), Black);
+  mid = Map(50.0, 2500.0);
+  ASSERT_NE(mid, before);
+  EXPECT_TRUE(Near(mid.x(), mid.y(), Red));
+  EXPECT_FALSE(Near(before.x(), before.y(), Red));
+}
+
+TEST_F(GraphBufferTest, LiveCanvasKeepsPenAndClipAcrossAResize) {
+  Window->Repaint();
+  const CanvasRect clip = Window->State.Graph.PlotRect();
+  Canvas& live = Window->TakeRunDC();
+  EXPECT_EQ(&Window->TakeRunDC(), &live);
+  Grow(150, 0);
+  ASSERT_NE(Window->RunDC(), nullptr);
+  const int y = (clip.Top + clip.Bottom) / 2 + 5;
+  Window->RunDC()->MoveTo(0, y);
+  Window->RunDC()->LineTo(Window->Client().width(), y);
+  EXPECT_EQ(Pixel(clip.Left + 10, y), Red);
+  EXPECT_EQ(Pixel(clip.Right - 2, y), Red);
+  EXPECT_NE(Pixel(clip.Right + 20, y), Red);  // inside the new plot, outside the run's clip
+  EXPECT_NE(Pixel(30, y), Red);
+  Window->ReleaseRunDC();
+  EXPECT_EQ(Window->RunDC(), nullptr);
+}
+
+TEST_F(GraphBufferTest, ClickActivationRepaintsKeyboardActivationDoesNot) {
+  Window->Repaint();
+  const CanvasRect& r = Window->State.Graph.PlotRect();
+  const QPoint spot(r.Left + 13, r.Top + 17);
+  const QPoint outsidePlot(30, 60);  // left of the plot: no pick
+  const auto scribble = [&] { Window->Client().Buffer().setPixel(spot, qRgb(0, 0, 0)); };
+
+  scribble();
+  QEvent activated(QEvent::WindowActivate);
+  QApplication::sendEvent(Window.get(), &activated);
+  QTest::keyClick(Window.get(), Qt::Key_Shift);
+  QTest::mouseClick(&Window->Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
+  EXPECT_EQ(Pixel(spot.x(), spot.y()), Black);  // keyboard activation: no repaint
+
+  QApplication::sendEvent(Window.get(), &activated);
+  QTest::mouseClick(&Window->Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
+  EXPECT_EQ(Pixel(spot.x(), spot.y()), White);  // the activating click repainted
+
+  scribble();
+  QTest::mouseClick(&Window->Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
+  EXPECT_EQ(Pixel(spot.x(), spot.y()), Black);  // later clicks do not
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The message table, the save question and what New, Exit and closing by the title bar
+// do with unsaved data.
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+
+#include "resources/message_table.h"
+#include "window_fixture.h"
+
+namespace {
+
+struct MessageCase {
+  int Code;
+  const char* Text;
+  MessageIcon Icon;
+  MessageButtons Buttons;
+};
+
+class ShowMessageTest : public WindowTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(ShowMessageTest, ShowsTheEntryCaptionedKestrom) {
+  Make();
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  EXPECT_EQ(Window->ShowMessage(GetParam().Code), MessageAnswer::Ok);
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  const MessageBoxRequest& asked = Prompts.Messages[0];
+  EXPECT_EQ(asked.Caption, "Kestrom");
+  EXPECT_EQ(asked.Text, GetParam().Text);
+  EXPECT_EQ(asked.Icon, GetParam().Icon);
+  EXPECT_EQ(asked.Buttons, GetParam().Buttons);
+}
+
+constexpr auto Ex = MessageIcon::Exclamation;
+constexpr auto Ok = MessageButtons::Ok;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShowMessageTest,
+    ::testing::Values(MessageCase{1, "System not ready", Ex, Ok},
+                      MessageCase{2, "Modules are used by other program", MessageIcon::Stop, Ok},
+                      MessageCase{3, "Data not saved. Save the file?", Ex,
+                                  MessageButtons::YesNoCancel},
+                      MessageCase{4, "Cannot write. Full disk.", Ex, Ok},
+                      MessageCase{5, "Invalid value of capacitance axis", Ex, Ok},
+                      MessageCase{6, "Invalid value of time axis", Ex, Ok},
+                      MessageCase{7, "Invalid value of damping", Ex, Ok},
+                      MessageCase{8, "Invalid value of period", Ex, Ok},
+                      MessageCase{9, "Invalid electrode number", Ex, Ok},
+                      MessageCase{10, "Vessel capacitance error", Ex, Ok}));
+
+TEST_F(WindowTest, CodesOutsideTheTableShowNothing) {
+  Make();
+  for (int code : {0, 11, 13, -3}) EXPECT_EQ(Window->ShowMessage(code), MessageAnswer::None);
+  EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+// Unsaved data of a loaded file, with a time axis that does not start at 0.
+void MakeUnsaved(TMainWindow& w) {
+  w.State.Data.Add(TDataPoint(10.0, 1500.0));
+  w.State.Data.Add(TDataPoint(20.0, 1600.0));
+  w.State.DataModified = true;
+  w.State.Untitled = false;
+  w.State.FileTitle = "old.frm";
+  w.SetCaption(TMainWindow::CaptionFor(w.State.FileTitle));
+  w.State.Method.TimeMinText().Set("10 s");
+  w.SetStatusText(902, "20.0 s");
+  w.SetStatusText(904, "2");
+}
+
+struct NewCase {
+  const char* Name;
+  MessageAnswer Answer;
+  bool Discarded;
+  std::vector<int> Sent;  // commands dispatched, New first
+};
+
+class NewCommandTest : public WindowTest, public ::testing::WithParamInterface<NewCase> {};
+
+TEST_P(NewCommandTest, AsksTheSaveQuestion) {
+  Make();
+  RunHandlers = true;
+  MakeUnsaved(*Window);
+  Prompts.MessageAnswers = {GetParam().Answer};
+  Window->Dispatch(101);
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text, "Data not saved. Save the file?");
+  EXPECT_EQ(Sent, GetParam().Sent);
+  const MainWindowState& s = Window->State;
+  if (GetParam().Discarded) {
+    EXPECT_TRUE(s.Data.Empty());
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom");
+    EXPECT_EQ(s.Method.TimeMinText().Get(), "0");
+    EXPECT_DOUBLE_EQ(s.TimeAxis.Low, 0.0);
+    EXPECT_FALSE(s.DataModified);
+    EXPECT_TRUE(s.Untitled);
+    EXPECT_EQ(s.FileTitle, "");
+    EXPECT_EQ(Window->StatusText(902), "");
+    EXPECT_EQ(Window->StatusText(904), "");
+  } else {
+    EXPECT_EQ(s.Data.Count(), 2);
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom - [old.frm]");
+    EXPECT_EQ(s.Method.TimeMinText().Get(), "10 s");
+    EXPECT_TRUE(s.DataModified);
+    EXPECT_FALSE(s.Untitled);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NewCommandTest,
+                         ::testing::Values(NewCase{"Cancel", MessageAnswer::Cancel, false, {101}},
+                                           NewCase{"No", MessageAnswer::No, true, {101}},
+                                           // Yes saves first; the data goes whatever the save did.
+                                           NewCase{"Yes", MessageAnswer::Yes, true, {101, 103}},
+                                           // A box closed without an answer keeps the data.
+                                           NewCase{"NoAnswer", MessageAnswer::None, false, {101}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(WindowTest, NewWithoutUnsavedDataAsksNothing) {
+  Make();
+  RunHandlers = true;
+  Window->State.Data.Add(TDataPoint(1.0, 2.0));  // loaded, not modified
+  Window->Dispatch(101);
+  EXPECT_TRUE(Prompts.Messages.empty());
+  EXPECT_TRUE(Window->State.Data.Empty());
+}
+
+struct CloseCase {
+  const char* Name;
+  bool ByExitCommand;  // else the title bar's close request
+  MessageAnswer Answer;
+  bool Closed;
+};
+
+class CloseTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, SaveQuestionMayKeepTheWindow) {
+  Make();
+  ShowActive();
+  RunHandlers = true;
+  MakeUnsaved(*Window);
+  Prompts.MessageAnswers = {GetParam().Answer};
+  if (GetParam().ByExitCommand) {
+    Window->Dispatch(108);
+  } else {
+    Window->close();
+  }
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Window->isVisible(), !GetParam().Closed);
+  EXPECT_EQ(Window->State.Data.Empty(), GetParam().Closed);
+  const bool saved = std::find(Sent.begin(), Sent.end(), 103) != Sent.end();
+  EXPECT_EQ(saved, GetParam().Answer == MessageAnswer::Yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CloseTest,
+    ::testing::Values(CloseCase{"TitleBarCancel", false, MessageAnswer::Cancel, false},
+                      CloseCase{"TitleBarNo", false, MessageAnswer::No, true},
+                      CloseCase{"ExitCancel", true, MessageAnswer::Cancel, false},
+                      CloseCase{"ExitYes", true, MessageAnswer::Yes, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(WindowTest, ClosingWithoutUnsavedDataAsksNothing) {
+  Make();
+  ShowActive();
+  EXPECT_TRUE(Window->close());
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+}  // namespace

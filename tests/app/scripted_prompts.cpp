@@ -1,0 +1,61 @@
+#include "scripted_prompts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T>
+std::optional<T> Take(std::deque<T>& queue) {
+  if (queue.empty()) return std::nullopt;
+  T value = std::move(queue.front());
+  queue.pop_front();
+  return value;
+}
+
+}  // namespace
+
+MessageAnswer TScriptedPrompts::AskMessage(QWidget*, const MessageBoxRequest& request) {
+  Messages.push_back(request);
+  const std::optional<MessageAnswer> answer = Take(MessageAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected message box: " << request.Text;
+    return MessageAnswer::Cancel;
+  }
+  return *answer;
+}
+
+std::optional<FileDialogAnswer> TScriptedPrompts::AskOpenFileName(
+    QWidget*, const FileDialogRequest& request) {
+  OpenRequests.push_back(request);
+  auto answer = Take(FileAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected open dialog: " << request.Title;
+    return std::nullopt;
+  }
+  return *answer;
+}
+
+std::optional<FileDialogAnswer> TScriptedPrompts::AskSaveFileName(
+    QWidget*, const FileDialogRequest& request) {
+  SaveRequests.push_back(request);
+  auto answer = Take(FileAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected save dialog: " << request.Title;
+    return std::nullopt;
+  }
+  return *answer;
+}
+
+int TScriptedPrompts::RunDialog(QDialog& dialog) {
+  DialogTitles.push_back(dialog.windowTitle().toStdString());
+  std::optional<DialogScript> script = Take(DialogScripts);
+  if (!script) {
+    ADD_FAILURE() << "unexpected dialog: " << DialogTitles.back();
+    return QDialog::Rejected;
+  }
+  dialog.setResult(QDialog::Rejected);
+  dialog.show();
+  (*script)(dialog);
+  if (dialog.isVisible()) dialog.reject();
+  return dialog.result();
+}

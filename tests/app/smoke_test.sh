@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X server (Xvfb) in an empty temporary directory,
+# waits for its window captioned "Kestrom", chooses File > Exit by keystrokes and checks
+# that the program ends with exit status 0. Every wait is bounded, so CI cannot hang.
+# Usage: smoke_test.sh PATH_TO_KESTROM
+set -euo pipefail
+program=$(realpath "$1")
+for tool in xvfb-run xdotool xauth; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# The part that runs inside the X server.
+cat >"$work/inside.sh" <<'INSIDE'
+#!/usr/bin/env bash
+set -u
+program=$1
+QT_QPA_PLATFORM=xcb "$program" >"$PWD/program.log" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --name '^Kestrom$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+if [ -z "$window" ]; then
+  echo "no window captioned Kestrom appeared"; cat "$PWD/program.log"
+  kill "$pid" 2>/dev/null; exit 1
+fi
+# No window manager runs here: give the window the keyboard focus, then Alt+F, x (E&xit).
+sleep 0.5
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key x
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the program did not end after File > Exit"; cat "$PWD/program.log"
+  kill "$pid"; exit 1
+fi
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$PWD/program.log"; }
+exit "$status"
+INSIDE
+chmod +x "$work/inside.sh"
+
+timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inside.sh" "$program"
+# Closing writes nothing: the settings are written only by Config write.
+if [ -e "$work/tavrine.ini" ]; then echo "closing wrote the settings file"; exit 1; fi

@@ -1,0 +1,120 @@
+// Construction and window setup: the state after a first start, the start-up files read
+// from the start directory, and files that exist but cannot be used.
+
+#include <fstream>
+#include <string>
+
+#include "app/run_commands.h"
+#include "calibration/calibration_file.h"
+#include "files/settings_file.h"
+#include "records/record_bytes.h"
+#include "window_fixture.h"
+
+namespace {
+
+TEST_F(WindowTest, FirstStartWithoutFiles) {
+  Make();
+  const MainWindowState& s = Window->State;
+  EXPECT_TRUE(Prompts.Messages.empty());
+  EXPECT_EQ(s.StartDirectory, Dir);
+  EXPECT_EQ(Window->RunState(), 203);
+  EXPECT_FALSE(Window->RunCommands().Control().ModulesClaimed());
+  EXPECT_FALSE(s.DataModified);
+  EXPECT_TRUE(s.Untitled);
+  EXPECT_EQ(s.ExperimentFilterIndex, 1);
+  EXPECT_EQ(s.SaveAsFilterIndex, 1);
+  EXPECT_TRUE(s.Data.Empty());
+  EXPECT_EQ(s.Data.Limit(), 16100);
+  EXPECT_EQ(s.Config.MethodCount, 0);
+  EXPECT_EQ(s.Config.MethodNames[0].Get(), "Standard");
+  EXPECT_EQ(RecordBytes(s.Method), RecordBytes(DefaultMethodRecord()));
+  EXPECT_EQ(RecordBytes(s.Options), RecordBytes(DefaultOptionsRecord()));
+  EXPECT_EQ(RecordBytes(s.Calibration), RecordBytes(DefaultCalibrationTable()));
+  EXPECT_DOUBLE_EQ(s.TimeAxis.Low, 0.0);
+  EXPECT_DOUBLE_EQ(s.TimeAxis.High, 100.0);
+  EXPECT_DOUBLE_EQ(s.CapacitanceAxis.Low, 0.0);
+  EXPECT_DOUBLE_EQ(s.CapacitanceAxis.High, 5000.0);
+  EXPECT_EQ(s.DataPen, (TDataPen{PenStyle::Solid, 0x000000FFu}));  // solid red
+  EXPECT_FALSE(s.Graph.Picking.PickCrossShown);
+  EXPECT_FALSE(s.Graph.Picking.SecondCrossShown);
+  EXPECT_EQ(s.Graph.Picking.PickCross, (CanvasPoint{-1, -1}));
+  EXPECT_FALSE(Window->WindowTimerRunning());
+  EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom");
+}
+
+TEST_F(WindowTest, ReadsTheFilesOfTheStartDirectory) {
+  ConfigRecord config = DefaultConfigRecord();
+  config.StoredOptions.LineColor.Set(0x00112233);
+  config.StoredMethods[0].CapMaxText().Set("2 nF");
+  WriteSettings(config);
+  CalibrationTable table = DefaultCalibrationTable();
+  table.Gains[0] = WriteReal6(1.25);
+  const auto bytes = RecordBytes(table);
+  {
+    std::ofstream out(Dir / CalibrationFileName, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  Make();
+  EXPECT_TRUE(Prompts.Messages.empty());
+  EXPECT_EQ(Window->State.Options.LineColor.Get(), 0x00112233u);
+  EXPECT_EQ(Window->State.DataPen.Colour, 0x00112233u);
+  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.High, 2000.0);
+  EXPECT_DOUBLE_EQ(Window->State.Calibration.Gains[0].Get(), 1.25);
+}
+
+struct UnusableCase {
+  const char* Name;
+  const char* File;
+  std::size_t Size;
+  unsigned char Fill;
+  const char* Says;  // what the message must say besides the file's path
+};
+
+class UnusableFileTest : public WindowTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableFileTest, IsReportedAndTheDefaultsAreUsed) {
+  WriteFile(GetParam().File, GetParam().Size, GetParam().Fill);
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  Make();
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  const MessageBoxRequest& m = Prompts.Messages[0];
+  EXPECT_EQ(m.Caption, "Kestrom");
+  EXPECT_EQ(m.Buttons, MessageButtons::Ok);
+  EXPECT_NE(m.Text.find((Dir / GetParam().File).string()), std::string::npos) << m.Text;
+  EXPECT_NE(m.Text.find("not used"), std::string::npos) << m.Text;
+  EXPECT_NE(m.Text.find(GetParam().Says), std::string::npos) << m.Text;
+  EXPECT_EQ(RecordBytes(Window->State.Method), RecordBytes(DefaultMethodRecord()));
+  EXPECT_EQ(RecordBytes(Window->State.Calibration), RecordBytes(DefaultCalibrationTable()));
+  EXPECT_EQ(Window->State.Config.MethodCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableFileTest,
+    ::testing::Values(UnusableCase{"ShortSettings", SettingsFileName, 100, 0, "default settings"},
+                      // Every byte 0xFF: MethodCount 255.
+                      UnusableCase{"SettingsWithTooManyMethods", SettingsFileName, 7781, 0xFF,
+                                   "default settings"},
+                      UnusableCase{"ShortCalibration", CalibrationFileName, 10, 0,
+                                   "neutral calibration"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Stored axis texts that do not parse leave the default ranges, so the graph still has a
+// width to divide by; the labels show the texts as stored.
+TEST_F(WindowTest, UnparsableStoredAxesKeepUsableRanges) {
+  ConfigRecord config = DefaultConfigRecord();
+  config.StoredMethods[0].TimeMaxText().Set("abc");
+  config.StoredMethods[0].CapMinText().Set("5 nF");  // equal limits are refused
+  WriteSettings(config);
+  Make();
+  ShowActive();
+  EXPECT_EQ(Window->State.Method.TimeMaxText().Get(), "abc");
+  EXPECT_DOUBLE_EQ(Window->State.TimeAxis.High, 100.0);
+  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.Low, 0.0);
+  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.High, 5000.0);
+  Window->Repaint();
+  EXPECT_GT(Window->State.Graph.XScale(), 0.0);
+  EXPECT_GT(Window->State.Graph.YScale(), 0.0);
+}
+
+}  // namespace

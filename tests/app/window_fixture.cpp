@@ -1,0 +1,52 @@
+#include "window_fixture.h"
+
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "files/settings_file.h"
+#include "records/record_bytes.h"
+
+void WindowTest::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrom_app_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  Dir = pattern;
+}
+
+void WindowTest::TearDown() {
+  Window.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(Dir, ignored);
+}
+
+TMainWindow& WindowTest::Make(std::set<int> electrodes) {
+  Modules = MakeFakeModules(std::move(electrodes));
+  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, Clock, Dir});
+  Window->SetCommandHook([this](int command) {
+    Sent.push_back(command);
+    return RunHandlers;
+  });
+  return *Window;
+}
+
+void WindowTest::ShowActive() {
+  Window->show();
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+}
+
+void WindowTest::WriteSettings(const ConfigRecord& config) {
+  const auto bytes = RecordBytes(config);
+  std::ofstream out(Dir / SettingsFileName, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good());
+}
+
+void WindowTest::WriteFile(const char* name, std::size_t size, unsigned char fill) {
+  std::ofstream out(Dir / name, std::ios::binary);
+  const std::string bytes(size, static_cast<char>(fill));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good());
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A main window on the offscreen platform with fake modules, scripted prompts and a
+// settable clock, started in a fresh temporary directory that holds only the files the
+// test writes. Every command the window dispatches is recorded in Sent; handlers run only
+// while RunHandlers is set.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/main_window.h"
+#include "fake_modules.h"
+#include "records/config_record.h"
+#include "scripted_prompts.h"
+#include "units/clock.h"
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Builds the window (not shown) with a converter offering `electrodes`.
+  TMainWindow& Make(std::set<int> electrodes = {2, 3, 4});
+  // Shows the window and waits until it is the active window.
+  void ShowActive();
+
+  // The start-up files, as raw bytes in the test's directory.
+  void WriteSettings(const ConfigRecord& config);
+  void WriteFile(const char* name, std::size_t size, unsigned char fill);
+
+  std::filesystem::path Dir;
+  ModuleSet Modules;
+  TScriptedPrompts Prompts;
+  TSettableClock Clock;
+  std::unique_ptr<TMainWindow> Window;
+  std::vector<int> Sent;
+  bool RunHandlers = false;
+};
