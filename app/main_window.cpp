@@ -106,9 +106,10 @@ bool TMainWindow::QuerySave() {
   if (!State.DataModified) return true;
   switch (ShowMessage(MsgDataNotSaved)) {
     case MessageAnswer::Yes:
-      // The data is given up afterwards even when the save fails or is cancelled.
+      // Only a save that succeeded (it clears DataModified) lets the data go: a failed or
+      // cancelled save keeps it, as Cancel would.
       Dispatch(CmSave);
-      return true;
+      return !State.DataModified;
     case MessageAnswer::No:
       return true;
     default:

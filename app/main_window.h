@@ -62,8 +62,9 @@ class TMainWindow : public QMainWindow {
   // Shows entry `code` (1..10) of the message table captioned "Kestrom" and returns the
   // answer; other codes show nothing and return MessageAnswer::None. Blocks.
   MessageAnswer ShowMessage(int code);
-  // True when the caller may discard the data: no unsaved data, or the answer Yes (after
-  // the Save command, whatever its outcome) or No. False on Cancel. Blocks.
+  // True when the caller may discard the data: no unsaved data, the answer No, or the
+  // answer Yes followed by a Save command that succeeded. False on Cancel and when the
+  // save failed or was cancelled, so that no data is lost. Blocks.
   bool QuerySave();
   // Stops any run, sets the time-axis minimum to "0", clears the points, empties status
   // fields 902 and 904, marks the data saved and untitled and resets the caption.

@@ -22,6 +22,7 @@ struct TrackerCase {
   const char* Name;
   std::vector<Step> Steps;
   std::string Repaints;  // per step: '1' when the tracker asks for a repaint, else '0'
+  friend void PrintTo(const TrackerCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class ActivationTrackerTest : public ::testing::TestWithParam<TrackerCase> {};

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -20,6 +21,9 @@ struct KeyCase {
   Qt::Key Key;
   Qt::KeyboardModifiers Modifiers;
   std::vector<int> Expected;
+  friend void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << QKeySequence(c.Key | c.Modifiers).toString().toStdString();
+  }
 };
 
 class AcceleratorTest : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};

@@ -3,6 +3,7 @@
 // and free, the converter offering the configurations the test chooses, a membrane
 // always present, a timer module whose clock moves on by 1 ms at every reading.
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -19,11 +20,13 @@ class TFakeKapmod : public TKapmod {
   void KapmodSetElectrodes(std::uint8_t) override {}
   void KapmodPrepare() override {}
   void KapmodFinish() override {}
-  std::uint16_t KapmodRead() override { return 1000; }
+  // A membrane (1000) unless the test scripts the readings.
+  std::uint16_t KapmodRead() override { return Reading ? Reading() : 1000; }
   Real6 KapmodZero() override { return WriteReal6(0.0); }
 
   std::set<int> Electrodes;
   std::string Owner;
+  std::function<std::uint16_t()> Reading;
 };
 
 class TFakeVoltan : public TVoltan {

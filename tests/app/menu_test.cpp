@@ -169,6 +169,7 @@ struct ElectrodeCase {
   std::set<int> Available;
   int Stored;                  // Options.Electrodes in the settings file
   std::vector<Item> Expected;  // the electrode items
+  friend void PrintTo(const ElectrodeCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class ElectrodeMenuTest : public WindowTest, public ::testing::WithParamInterface<ElectrodeCase> {};

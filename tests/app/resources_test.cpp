@@ -19,6 +19,7 @@ struct SplitCase {
   const char* Text;
   const char* Label;
   const char* Key;
+  friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
 };
 
 class SplitMenuLabelTest : public ::testing::TestWithParam<SplitCase> {};

@@ -1,8 +1,13 @@
 // The run commands as the keys reach them: R starts a run, R again while recording does
 // nothing, Esc stops it; a run over unsaved data asks the save question first.
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
+#include "app/control_row.h"
 #include "app/run_commands.h"
 #include "window_fixture.h"
 
@@ -43,6 +48,44 @@ TEST_F(RunKeysTest, RAgainWhileRecordingDoesNothingEscStops) {
   EXPECT_EQ(Window->StatusText(901), "");
   EXPECT_FALSE(Window->RunCommands().Control().ModulesClaimed());
   EXPECT_EQ(Sent, (std::vector<int>{201, 201, 203}));
+}
+
+// Input that arrives while the run waits for a membrane is swallowed; Escape ends the
+// wait, and being the Stop key, stops the run that has just started.
+TEST_F(RunKeysTest, EscapeEndsTheMembraneWaitAndStopsTheRun) {
+  auto& kapmod = static_cast<TFakeKapmod&>(*Modules.Kapmod);
+  int reads = 0;
+  std::string stateWhileWaiting;
+  kapmod.Reading = [&]() -> std::uint16_t {
+    if (++reads == 3) {
+      stateWhileWaiting = Window->StatusText(901);
+      QWidget* run = Window->Controls().Button(201);
+      const QPointF at(5, 5);
+      QCoreApplication::postEvent(
+          run, new QMouseEvent(QEvent::MouseButtonPress, at, run->mapToGlobal(at), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier));
+      QCoreApplication::postEvent(
+          run, new QMouseEvent(QEvent::MouseButtonRelease, at, run->mapToGlobal(at), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier));
+      QCoreApplication::postEvent(Window.get(),
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier));
+      QCoreApplication::postEvent(Window.get(),
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
+    if (reads > 10000) {
+      ADD_FAILURE() << "Escape did not end the wait";
+      return 1000;
+    }
+    return 50;  // no membrane
+  };
+  QTest::keyClick(Window.get(), Qt::Key_R);
+  EXPECT_EQ(stateWhileWaiting, "  Waiting");
+  EXPECT_LT(reads, 10);
+  EXPECT_EQ(Window->RunState(), 203);
+  EXPECT_FALSE(Window->WindowTimerRunning());
+  EXPECT_EQ(Window->RunDC(), nullptr);
+  EXPECT_TRUE(Window->State.Data.Empty());
+  EXPECT_EQ(Sent, std::vector<int>{201});  // neither the click nor P nor Escape was a command
 }
 
 TEST_F(RunKeysTest, RunOverUnsavedDataCancelledKeepsIt) {

@@ -15,6 +15,7 @@ struct MessageCase {
   const char* Text;
   MessageIcon Icon;
   MessageButtons Buttons;
+  friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.Code; }
 };
 
 class ShowMessageTest : public WindowTest, public ::testing::WithParamInterface<MessageCase> {};
@@ -67,11 +68,18 @@ void MakeUnsaved(TMainWindow& w) {
   w.SetStatusText(904, "2");
 }
 
+// Stands in for the Save command: a save that succeeds marks the data saved.
+void FakeSave(TMainWindow& w, bool succeeds) {
+  if (succeeds) w.State.DataModified = false;
+}
+
 struct NewCase {
   const char* Name;
   MessageAnswer Answer;
+  bool SaveSucceeds;  // what the Save command of a Yes does
   bool Discarded;
   std::vector<int> Sent;  // commands dispatched, New first
+  friend void PrintTo(const NewCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class NewCommandTest : public WindowTest, public ::testing::WithParamInterface<NewCase> {};
@@ -80,6 +88,9 @@ TEST_P(NewCommandTest, AsksTheSaveQuestion) {
   Make();
   RunHandlers = true;
   MakeUnsaved(*Window);
+  OnCommand = [this](int command) {
+    if (command == 103) FakeSave(*Window, GetParam().SaveSucceeds);
+  };
   Prompts.MessageAnswers = {GetParam().Answer};
   Window->Dispatch(101);
   ASSERT_EQ(Prompts.Messages.size(), 1u);
@@ -100,19 +111,20 @@ TEST_P(NewCommandTest, AsksTheSaveQuestion) {
     EXPECT_EQ(s.Data.Count(), 2);
     EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom - [old.frm]");
     EXPECT_EQ(s.Method.TimeMinText().Get(), "10 s");
-    EXPECT_TRUE(s.DataModified);
     EXPECT_FALSE(s.Untitled);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, NewCommandTest,
-                         ::testing::Values(NewCase{"Cancel", MessageAnswer::Cancel, false, {101}},
-                                           NewCase{"No", MessageAnswer::No, true, {101}},
-                                           // Yes saves first; the data goes whatever the save did.
-                                           NewCase{"Yes", MessageAnswer::Yes, true, {101, 103}},
-                                           // A box closed without an answer keeps the data.
-                                           NewCase{"NoAnswer", MessageAnswer::None, false, {101}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NewCommandTest,
+    ::testing::Values(NewCase{"Cancel", MessageAnswer::Cancel, false, false, {101}},
+                      NewCase{"No", MessageAnswer::No, false, true, {101}},
+                      // Yes saves first; the data goes only when it has been saved.
+                      NewCase{"YesSaved", MessageAnswer::Yes, true, true, {101, 103}},
+                      NewCase{"YesSaveFailed", MessageAnswer::Yes, false, false, {101, 103}},
+                      // A box closed without an answer keeps the data.
+                      NewCase{"NoAnswer", MessageAnswer::None, false, false, {101}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, NewWithoutUnsavedDataAsksNothing) {
   Make();
@@ -127,7 +139,9 @@ struct CloseCase {
   const char* Name;
   bool ByExitCommand;  // else the title bar's close request
   MessageAnswer Answer;
+  bool SaveSucceeds;
   bool Closed;
+  friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class CloseTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
@@ -137,6 +151,9 @@ TEST_P(CloseTest, SaveQuestionMayKeepTheWindow) {
   ShowActive();
   RunHandlers = true;
   MakeUnsaved(*Window);
+  OnCommand = [this](int command) {
+    if (command == 103) FakeSave(*Window, GetParam().SaveSucceeds);
+  };
   Prompts.MessageAnswers = {GetParam().Answer};
   if (GetParam().ByExitCommand) {
     Window->Dispatch(108);
@@ -152,10 +169,11 @@ TEST_P(CloseTest, SaveQuestionMayKeepTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, CloseTest,
-    ::testing::Values(CloseCase{"TitleBarCancel", false, MessageAnswer::Cancel, false},
-                      CloseCase{"TitleBarNo", false, MessageAnswer::No, true},
-                      CloseCase{"ExitCancel", true, MessageAnswer::Cancel, false},
-                      CloseCase{"ExitYes", true, MessageAnswer::Yes, true}),
+    ::testing::Values(CloseCase{"TitleBarCancel", false, MessageAnswer::Cancel, false, false},
+                      CloseCase{"TitleBarNo", false, MessageAnswer::No, false, true},
+                      CloseCase{"ExitCancel", true, MessageAnswer::Cancel, false, false},
+                      CloseCase{"ExitYesSaved", true, MessageAnswer::Yes, true, true},
+                      CloseCase{"TitleBarYesSaveFailed", false, MessageAnswer::Yes, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, ClosingWithoutUnsavedDataAsksNothing) {

@@ -69,6 +69,7 @@ struct UnusableCase {
   std::size_t Size;
   unsigned char Fill;
   const char* Says;  // what the message must say besides the file's path
+  friend void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class UnusableFileTest : public WindowTest, public ::testing::WithParamInterface<UnusableCase> {};

@@ -25,6 +25,7 @@ TMainWindow& WindowTest::Make(std::set<int> electrodes) {
   Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, Clock, Dir});
   Window->SetCommandHook([this](int command) {
     Sent.push_back(command);
+    if (OnCommand) OnCommand(command);
     return RunHandlers;
   });
   return *Window;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -38,4 +39,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TMainWindow> Window;
   std::vector<int> Sent;
   bool RunHandlers = false;
+  // Called with every dispatched command before the hook decides (for example to stand in
+  // for a handler that is not under test).
+  std::function<void(int)> OnCommand;
 };
