@@ -20,9 +20,10 @@ set -u
 program=$1
 QT_QPA_PLATFORM=xcb "$program" >"$PWD/program.log" 2>&1 &
 pid=$!
+visible() { xdotool search --onlyvisible --name '^Kestrom$' 2>/dev/null || true; }
 window=""
 for _ in $(seq 1 100); do
-  window=$(xdotool search --name '^Kestrom$' 2>/dev/null | head -1 || true)
+  window=$(visible | head -1)
   [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
@@ -31,16 +32,24 @@ if [ -z "$window" ]; then
   echo "no window captioned Kestrom appeared"; cat "$PWD/program.log"
   kill "$pid" 2>/dev/null; exit 1
 fi
-# No window manager runs here: give the window the keyboard focus, then Alt+F, x (E&xit).
-sleep 0.5
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 0.3
-xdotool key --clearmodifiers alt+f
-sleep 0.5
-xdotool key x
-for _ in $(seq 1 50); do
+# No window manager runs here: give the window the keyboard focus, open the File menu with
+# Alt+F (its pop-up is one more visible window), then x chooses E&xit. A slow machine gets
+# three tries.
+for attempt in 1 2 3; do
   kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
+  sleep 0.3
+  xdotool key --clearmodifiers alt+f
+  for _ in $(seq 1 25); do
+    [ "$(visible | wc -l)" -ge 2 ] && break
+    sleep 0.2
+  done
+  xdotool key x
+  for _ in $(seq 1 25); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && { echo "attempt $attempt: still running"; xdotool key Escape; }
 done
 if kill -0 "$pid" 2>/dev/null; then
   echo "the program did not end after File > Exit"; cat "$PWD/program.log"
