@@ -1,27 +1,34 @@
 #include <QApplication>
+#include <QTimer>
 #include <filesystem>
-#include <memory>
+#include <iostream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/program_info.h"
 #include "app/qt_prompts.h"
-#include "drivers/real_time.h"
-#include "drivers/sim_scenario.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
+#include "drivers/open_modules.h"
+#include "drivers/start_options.h"
 #include "units/clock.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromLatin1(ProgramName));
+  // The command line is read before Qt starts, so that --help and --version work without
+  // a display.
+  const StartOptions options = ParseStartOptions(argc, argv, ProgramVersion());
+  if (options.Action != StartAction::Run) {
+    (options.Action == StartAction::Fail ? std::cerr : std::cout) << options.Text;
+    return options.ExitStatus;
+  }
 
-  // INTERIM: the built-in simulated modules ("normal" scenario, real time). The command
-  // line and the driver loader of drivers/ (ParseStartOptions, OpenModules and its
-  // warnings) are to be wired here in their place.
-  auto world = std::make_shared<TSimWorld>(*FindSimScenario(DefaultSimScenario),
-                                           std::make_shared<TRealTime>());
-  ModuleSet modules = MakeSimulatedModules(world);
+  std::vector<std::string> warnings;
+  ModuleSet modules = OpenModules(options, ExecutableDirectory(), &warnings);
+
+  // Qt's own options would be taken from argv; the program has none for it.
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(ProgramName));
 
   TQtPrompts prompts;
   // The settings and the calibration live in the directory the program was started in.
@@ -31,5 +38,14 @@ int main(int argc, char** argv) {
 
   TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), startDirectory});
   window.show();
+  // Problems with the driver libraries are shown once the window is up.
+  if (!warnings.empty()) {
+    QTimer::singleShot(0, &window, [&window, &prompts, &warnings] {
+      for (const std::string& text : warnings) {
+        prompts.AskMessage(&window, MessageBoxRequest{ProgramName, text, MessageIcon::Exclamation,
+                                                      MessageButtons::Ok});
+      }
+    });
+  }
   return QApplication::exec();
 }
