@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target in DIR for SECONDS each, two at a time; fails on any finding.
 set -euo pipefail
-dir=$1
+dir=$(cd "$1" && pwd)
 seconds=$2
 shopt -s nullglob
 targets=("$dir"/fuzz_*)
