@@ -232,9 +232,18 @@ void TRunControl::Tick() {
   const OptionsRecord& options = D.Options;
 
   if (IsOn(options.EndBeep) && kapmod.KapmodRead() < MembraneAbsentBelow) Host.Beep();
-  if (IsOn(options.StopOnBreak) && kapmod.KapmodRead() < MembraneAbsentBelow) {
-    Stop();
-    return;
+  if (IsOn(options.StopOnBreak)) {
+    const std::uint16_t reading = kapmod.KapmodRead();
+    // A converter that has gone away reads 0 as well: that is no break, and the user must
+    // learn that the converter failed rather than the membrane.
+    if (reading == 0 && !kapmod.KapmodReady()) {
+      StopWithFault(ConverterFaultText);
+      return;
+    }
+    if (reading < MembraneAbsentBelow) {
+      Stop();
+      return;
+    }
   }
   if (IsOn(options.AutoZero) &&
       WrappingDiff(Clock.SystemMillis(), LastZeroMs) >= options.AutoZeroPeriod.Get()) {

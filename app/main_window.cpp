@@ -63,6 +63,8 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   ClientWidget->OnMouseMove = [this](const MouseInput& m) { GraphGroup->MouseMove(m); };
   ClientWidget->OnRightButtonUp = [this](const MouseInput& m) { GraphGroup->RightButtonUp(m); };
   WindowTimer = new QTimer(this);
+  // Points must fall at the period, not at the coarse timer's steps of up to 5 %.
+  WindowTimer->setTimerType(Qt::PreciseTimer);
   connect(WindowTimer, &QTimer::timeout, this, [this] { RunGroup->Tick(); });
 
   // Keys and presses anywhere in the window: the accelerators, and telling a click

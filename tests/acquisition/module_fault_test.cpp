@@ -89,7 +89,8 @@ TEST_F(ModuleFault, ClockRestartedBetweenStopAndContinueIsNoFault) {
 struct DeadConverterCase {
   const char* Name;
   bool StopOnBreak;
-  bool Message;  // the converter fault is reported (otherwise it stops as a break)
+  bool Answering;  // the converter still answers its readiness question
+  bool Message;    // the converter fault is reported (otherwise it stops as a break)
 };
 
 class DeadConverter : public ModuleFault,
@@ -98,7 +99,7 @@ class DeadConverter : public ModuleFault,
 TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
   Options.StopOnBreak = GetParam().StopOnBreak ? 1 : 0;
   RecordThreePoints();
-  Kapmod->Ready = false;
+  Kapmod->Ready = GetParam().Answering;
   Kapmod->Reading = 0;
 
   ASSERT_TRUE(FireTimer());
@@ -109,15 +110,20 @@ TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
   if (GetParam().Message) {
     ASSERT_EQ(1u, Host.Faults.size());
     EXPECT_NE(std::string::npos, Host.Faults[0].find("capacitance converter"));
+    // Reported after the stop, so no timer message arrives while the box is open.
+    EXPECT_EQ("ShowModuleFault", Host.Calls.back());
   } else {
     EXPECT_TRUE(Host.Faults.empty());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeadConverter,
-                         ::testing::Values(DeadConverterCase{"BreakStopOff", false, true},
-                                           DeadConverterCase{"BreakStopOn", true, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeadConverter,
+    ::testing::Values(DeadConverterCase{"BreakStopOff", false, false, true},
+                      // The break test's reading of 0 is no break when the converter is gone.
+                      DeadConverterCase{"BreakStopOn", true, false, true},
+                      DeadConverterCase{"ZeroFromAnAnsweringConverterIsABreak", true, true, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ModuleFault, ReadingsOfZeroFromAnAnsweringConverterAreRecorded) {
   Options.StopOnBreak = 0;

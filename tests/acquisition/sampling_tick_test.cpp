@@ -233,6 +233,7 @@ TEST_P(BreakStop, StopsAndReleasesTheModules) {
   EXPECT_EQ(1, CountCalls("KapmodRead"));  // the break reading, no averaging
   EXPECT_FALSE(Host.TimerRunning);
   EXPECT_EQ(1, Data.Count());
+  EXPECT_TRUE(Host.Faults.empty());  // a break is no module fault
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BreakStop,

@@ -1,0 +1,478 @@
+// The option and range commands through the menu: the dialogs with their texts, checks
+// and messages, the averaging time and timer they reset, the electrode configuration
+// switched at once during a run, the switches and their check marks.
+
+#include "app/option_commands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/auto_zero_dialog.h"
+#include "app/damping_dialog.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/period_dialog.h"
+#include "app/vessel_dialog.h"
+#include "run_sim_window.h"
+
+namespace {
+
+using Texts = std::set<std::string>;
+
+template <typename T>
+std::set<std::string> TextsOf(QDialog& dialog) {
+  std::set<std::string> texts;
+  for (T* child : dialog.findChildren<T*>()) texts.insert(child->text().toStdString());
+  return texts;
+}
+
+class OptionCommands : public SimWindowTest {
+ protected:
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    MakeSim();
+  }
+  // The command as its menu item sends it.
+  void Choose(int command) {
+    QAction* item = Window->Menu().Item(command);
+    ASSERT_NE(nullptr, item);
+    item->trigger();
+  }
+  // Queues what the user does in the next dialog of type D.
+  template <typename D>
+  void InDialog(std::function<void(D&)> script) {
+    Prompts.DialogScripts.push_back([script](QDialog& dialog) {
+      D* typed = dynamic_cast<D*>(&dialog);
+      ASSERT_NE(nullptr, typed) << "another dialog opened";
+      script(*typed);
+    });
+  }
+  // Types `text` and presses OK; expects the dialog to stay open with `message` under
+  // `caption` when `refused`, then leaves it with Cancel.
+  template <typename D>
+  void Enter(const std::string& text, bool refused, const char* caption = "",
+             const char* message = "") {
+    if (refused) Prompts.MessageAnswers.push_back(MessageAnswer::Ok);
+    InDialog<D>([=, this](D& d) {
+      d.Edit().setText(QString::fromStdString(text));
+      d.OkButton().click();
+      if (!refused) {
+        EXPECT_FALSE(d.isVisible());
+        return;
+      }
+      EXPECT_TRUE(d.isVisible());
+      ASSERT_EQ(1u, Prompts.Messages.size());
+      EXPECT_EQ(caption, Prompts.Messages[0].Caption);
+      EXPECT_EQ(message, Prompts.Messages[0].Text);
+      EXPECT_EQ(MessageIcon::Exclamation, Prompts.Messages[0].Icon);
+      d.CancelButton().click();
+    });
+  }
+};
+
+// ---- The dialogs as they open ----
+
+struct DialogCase {
+  const char* Name;
+  int Command;
+  const char* Caption;
+  Texts Labels;
+  Texts Buttons;      // the default one first in the name, checked below
+  const char* Ok;     // text of the default button
+  const char* Value;  // the edit field's text from the defaults
+  Texts Checks;       // check boxes
+};
+
+class DialogTexts : public OptionCommands, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogTexts, OpenWithTheirTextsAndTheCurrentValue) {
+  const DialogCase& c = GetParam();
+  Prompts.DialogScripts.push_back([&c](QDialog& d) {
+    EXPECT_EQ(c.Caption, d.windowTitle().toStdString());
+    EXPECT_EQ(c.Labels, TextsOf<QLabel>(d));
+    EXPECT_EQ(c.Buttons, TextsOf<QPushButton>(d));
+    EXPECT_EQ(c.Checks, TextsOf<QCheckBox>(d));
+    const auto edits = d.findChildren<QLineEdit*>();
+    ASSERT_EQ(1, edits.size());
+    EXPECT_EQ(c.Value, edits[0]->text().toStdString());
+    EXPECT_EQ(20, edits[0]->maxLength());
+    for (QPushButton* b : d.findChildren<QPushButton*>()) {
+      EXPECT_EQ(b->text().toStdString() == c.Ok, b->isDefault()) << b->text().toStdString();
+    }
+  });
+  Choose(c.Command);
+  EXPECT_EQ(std::vector<std::string>{c.Caption}, Prompts.DialogTitles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogTexts,
+    ::testing::Values(DialogCase{"Damping",
+                                 303,
+                                 "Damping",
+                                 {"Value of damping:", "[%]"},
+                                 {"&OK", "&Cancel"},
+                                 "&OK",
+                                 "20",
+                                 {}},
+                      DialogCase{"Period",
+                                 304,
+                                 "Measurement period",
+                                 {"Period [s]:", "(0.05 .. 100)"},
+                                 {"&OK", "&Cancel"},
+                                 "&OK",
+                                 "0.10",
+                                 {}},
+                      DialogCase{"Vessel",
+                                 305,
+                                 "Measurement vessel",
+                                 {"Internal capacitance", "of the measurement vessel", "[pF]"},
+                                 {"OK", "Cancel"},
+                                 "OK",
+                                 "0.0",
+                                 {}},
+                      DialogCase{"AutoZero",
+                                 602,
+                                 "Auto zero correction",
+                                 {"Period of auto zero", "correction:", "[min]"},
+                                 {"OK", "Cancel"},
+                                 "OK",
+                                 "2.0",
+                                 {"enable"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Damping ----
+
+struct DampingCase {
+  const char* Name;
+  const char* Text;
+  bool Refused;
+  int Damping;  // afterwards
+};
+
+class Damping : public OptionCommands, public ::testing::WithParamInterface<DampingCase> {};
+
+TEST_P(Damping, WholeNumberFrom0To100) {
+  const DampingCase& c = GetParam();
+  Enter<TDampingDialog>(c.Text, c.Refused, "Damping", "Invalid value of damping");
+  Choose(303);
+  EXPECT_EQ(c.Damping, Window->State.Method.Damping.Get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Damping,
+                         ::testing::Values(DampingCase{"Zero", "0", false, 0},
+                                           DampingCase{"Full", "100", false, 100},
+                                           DampingCase{"LeadingSpaces", "  45", false, 45},
+                                           DampingCase{"Hexadecimal", "$1E", false, 30},
+                                           DampingCase{"Above", "101", true, 20},
+                                           DampingCase{"Negative", "-1", true, 20},
+                                           DampingCase{"Fraction", "2.5", true, 20},
+                                           DampingCase{"TrailingSpace", "30 ", true, 20},
+                                           DampingCase{"NotANumber", "abc", true, 20},
+                                           DampingCase{"Empty", "", true, 20}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(OptionCommands, DampingCorrectedInTheOpenDialog) {
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  InDialog<TDampingDialog>([this](TDampingDialog& d) {
+    d.Edit().setText("150");
+    d.OkButton().click();
+    ASSERT_TRUE(d.isVisible());
+    d.Edit().setText("60");
+    d.OkButton().click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(1u, Prompts.Messages.size());
+  });
+  Choose(303);
+  EXPECT_EQ(60, Window->State.Method.Damping.Get());
+}
+
+struct AveragingCase {
+  const char* Name;
+  const char* Damping;  // typed; empty: the dialog is cancelled
+  double Period;
+  std::int32_t AveragingMs;
+};
+
+class DampingAveraging : public OptionCommands,
+                         public ::testing::WithParamInterface<AveragingCase> {};
+
+// During a run, OK or Cancel: the averaging time follows the damping and period at once.
+TEST_P(DampingAveraging, RecomputedAfterTheDialog) {
+  const AveragingCase& c = GetParam();
+  Key(Qt::Key_R);
+  ASSERT_EQ(8, Control().AveragingTime());
+  Window->State.Method.Period.Set(c.Period);  // as the parameters dialog leaves it
+  if (*c.Damping) {
+    Enter<TDampingDialog>(c.Damping, false);
+  } else {
+    InDialog<TDampingDialog>([](TDampingDialog& d) { d.CancelButton().click(); });
+  }
+  Choose(303);
+  EXPECT_EQ(c.AveragingMs, Control().AveragingTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DampingAveraging,
+                         ::testing::Values(AveragingCase{"Defaults", "20", 0.1, 8},
+                                           AveragingCase{"Capped", "100", 10.0, 2000},
+                                           AveragingCase{"NoDamping", "0", 0.1, 0},
+                                           AveragingCase{"CancelStillRecomputes", "", 1.0, 80}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Period ----
+
+struct PeriodCase {
+  const char* Name;
+  const char* Text;
+  bool Refused;
+  double Period;  // afterwards, seconds
+};
+
+class Period : public OptionCommands, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(Period, From005To100Seconds) {
+  const PeriodCase& c = GetParam();
+  Enter<TPeriodDialog>(c.Text, c.Refused, "Measurement period", "Invalid value of period");
+  Choose(304);
+  EXPECT_EQ(RoundReal6(c.Period), Window->State.Method.Period.Get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Period,
+                         ::testing::Values(PeriodCase{"Shortest", "0.05", false, 0.05},
+                                           PeriodCase{"Longest", "100", false, 100.0},
+                                           PeriodCase{"Exponent", " 2.5e-1", false, 0.25},
+                                           PeriodCase{"BelowShortest", "0.049", true, 0.1},
+                                           PeriodCase{"AboveLongest", "100.1", true, 0.1},
+                                           PeriodCase{"NotANumberCountsAsZero", "1,5", true, 0.1},
+                                           PeriodCase{"Empty", "", true, 0.1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+enum class State { Stopped, Recording, Paused, Monitoring };
+
+struct TimerCase {
+  const char* Name;
+  State In;
+  int Interval;  // afterwards; 0: no timer
+};
+
+class PeriodTimer : public OptionCommands, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(PeriodTimer, RestartedOnlyWhileRecording) {
+  const TimerCase& c = GetParam();
+  if (c.In == State::Recording || c.In == State::Paused) Key(Qt::Key_R);
+  if (c.In == State::Paused || c.In == State::Monitoring) Key(Qt::Key_P);
+  Enter<TPeriodDialog>("0.5", false);
+  Choose(304);
+  EXPECT_EQ(c.Interval != 0, Timer().isActive());
+  if (c.Interval != 0) {
+    EXPECT_EQ(c.Interval, Timer().interval());
+  }
+  // The averaging time is left to the damping command and the next Run or Continue.
+  if (c.In == State::Recording) {
+    EXPECT_EQ(8, Control().AveragingTime());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PeriodTimer,
+                         ::testing::Values(TimerCase{"Stopped", State::Stopped, 0},
+                                           TimerCase{"Recording", State::Recording, 500},
+                                           TimerCase{"Paused", State::Paused, 300},
+                                           TimerCase{"Monitoring", State::Monitoring, 300}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(OptionCommands, ContinueAfterAPeriodChangeWhilePausedUsesTheNewPeriod) {
+  Key(Qt::Key_R);
+  Key(Qt::Key_P);
+  Enter<TPeriodDialog>("2", false);
+  Choose(304);
+  Key(Qt::Key_C);
+  EXPECT_EQ(2000, Timer().interval());
+  EXPECT_EQ(160, Control().AveragingTime());
+}
+
+// ---- Vessel capacitance ----
+
+struct VesselCase {
+  const char* Name;
+  const char* Text;
+  bool Cancel;
+  double Vessel;  // afterwards, picofarads, from 5
+};
+
+class Vessel : public OptionCommands, public ::testing::WithParamInterface<VesselCase> {};
+
+TEST_P(Vessel, AnyNumberTakenOtherTextsIgnoredSilently) {
+  const VesselCase& c = GetParam();
+  Window->State.Options.VesselCapacitance.Set(5.0);
+  InDialog<TVesselDialog>([&c](TVesselDialog& d) {
+    EXPECT_EQ("5.0", d.Edit().text().toStdString());
+    d.Edit().setText(c.Text);
+    (c.Cancel ? d.CancelButton() : d.OkButton()).click();
+    EXPECT_FALSE(d.isVisible());
+  });
+  Choose(305);
+  EXPECT_EQ(c.Vessel, Window->State.Options.VesselCapacitance.Get());
+  EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Vessel,
+                         ::testing::Values(VesselCase{"Positive", "12.5", false, 12.5},
+                                           VesselCase{"Zero", "0", false, 0.0},
+                                           VesselCase{"Negative", "-3.25", false, -3.25},
+                                           VesselCase{"NotANumber", "12 pF", false, 5.0},
+                                           VesselCase{"BeyondTheStoredRange", "1e39", false, 5.0},
+                                           VesselCase{"Cancelled", "7", true, 5.0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Auto zero correction ----
+
+struct AutoZeroCase {
+  const char* Name;
+  bool Enable;
+  const char* Text;
+  bool Warned;
+  std::int32_t PeriodMs;  // afterwards, from 120000
+};
+
+class AutoZero : public OptionCommands, public ::testing::WithParamInterface<AutoZeroCase> {};
+
+TEST_P(AutoZero, CheckBoxFirstThenAtLeastTwoTenthsOfAMinute) {
+  const AutoZeroCase& c = GetParam();
+  if (c.Warned) Prompts.MessageAnswers = {MessageAnswer::Ok};
+  InDialog<TAutoZeroDialog>([&c](TAutoZeroDialog& d) {
+    EXPECT_FALSE(d.EnableBox().isChecked());
+    d.EnableBox().setChecked(c.Enable);
+    d.Edit().setText(c.Text);
+    d.OkButton().click();
+  });
+  Choose(602);
+  EXPECT_EQ(c.Enable ? 1 : 0, Window->State.Options.AutoZero);
+  EXPECT_EQ(c.PeriodMs, Window->State.Options.AutoZeroPeriod.Get());
+  ASSERT_EQ(c.Warned ? 1u : 0u, Prompts.Messages.size());
+  if (c.Warned) {
+    EXPECT_EQ(AutoZeroPeriodWarning, Prompts.Messages[0].Text);
+    EXPECT_EQ(MessageIcon::Exclamation, Prompts.Messages[0].Icon);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AutoZero,
+    ::testing::Values(AutoZeroCase{"Shortest", true, "0.2", false, 12000},
+                      AutoZeroCase{"Minutes", false, "3.5", false, 210000},
+                      AutoZeroCase{"TooShortKeepsTheCheckBox", true, "0.1", true, 120000},
+                      AutoZeroCase{"NotANumberCountsAsZero", true, "two", true, 120000},
+                      // Beyond 32-bit milliseconds: the longest period there is.
+                      AutoZeroCase{"Huge", true, "1e9", false, 2147483647}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(OptionCommands, AutoZeroCancelledChangesNothing) {
+  InDialog<TAutoZeroDialog>([](TAutoZeroDialog& d) {
+    d.EnableBox().setChecked(true);
+    d.Edit().setText("5");
+    d.CancelButton().click();
+  });
+  Choose(602);
+  EXPECT_EQ(0, Window->State.Options.AutoZero);
+  EXPECT_EQ(120000, Window->State.Options.AutoZeroPeriod.Get());
+}
+
+// ---- Electrodes ----
+
+struct ElectrodeCase {
+  const char* Name;
+  State In;
+  int Converter;  // the converter's configuration right after "&4 electrodes"
+};
+
+class Electrodes : public OptionCommands, public ::testing::WithParamInterface<ElectrodeCase> {};
+
+TEST_P(Electrodes, FourSwitchesTheConverterAtOnceUnlessStopped) {
+  const ElectrodeCase& c = GetParam();
+  if (c.In == State::Recording || c.In == State::Paused) Key(Qt::Key_R);
+  if (c.In == State::Paused || c.In == State::Monitoring) Key(Qt::Key_P);
+  ASSERT_EQ(2, World->Electrodes());
+
+  Choose(403);
+
+  EXPECT_EQ(4, Window->State.Options.Electrodes);
+  EXPECT_EQ(c.Converter, World->Electrodes());
+  EXPECT_FALSE(Window->Menu().IsChecked(401));
+  EXPECT_FALSE(Window->Menu().IsChecked(402));
+  EXPECT_TRUE(Window->Menu().IsChecked(403));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, Electrodes,
+                         ::testing::Values(ElectrodeCase{"Stopped", State::Stopped, 2},
+                                           ElectrodeCase{"Recording", State::Recording, 4},
+                                           ElectrodeCase{"Paused", State::Paused, 4},
+                                           ElectrodeCase{"Monitoring", State::Monitoring, 4}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(OptionCommands, ConfigurationChosenWhileStoppedTakesEffectWithTheNextRun) {
+  Choose(402);
+  EXPECT_EQ(2, World->Electrodes());
+  Key(Qt::Key_R);
+  EXPECT_EQ(3, World->Electrodes());
+  EXPECT_TRUE(Window->Menu().IsChecked(402));
+  EXPECT_FALSE(Window->Menu().IsChecked(401));
+}
+
+// ---- Switches ----
+
+struct SwitchCase {
+  const char* Name;
+  int Command;
+  std::uint8_t OptionsRecord::*Flag;
+};
+
+class Switch : public OptionCommands, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(Switch, InvertsItsFlagAndItsCheckMark) {
+  const SwitchCase& c = GetParam();
+  std::uint8_t& flag = Window->State.Options.*c.Flag;
+  flag = 7;  // any non-zero value is on
+  Window->Menu().SetChecked(c.Command, true);
+  Choose(c.Command);
+  EXPECT_EQ(0, flag);
+  EXPECT_FALSE(Window->Menu().IsChecked(c.Command));
+  Choose(c.Command);
+  EXPECT_EQ(1, flag);
+  EXPECT_TRUE(Window->Menu().IsChecked(c.Command));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Switch,
+    ::testing::Values(SwitchCase{"WaitForMembrane", 404, &OptionsRecord::WaitForMembrane},
+                      SwitchCase{"StopOnBreak", 405, &OptionsRecord::StopOnBreak},
+                      SwitchCase{"BeginBeep", 406, &OptionsRecord::BeginBeep},
+                      SwitchCase{"EndBeep", 407, &OptionsRecord::EndBeep},
+                      SwitchCase{"StopAtMaxTime", 408, &OptionsRecord::StopAtMaxTime}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(OptionCommands, SlopeAnalysisBetween0And409) {
+  LeInt16& slope = Window->State.Options.SlopeAnalysis;
+  slope.Set(5);  // not 409: off
+  Choose(409);
+  EXPECT_EQ(409, slope.Get());
+  EXPECT_TRUE(Window->Menu().IsChecked(409));
+  Choose(409);
+  EXPECT_EQ(0, slope.Get());
+  EXPECT_FALSE(Window->Menu().IsChecked(409));
+}
+
+// Begin beep switched off during a run: the next Continue does not beep.
+TEST_F(OptionCommands, SwitchesActOnTheRunningProgram) {
+  Key(Qt::Key_R);
+  Key(Qt::Key_S);
+  const int beeps = Prompts.Beeps;
+  Choose(406);
+  Key(Qt::Key_C);
+  EXPECT_EQ(beeps, Prompts.Beeps);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The wait for a membrane through the window, and modules that fail during a run.
+//
+// While Run waits, the window keeps painting and shows "  Waiting", but no other command
+// runs: keys, buttons and the window timer are held off. A membrane ends the wait and the
+// run records; Escape ends it and, being the Stop key, stops the run before its first tick.
+// A timer module or converter that stops answering ends the run with a message naming it
+// and keeps every point recorded so far.
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/back_buffer_widget.h"
+#include "app/control_row.h"
+#include "app/main_window.h"
+#include "run_sim_window.h"
+
+namespace {
+
+// Notes the state text each time the client area is painted.
+class TPaintWatch : public QObject {
+ public:
+  explicit TPaintWatch(TMainWindow& window) : Window(window) {
+    Window.Client().installEventFilter(this);
+  }
+  ~TPaintWatch() override { Window.Client().removeEventFilter(this); }
+  std::vector<std::string> StatesPainted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) StatesPainted.push_back(Window.StatusText(901));
+    return false;
+  }
+
+ private:
+  TMainWindow& Window;
+};
+
+void PostKey(QObject* to, Qt::Key key) {
+  QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+  QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+void PostClick(QWidget* button) {
+  const QPointF at(5, 5);
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+struct WaitCase {
+  const char* Name;
+  bool Escape;  // Escape ends the wait; otherwise the membrane does
+};
+
+class MembraneWait : public SimWindowTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(MembraneWait, BlocksOtherCommandsKeepsPaintingAndEnds) {
+  TSimScenario later = Quiet();
+  later.MembraneAppearsMs = 300.0;
+  MakeSim(later);
+  TPaintWatch paints(*Window);
+  std::string shownWhileWaiting;
+  // Runs inside the wait, at its first look at the event queue.
+  QTimer::singleShot(0, Window.get(), [&] {
+    shownWhileWaiting = Window->StatusText(901);
+    Window->Client().update();
+    PostKey(Window.get(), Qt::Key_P);
+    PostKey(Window.get(), Qt::Key_C);
+    PostClick(Window->Controls().Button(203));
+    PostClick(Window->Controls().Button(201));
+    if (GetParam().Escape) PostKey(Window.get(), Qt::Key_Escape);
+  });
+
+  Key(Qt::Key_R);
+
+  EXPECT_EQ("  Waiting", shownWhileWaiting);
+  EXPECT_NE(std::find(paints.StatesPainted.begin(), paints.StatesPainted.end(), "  Waiting"),
+            paints.StatesPainted.end());
+  // Neither the keys nor the buttons reached a command (Escape stops the run from within).
+  EXPECT_EQ(std::vector<int>{201}, Sent);
+  if (GetParam().Escape) {
+    EXPECT_EQ(203, Window->RunState());
+    EXPECT_FALSE(Timer().isActive());
+    EXPECT_FALSE(Control().ModulesClaimed());
+    EXPECT_TRUE(Window->State.Data.Empty());
+    EXPECT_EQ("", Window->StatusText(901));
+    EXPECT_LT(World->MembranePf(), 1.0);  // ended before the membrane came
+  } else {
+    EXPECT_EQ(201, Window->RunState());
+    EXPECT_EQ("Measuring", Window->StatusText(901));
+    EXPECT_GT(World->MembranePf(), 0.0);
+    ASSERT_TRUE(Timer().isActive());
+    FireTimer();
+    EXPECT_EQ(1, Window->State.Data.Count());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, MembraneWait,
+                         ::testing::Values(WaitCase{"Membrane", false}, WaitCase{"Escape", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct FaultCase {
+  const char* Name;
+  const char* Scenario;
+  const char* Names;  // the module the message names
+};
+
+class ModuleFault : public SimWindowTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// The named scenarios with the default options: the membrane forms 5 s after the start,
+// the module fails 20 s after it.
+TEST_P(ModuleFault, StopsWithAMessageAndKeepsThePoints) {
+  MakeSim(*FindSimScenario(GetParam().Scenario));
+  Key(Qt::Key_R);
+  ASSERT_EQ(201, Window->RunState());
+  int before = 0;
+  for (int i = 0; i < 400 && Window->RunState() == 201; ++i) {
+    before = Window->State.Data.Count();
+    if (i == 0) Prompts.MessageAnswers = {MessageAnswer::Ok};
+    FireTimer();
+  }
+  ASSERT_EQ(203, Window->RunState());
+  ASSERT_EQ(1u, Prompts.Messages.size());
+  const MessageBoxRequest& m = Prompts.Messages[0];
+  EXPECT_EQ("Kestrom", m.Caption);
+  EXPECT_EQ(MessageIcon::Exclamation, m.Icon);
+  EXPECT_NE(std::string::npos, m.Text.find(GetParam().Names)) << m.Text;
+  EXPECT_NE(std::string::npos, m.Text.find("kept")) << m.Text;
+  // About 15 s of points at 0.1 s, all of them kept.
+  EXPECT_GT(before, 140);
+  EXPECT_EQ(before, Window->State.Data.Count());
+  EXPECT_FALSE(Timer().isActive());
+  EXPECT_FALSE(Control().ModulesClaimed());
+  EXPECT_EQ("", World->ConverterOwner());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ModuleFault,
+                         ::testing::Values(FaultCase{"TimerStops", "timer-stops", "timer module"},
+                                           FaultCase{"ConverterStops", "converter-stops",
+                                                     "capacitance converter"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
