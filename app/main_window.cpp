@@ -30,7 +30,11 @@
 #include "resources/message_table.h"
 
 TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
-    : QMainWindow(parent), ModulesRef(env.Modules), PromptsRef(env.Prompts), ClockRef(env.Clock) {
+    : QMainWindow(parent),
+      ModulesRef(env.Modules),
+      PromptsRef(env.Prompts),
+      ClockRef(env.Clock),
+      FreeSpaceRef(env.FreeSpace) {
   const auto dispatch = [this](int command) { Dispatch(command); };
 
   // The caption and the menu.

@@ -119,6 +119,7 @@ class TMainWindow : public QMainWindow {
   ModuleSet& Modules() { return ModulesRef; }
   TPrompts& Prompts() { return PromptsRef; }
   TClock& Clock() { return ClockRef; }
+  TFreeSpace& FreeSpace() { return FreeSpaceRef; }
   TMainMenu& Menu() { return *MainMenu; }
   TControlRow& Controls() { return *ControlRow; }
   // The printer settings kept between prints (made at first use). Its print dialog offers
@@ -153,6 +154,7 @@ class TMainWindow : public QMainWindow {
   ModuleSet& ModulesRef;
   TPrompts& PromptsRef;
   TClock& ClockRef;
+  TFreeSpace& FreeSpaceRef;
 
   TBackBufferWidget* ClientWidget = nullptr;  // owned by the window
   QTimer* WindowTimer = nullptr;              // owned by the window

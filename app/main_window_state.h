@@ -35,6 +35,12 @@ struct MainWindowState {
 
   std::filesystem::path StartDirectory;
   std::string FileTitle;  // file name of the experiment as the caption shows it; "" untitled
+  // The experiment file with its directory: where Save writes, whatever directory a later
+  // dialog used. Meaningful only while Untitled is false.
+  std::filesystem::path FilePath;
+  // The directory of the latest file dialog, whole; Options.LastDirectory holds it only
+  // when it fits.
+  std::filesystem::path DialogDirectory;
   int ExperimentFilterIndex = 1;  // filter of the experiment-file dialog, 1-based
   int SaveAsFilterIndex = 1;      // filter of the Save as dialog, 1-based
 };

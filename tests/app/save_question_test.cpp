@@ -89,7 +89,10 @@ TEST_P(NewCommandTest, AsksTheSaveQuestion) {
   RunHandlers = true;
   MakeUnsaved(*Window);
   OnCommand = [this](int command) {
-    if (command == 103) FakeSave(*Window, GetParam().SaveSucceeds);
+    if (command == 103) {
+      FakeSave(*Window, GetParam().SaveSucceeds);
+      RunHandlers = false;  // the stand-in replaces the Save handler
+    }
   };
   Prompts.MessageAnswers = {GetParam().Answer};
   Window->Dispatch(101);
@@ -152,7 +155,10 @@ TEST_P(CloseTest, SaveQuestionMayKeepTheWindow) {
   RunHandlers = true;
   MakeUnsaved(*Window);
   OnCommand = [this](int command) {
-    if (command == 103) FakeSave(*Window, GetParam().SaveSucceeds);
+    if (command == 103) {
+      FakeSave(*Window, GetParam().SaveSucceeds);
+      RunHandlers = false;  // the stand-in replaces the Save handler
+    }
   };
   Prompts.MessageAnswers = {GetParam().Answer};
   if (GetParam().ByExitCommand) {

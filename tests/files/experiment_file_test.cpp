@@ -14,38 +14,6 @@ namespace {
 using namespace filetest;
 namespace fs = std::filesystem;
 
-// Stream pieces, stated byte by byte.
-Bytes Header(int count, int limit = 16100, int delta = 0) {
-  Bytes b = {0x32, 0x00};  // 50, the collection
-  Append(b, Le16(count));
-  Append(b, Le16(limit));
-  Append(b, Le16(delta));
-  return b;
-}
-Bytes PointItem(const Bytes& time, const Bytes& capacitance) {
-  Bytes b = {0x76, 0x02};  // 630
-  Append(b, time);
-  Append(b, capacitance);
-  return b;
-}
-Bytes MethodItem(const Bytes& method = DefaultMethodBytes()) {
-  Bytes b = {0x77, 0x02};  // 631
-  Append(b, method);
-  return b;
-}
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes b;
-  for (const Bytes& p : parts) Append(b, p);
-  return b;
-}
-
-const Bytes R1 = {0x81, 0, 0, 0, 0, 0};          // 1.0
-const Bytes R2 = {0x82, 0, 0, 0, 0, 0};          // 2.0
-const Bytes R16 = {0x85, 0, 0, 0, 0, 0};         // 16.0
-const Bytes R24 = {0x85, 0, 0, 0, 0, 0x40};      // 24.0
-const Bytes R100 = {0x87, 0, 0, 0, 0, 0x48};     // 100.0
-const Bytes RMinus1 = {0x81, 0, 0, 0, 0, 0x80};  // -1.0
-
 TFixedFreeSpace Plenty(1u << 30);
 
 class ExperimentFile : public ::testing::Test {

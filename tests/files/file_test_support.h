@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -109,5 +110,37 @@ inline Bytes DefaultMethodBytes() {
   Append(b, {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C});  // period 0.1
   return b;
 }
+
+// Pieces of an experiment file, stated byte by byte.
+inline Bytes Header(int count, int limit = 16100, int delta = 0) {
+  Bytes b = {0x32, 0x00};  // 50, the collection
+  Append(b, Le16(count));
+  Append(b, Le16(limit));
+  Append(b, Le16(delta));
+  return b;
+}
+inline Bytes PointItem(const Bytes& time, const Bytes& capacitance) {
+  Bytes b = {0x76, 0x02};  // 630
+  Append(b, time);
+  Append(b, capacitance);
+  return b;
+}
+inline Bytes MethodItem(const Bytes& method = DefaultMethodBytes()) {
+  Bytes b = {0x77, 0x02};  // 631
+  Append(b, method);
+  return b;
+}
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes b;
+  for (const Bytes& p : parts) Append(b, p);
+  return b;
+}
+
+inline const Bytes R1 = {0x81, 0, 0, 0, 0, 0};          // 1.0
+inline const Bytes R2 = {0x82, 0, 0, 0, 0, 0};          // 2.0
+inline const Bytes R16 = {0x85, 0, 0, 0, 0, 0};         // 16.0
+inline const Bytes R24 = {0x85, 0, 0, 0, 0, 0x40};      // 24.0
+inline const Bytes R100 = {0x87, 0, 0, 0, 0, 0x48};     // 100.0
+inline const Bytes RMinus1 = {0x81, 0, 0, 0, 0, 0x80};  // -1.0
 
 }  // namespace filetest
