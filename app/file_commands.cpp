@@ -23,8 +23,8 @@
 namespace {
 
 // The filters of the file dialogs; the dialog shows each as Name + " (" + Patterns + ")".
-const FileFilter ExperimentFilter{"Experiment data", "*.frm"};
-const FileFilter TextFilter{"Text file data   ", "*.txt"};
+const FileFilter ExperimentFilter{"Experiment data", "*.frm", ExperimentExtension};
+const FileFilter TextFilter{"Text file data   ", "*.txt", TextExtension};
 
 // The hourglass while a file is read or written, restored on every way out.
 class TWaitCursor {

@@ -29,6 +29,9 @@ struct MessageBoxRequest {
 struct FileFilter {
   std::string Name;      // "Experiment files"
   std::string Patterns;  // "*.frm", several separated by spaces
+  // Without dot; appended to a name typed without extension while this filter is chosen.
+  // Empty: the request's DefaultExtension.
+  std::string Extension = {};
 };
 
 struct FileDialogRequest {

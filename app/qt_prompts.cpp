@@ -1,6 +1,7 @@
 #include "app/qt_prompts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -63,6 +64,23 @@ QStringList NameFilters(const FileDialogRequest& request) {
   return filters;
 }
 
+// The 0-based index of a filter text the dialog reports, or -1. The dialog keeps its own
+// copies of the filters with their spaces simplified; the list it shows may carry the
+// texts as given.
+qsizetype FilterIndexOf(const QFileDialog& dialog, const QStringList& given, const QString& text) {
+  const qsizetype own = dialog.nameFilters().indexOf(text);
+  return own >= 0 ? own : given.indexOf(text);
+}
+
+// The extension a name typed without one gets under the filter at `index` (0-based).
+QString ExtensionOf(const FileDialogRequest& request, qsizetype index) {
+  if (index >= 0 && index < static_cast<qsizetype>(request.Filters.size())) {
+    const std::string& own = request.Filters[static_cast<std::size_t>(index)].Extension;
+    if (!own.empty()) return FromAnsi(own);
+  }
+  return FromAnsi(request.DefaultExtension);
+}
+
 std::optional<FileDialogAnswer> RunFileDialog(QWidget* owner, const FileDialogRequest& request,
                                               bool save) {
   QFileDialog dialog(owner, FromAnsi(request.Title),
@@ -70,22 +88,36 @@ std::optional<FileDialogAnswer> RunFileDialog(QWidget* owner, const FileDialogRe
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = NameFilters(request);
+  qsizetype index = 0;
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
-    const int index = request.FilterIndex >= 1 && request.FilterIndex <= filters.size()
-                          ? request.FilterIndex - 1
-                          : 0;
-    dialog.selectNameFilter(filters[index]);
+    index = request.FilterIndex >= 1 && request.FilterIndex <= filters.size()
+                ? request.FilterIndex - 1
+                : 0;
+    // The toolkit simplifies the spaces of the filter texts; its own list of file types
+    // shows them as given.
+    QStringList shown = dialog.nameFilters();
+    if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        types && types->count() == filters.size()) {
+      for (int i = 0; i < types->count(); ++i) types->setItemText(i, filters[i]);
+      shown = filters;
+    }
+    dialog.selectNameFilter(shown.value(index));
   }
-  if (!request.DefaultExtension.empty())
-    dialog.setDefaultSuffix(FromAnsi(request.DefaultExtension));
+  dialog.setDefaultSuffix(ExtensionOf(request, index));
+  // A name typed without extension takes the extension of the filter chosen last.
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog, &request, &filters](const QString& text) {
+        dialog.setDefaultSuffix(ExtensionOf(request, FilterIndexOf(dialog, filters, text)));
+      });
   if (!request.InitialName.empty()) dialog.selectFile(FromAnsi(request.InitialName));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   FileDialogAnswer answer;
   answer.Path = std::filesystem::path(files.front().toStdString());
-  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  const qsizetype chosen = FilterIndexOf(dialog, filters, dialog.selectedNameFilter());
   answer.FilterIndex = chosen >= 0 ? static_cast<int>(chosen) + 1 : 1;
   return answer;
 }

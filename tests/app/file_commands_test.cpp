@@ -66,6 +66,9 @@ TEST_F(SaveTest, SaveOnAnUntitledExperimentAsksForTheNameAndWritesTheStream) {
   ASSERT_EQ(asked.Filters.size(), 2u);
   EXPECT_EQ(FilterText(asked.Filters[0]), "Experiment data (*.frm)");
   EXPECT_EQ(FilterText(asked.Filters[1]), "Text file data    (*.txt)");
+  // A dialog that can follow the chosen type gives a typed name the type's extension.
+  EXPECT_EQ(asked.Filters[0].Extension, "frm");
+  EXPECT_EQ(asked.Filters[1].Extension, "txt");
   EXPECT_EQ(asked.FilterIndex, 1);
   EXPECT_EQ(asked.DefaultExtension, "frm");
   EXPECT_EQ(asked.InitialDirectory, Dir);  // nothing remembered yet: the start-up directory
