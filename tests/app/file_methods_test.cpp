@@ -245,7 +245,24 @@ TEST_F(FileWindowTest, InsertingUpToTenMethodsBuildsTheMenuFromTheTop) {
   EXPECT_EQ(items.back(), (MethodItem{519, "&9 - M9", true}));
 }
 
-// ---- Config write
+// ---- The settings file at start-up and Config write
+
+TEST_F(FileWindowTest, ASettingsFileWithItsMethodOutOfRangeIsNotUsed) {
+  ConfigRecord config = ConfigWithMethods(3);
+  config.MethodIndex = 3;  // only 0..2 are in use
+  WriteSettings(config);
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  MakeWindow();
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_NE(Prompts.Messages[0].Text.find("was not used: its current method is out of range"),
+            std::string::npos)
+      << Prompts.Messages[0].Text;
+  EXPECT_EQ(MethodItems(*Window), (std::vector<MethodItem>{{519, "&0 - Standard", true}}));
+  // Config write replaces it with a sound file.
+  Window->Dispatch(107);
+  EXPECT_EQ(ReadSettings(Dir).Result, SettingsReadResult::Outcome::Loaded);
+}
+
 
 TEST_F(FileWindowTest, ConfigWriteStoresTheCurrentParametersIn7781Bytes) {
   WriteSettings(ConfigWithMethods(2));
