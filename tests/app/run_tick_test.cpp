@@ -11,6 +11,7 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "graph/qt_color.h"
 #include "run_sim_window.h"
 
 namespace {
@@ -117,6 +118,30 @@ INSTANTIATE_TEST_SUITE_P(DampingAndPeriod, Averaging,
                                            AveragingCase{"CappedAt2000", 100, 10.0, 2000},
                                            AveragingCase{"NoDamping", 0, 0.1, 0}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The curve grows tick by tick on the live canvas, without a repaint of the graph.
+TEST_F(SimWindowTest, EachTickDrawsTheNextSegmentOfTheCurve) {
+  MakeSim();
+  Window->State.Method.TimeMaxText().Set("2 s");
+  Key(Qt::Key_R);
+  const CanvasRect plot = Window->State.Graph.PlotRect();
+  auto curvePixels = [&] {
+    int red = 0;
+    for (int y = plot.Top; y < plot.Bottom; ++y) {
+      for (int x = plot.Left; x < plot.Right; ++x) {
+        red += ToColorRef(Window->BackBuffer().pixel(x, y)) == 0x0000FF;
+      }
+    }
+    return red;
+  };
+  FireTimer();  // the first point only places the pen
+  EXPECT_EQ(0, curvePixels());
+  FireTimer();
+  const int oneSegment = curvePixels();
+  EXPECT_GT(oneSegment, 10);
+  FireTimers(5);
+  EXPECT_GT(curvePixels(), 4 * oneSegment);
+}
 
 TEST_F(SimWindowTest, EndBeepWithoutBreakStopBeepsOnEveryTickAndRecords) {
   MakeSim();
