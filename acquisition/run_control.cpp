@@ -136,7 +136,9 @@ CommandOutcome TRunControl::Run() {
   D.DataModified = true;
   D.Untitled = true;
   Host.LiftPen();
-  D.Data.Clear();
+  // A fresh collection of the program's own size: a loaded file may have brought a smaller
+  // limit, which would end the new run early.
+  D.Data = DataCollection();
   Host.SetCaption("Kestrom");
   D.Method.TimeMinText().Set("0");
   ParseTimeText(D.TimeAxis, D.Method.TimeTexts);
@@ -284,6 +286,8 @@ void TRunControl::Tick() {
     Stop();
     return;
   }
+  // Points recorded after a save are not in the file yet: the save question must ask again.
+  D.DataModified = true;
   Host.SetStatusText(StatusCount, FormatWhole(D.Data.Count()));
   Host.PlotPoint(ElapsedValue.Get(), Capacitance.Get());
   if (D.Data.Count() == StopPointCount) Stop();

@@ -128,7 +128,7 @@ void TMainWindow::ResetData() {
   RunGroup->Stop();
   State.Method.TimeMinText().Set("0");
   ParseTimeText(State.TimeAxis, State.Method.TimeTexts);
-  State.Data.Clear();
+  State.Data = DataCollection();  // the program's own capacity again, whatever a file had
   SetStatusText(StatusTime, "");
   SetStatusText(StatusCount, "");
   State.DataModified = false;

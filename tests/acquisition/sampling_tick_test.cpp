@@ -393,4 +393,28 @@ TEST_F(Tick, LateTimerMessageAfterStopDoesNothing) {
   EXPECT_TRUE(Host.Calls.empty());
 }
 
+TEST_F(FullCollection, NewRunAfterASmallLoadedCollectionGetsTheProgramsCapacity) {
+  // A file may bring a collection of its own limit and no growth.
+  Data = DataCollection(3, 0);
+  for (int i = 0; i < 3; ++i) Data.Add(TDataPoint(i, i));
+  StartRecording();
+  EXPECT_EQ(DataCollection::ProgramLimit, Data.Limit());
+  EXPECT_EQ(0, Data.Delta());
+  EXPECT_EQ(10, RunUntilStopped(10));
+  EXPECT_EQ(10, Data.Count());
+  EXPECT_EQ(RunStateCode::Recording, Control.RunState());
+}
+
+TEST_F(Tick, PointsStoredAfterASaveMarkTheDataUnsavedAgain) {
+  StartRecording();
+  ASSERT_TRUE(FireTimer());
+  DataModified = false;  // as a Save during the run leaves it
+  Control.Pause();
+  ASSERT_TRUE(FireTimer());  // a paused tick stores nothing
+  EXPECT_FALSE(DataModified);
+  Control.Continue();
+  ASSERT_TRUE(FireTimer());
+  EXPECT_TRUE(DataModified);
+}
+
 }  // namespace

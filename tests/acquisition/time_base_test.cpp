@@ -80,6 +80,7 @@ TEST_F(TimeBase, RunStopContinueKeepsPointsLeavesOutTheStopAndStartsANewLine) {
 
   ASSERT_EQ(CommandOutcome::Done, Control.Continue());
   const double continuedAt = TimerSeconds();
+  EXPECT_FALSE(DataModified);  // Continue itself leaves the flags alone
   ASSERT_TRUE(FireTimer());
 
   ASSERT_EQ(4, Data.Count());
@@ -93,7 +94,8 @@ TEST_F(TimeBase, RunStopContinueKeepsPointsLeavesOutTheStopAndStartsANewLine) {
   EXPECT_EQ(askedBefore, Host.QuerySaves);
   EXPECT_EQ(0, std::count(Host.Calls.begin(), Host.Calls.end(), "DrawGraphFrame"));
   EXPECT_EQ("Kestrom - [old.frm]", Host.Caption);
-  EXPECT_FALSE(DataModified);
+  // The new point is not in the file yet.
+  EXPECT_TRUE(DataModified);
   EXPECT_FALSE(Untitled);
 }
 
