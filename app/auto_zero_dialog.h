@@ -3,31 +3,23 @@
 // automatically during a run, and how often (minutes). It only collects the input: the
 // command takes the check box and checks the period after OK.
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
+#include "app/edit_dialog.h"
 
-class TAutoZeroDialog : public QDialog {
+class TAutoZeroDialog : public TEditDialog {
  public:
   // enabled: the options' AutoZero; periodMs: AutoZeroPeriod in milliseconds, shown in
   // minutes with 1 decimal.
   TAutoZeroDialog(bool enabled, std::int32_t periodMs, QWidget* parent = nullptr);
 
-  bool Enabled() const;            // the check box "enable"
-  std::string PeriodText() const;  // the period as typed, minutes
+  bool Enabled() const { return BoxChecked(); }           // the check box "enable"
+  std::string PeriodText() const { return FieldText(); }  // the period as typed, minutes
 
-  QCheckBox& EnableBox() { return *Enable; }       // control 101
-  QLineEdit& Edit() { return *PeriodEdit; }        // control 102
-  QPushButton& OkButton() { return *Ok; }          // control 1, the default button
-  QPushButton& CancelButton() { return *Cancel; }  // control 2
+  QCheckBox& EnableBox() { return Box(); }  // control 101
+  // Edit() is control 102, OkButton() 1, CancelButton() 2.
 
  private:
-  QCheckBox* Enable;
-  QLineEdit* PeriodEdit;
-  QPushButton* Ok;
-  QPushButton* Cancel;
+  bool Confirm() override { return true; }
 };

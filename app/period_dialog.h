@@ -4,13 +4,11 @@
 // 0), reports "Invalid value of period" and keeps the dialog open; the value is handed back
 // only when OK closes it.
 
-#include <QDialog>
+#include "app/edit_dialog.h"
 
-class QLineEdit;
-class QPushButton;
 class TPrompts;
 
-class TPeriodDialog : public QDialog {
+class TPeriodDialog : public TEditDialog {
  public:
   // period: the method's value in seconds, shown with 2 decimals. The prompts show the
   // message of an invalid value; they and the parent must outlive the dialog.
@@ -20,19 +18,14 @@ class TPeriodDialog : public QDialog {
   // format); the initial value until then.
   double Period() const { return Value; }
 
-  QLineEdit& Edit() { return *ValueEdit; }         // control 101
-  QPushButton& OkButton() { return *Ok; }          // control 1, the default button
-  QPushButton& CancelButton() { return *Cancel; }  // control 2
+  // Edit() is control 101, OkButton() 1, CancelButton() 2.
 
   static constexpr double MinPeriod = 0.05;  // seconds
   static constexpr double MaxPeriod = 100.0;
 
  private:
-  void OkPressed();
+  bool Confirm() override;
 
   TPrompts& Prompts;
   double Value;
-  QLineEdit* ValueEdit;
-  QPushButton* Ok;
-  QPushButton* Cancel;
 };

@@ -3,13 +3,11 @@
 // subtracted from every reading. Any number is accepted, zero and negative ones too; OK
 // with a text that is not a number closes the dialog and changes nothing.
 
-#include <QDialog>
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
+#include "app/edit_dialog.h"
 
-class TVesselDialog : public QDialog {
+class TVesselDialog : public TEditDialog {
  public:
   // capacitance: the options' value in picofarads, shown with 1 decimal.
   explicit TVesselDialog(double capacitance, QWidget* parent = nullptr);
@@ -18,15 +16,10 @@ class TVesselDialog : public QDialog {
   // beyond the stored format's range (about 1.7e38). Empty before OK.
   std::optional<double> Capacitance() const { return Value; }
 
-  QLineEdit& Edit() { return *ValueEdit; }         // control 101
-  QPushButton& OkButton() { return *Ok; }          // control 1, the default button
-  QPushButton& CancelButton() { return *Cancel; }  // control 2
+  // Edit() is control 101, OkButton() 1, CancelButton() 2.
 
  private:
-  void OkPressed();
+  bool Confirm() override;
 
   std::optional<double> Value;
-  QLineEdit* ValueEdit;
-  QPushButton* Ok;
-  QPushButton* Cancel;
 };

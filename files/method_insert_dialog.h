@@ -3,13 +3,11 @@
 // parameters as a new method. Any text of at most 20 characters is accepted, the empty
 // one too; the name is handed back only when OK closes the dialog.
 
-#include <QDialog>
 #include <string>
 
-class QLineEdit;
-class QPushButton;
+#include "app/edit_dialog.h"
 
-class TMethodInsertDialog : public QDialog {
+class TMethodInsertDialog : public TEditDialog {
  public:
   // Starts with an empty name. The parent (may be null) owns nothing of the dialog.
   explicit TMethodInsertDialog(QWidget* parent = nullptr);
@@ -18,16 +16,10 @@ class TMethodInsertDialog : public QDialog {
   // until then.
   const std::string& Name() const { return Confirmed; }
 
-  // The controls, for tests that fill them as a user would.
-  QLineEdit& Edit() { return *NameEdit; }          // control 101
-  QPushButton& OkButton() { return *Ok; }          // control 1, the default button
-  QPushButton& CancelButton() { return *Cancel; }  // control 2
+  // Edit() is control 101, OkButton() 1, CancelButton() 2.
 
  private:
-  void OkPressed();
+  bool Confirm() override;
 
   std::string Confirmed;
-  QLineEdit* NameEdit;
-  QPushButton* Ok;
-  QPushButton* Cancel;
 };
