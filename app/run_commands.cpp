@@ -15,9 +15,7 @@ TRunCommands::TRunCommands(TMainWindow& window) : Window(window) {
 TRunCommands::~TRunCommands() = default;
 
 void TRunCommands::Recording(CommandOutcome (TRunControl::*command)()) {
-  Pump = std::make_unique<TWaitPump>(Window.WindowTimerObject());
   const CommandOutcome outcome = (*RunControl.*command)();
-  Pump.reset();
   if (outcome == CommandOutcome::EscapeDuringWait) RunControl->Stop();
 }
 
@@ -64,10 +62,9 @@ void TRunCommands::ShowModuleFault(std::string_view text) {
 }
 
 bool TRunCommands::PumpWaitEvents() {
-  // Only Run and Continue wait; a pump asked for elsewhere still keeps input away.
-  if (!Pump) {
-    TWaitPump once(Window.WindowTimerObject());
-    return once.Pump();
-  }
-  return Pump->Pump();
+  // The guard is open only for this look at the queue: a question asked before, after or
+  // from inside the wait gets its input. The wait ends as soon as Escape is seen, so the
+  // key need not be remembered from one look to the next.
+  TWaitPump pump(&Window, Window.WindowTimerObject());
+  return pump.Pump();
 }

@@ -10,7 +10,6 @@
 #include "acquisition/run_host.h"
 
 class TMainWindow;
-class TWaitPump;
 
 class TRunCommands : public TRunHost {
  public:
@@ -44,11 +43,10 @@ class TRunCommands : public TRunHost {
   bool PumpWaitEvents() override;
 
  private:
-  // Run and Continue: the wait for a membrane may pump events while the command runs;
-  // Escape that ended it is also the Stop key, so Stop follows.
+  // Run and Continue: Escape that ended the wait for a membrane is also the Stop key, so
+  // Stop follows.
   void Recording(CommandOutcome (TRunControl::*command)());
 
   TMainWindow& Window;
   std::unique_ptr<TRunControl> RunControl;
-  std::unique_ptr<TWaitPump> Pump;  // open while Run or Continue runs
 };

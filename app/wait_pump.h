@@ -1,21 +1,28 @@
 #pragma once
 // Keeps the window painted while a command blocks the UI thread (the wait for a
-// membrane): while open, each Pump() handles the pending events but swallows all user
-// input and the messages of the window timer, so that no other command can run, and
-// notes the Escape key. Single-threaded; Pump() returns at once.
+// membrane). A pump is open only for one look at the event queue: while Pump() handles
+// the pending events it swallows the user input and the close meant for the guarded
+// window (its widgets, its native window and its menus) and the messages of its timer, so
+// that no other command of the window can run, and notes the Escape key pressed in it.
+// Input for any other window, above all a modal box or dialog, passes untouched: a
+// question asked at any moment can always be answered. Single-threaded; Pump() returns at
+// once.
 
 #include <QObject>
 
+class QWidget;
+
 class TWaitPump : public QObject {
  public:
-  // `heldTimer`: the timer whose messages wait until the pump closes (may be null).
-  explicit TWaitPump(QObject* heldTimer);
+  // `guarded`: the window whose input waits (not null). `heldTimer`: the timer whose
+  // messages are held off while the pump is open (may be null).
+  TWaitPump(QWidget* guarded, QObject* heldTimer);
   ~TWaitPump() override;
   TWaitPump(const TWaitPump&) = delete;
   TWaitPump& operator=(const TWaitPump&) = delete;
 
-  // Handles the pending events once. True when Escape has been pressed since the pump
-  // was opened.
+  // Handles the pending events once. True when Escape has been pressed in the guarded
+  // window since the pump was opened.
   bool Pump();
   bool EscapePressed() const { return Escape; }
 
@@ -23,6 +30,9 @@ class TWaitPump : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool IsGuarded(QObject* object) const;
+
+  QWidget* Guarded;
   QObject* HeldTimer;
   bool Escape = false;
 };
