@@ -12,11 +12,6 @@
 
 namespace {
 
-// How long a box may stay as it was after its answer before it counts as deaf. Only a
-// guard against a hanging test: a box that takes its input closes at once (a mnemonic
-// pressed alone after the button's 100 ms animation).
-constexpr qint64 DeafAfterMs = 30000;
-
 std::string Shown(const QString& text) { return QString(text).remove('&').toStdString(); }
 
 QAbstractButton* ButtonNamed(QMessageBox& box, const std::string& text) {
@@ -58,7 +53,7 @@ ExpectedBox OkBox(std::string title, std::string text) {
   return ExpectedBox{std::move(title), std::move(text), {"OK"}};
 }
 
-TModalAnswerer::TModalAnswerer() {
+TModalAnswerer::TModalAnswerer(qint64 deafAfterMs) : DeafAfterMs(deafAfterMs) {
   // Each pass of an event loop, the nested loops of the boxes included, looks once.
   Poller.setInterval(1);
   connect(&Poller, &QTimer::timeout, this, [this] { Poll(); });

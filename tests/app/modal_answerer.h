@@ -60,7 +60,9 @@ class TModalAnswerer : public QObject {
   // next box.
   using Action = std::function<void(QWidget& modal)>;
 
-  TModalAnswerer();
+  // `deafAfterMs`: how long a box may stay as it was after its answer before it counts as
+  // deaf (only a guard against a hanging test: a box that takes its input closes at once).
+  explicit TModalAnswerer(qint64 deafAfterMs = 30000);
   ~TModalAnswerer() override;
   TModalAnswerer(const TModalAnswerer&) = delete;
   TModalAnswerer& operator=(const TModalAnswerer&) = delete;
@@ -98,6 +100,7 @@ class TModalAnswerer : public QObject {
   void Answer(QWidget* modal);
   static void Close(QWidget* modal);
 
+  qint64 DeafAfterMs;
   QTimer Poller;
   std::deque<Step> Steps;
   QPointer<QWidget> Candidate;  // the modal seen at the previous look, not answered yet

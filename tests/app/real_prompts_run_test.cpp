@@ -5,6 +5,7 @@
 // a membrane loops. Each case checks what follows the answer: the state, the points, the
 // file.
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "acquisition/run_control.h"
 #include "app/control_row.h"
+#include "app/main_menu.h"
 #include "real_prompts_window.h"
 
 namespace {
@@ -266,6 +268,48 @@ TEST_F(RealPromptsTest, EscapeInTheWindowEndsTheWaitAfterABox) {
   EXPECT_EQ(203, Window->RunState());
   EXPECT_TRUE(Window->State.Data.Empty());
   EXPECT_LT(World->MembranePf(), 1.0);  // ended before the membrane came
+}
+
+// A fault found while the user has a menu open: the menu closes for the box, whose Return
+// chooses no menu item.
+TEST_F(RealPromptsTest, FaultBoxWhileAMenuIsOpenGetsTheKeys) {
+  MakeReal(*FindSimScenario("converter-stops"));
+  SystemKey(Qt::Key_R);
+  FireTimers(100);
+  SystemKey(Qt::Key_F, Qt::AltModifier);
+  ASSERT_NE(nullptr, QApplication::activePopupWidget());
+  Answers.ExpectDialog("Kestrom", [](QWidget& box) {
+    EXPECT_EQ(nullptr, QApplication::activePopupWidget());
+    TModalAnswerer::AnswerBox(box, OkBox("Kestrom", std::string(ConverterFaultText)),
+                              PressKey(Qt::Key_Return));
+  });
+  for (int i = 0; i < 400 && Window->RunState() == 201; ++i) FireTimer();
+  ASSERT_TRUE(Answers.Finish());
+  EXPECT_EQ(std::vector<int>{201}, Sent);
+  EXPECT_EQ(203, Window->RunState());
+  EXPECT_FALSE(Window->State.Data.Empty());
+}
+
+// A fault found by a tick while the save question of New is open: its box opens over the
+// question, and both are answered.
+TEST_F(RealPromptsTest, FaultBoxOverTheSaveQuestion) {
+  MakeReal(*FindSimScenario("converter-stops"));
+  SystemKey(Qt::Key_R);
+  FireTimers(100);
+  int kept = 0;
+  Answers.ExpectDialog("Kestrom", [&](QWidget& question) {
+    for (int i = 0; i < 400 && Window->RunState() == 201; ++i) FireTimer();
+    EXPECT_EQ(203, Window->RunState());
+    kept = Window->State.Data.Count();
+    TModalAnswerer::AnswerBox(question, SaveQuestionBox(), PressKey(Qt::Key_Escape));
+  });
+  Answers.ExpectBox(OkBox("Kestrom", std::string(ConverterFaultText)), ClickButton("OK"));
+  Window->Menu().Item(101)->trigger();
+  ASSERT_TRUE(Answers.Finish());
+  EXPECT_EQ(203, Window->RunState());
+  EXPECT_GT(kept, 100);
+  EXPECT_EQ(kept, Window->State.Data.Count());
+  EXPECT_TRUE(Window->State.DataModified);
 }
 
 }  // namespace
