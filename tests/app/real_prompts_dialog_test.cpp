@@ -4,8 +4,11 @@
 // messages about unusable settings and calibration files while the window is built.
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -179,6 +182,41 @@ TEST_F(RealPromptsTest, DeleteMethodDialogDeletesTheTypedNumber) {
   EXPECT_EQ(0, Window->State.Config.MethodCount);
   EXPECT_EQ("Standard", Window->State.Config.MethodNames[0].Get());
 }
+
+// ---- The dialogs opened from their menus by keys
+
+struct MenuKeyCase {
+  const char* Name;
+  Qt::Key Menu;  // with Alt: the menu's mnemonic, also a button's ("&Run", "&Stop", "&Meas")
+  Qt::Key Item;  // the item's mnemonic in the open menu
+  const char* Dialog;
+  friend void PrintTo(const MenuKeyCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class MenuByKeys : public RealPromptsTest, public ::testing::WithParamInterface<MenuKeyCase> {};
+
+TEST_P(MenuByKeys, AltAndTheMenuLetterOpensTheMenuAndItsLetterTheDialog) {
+  const MenuKeyCase& c = GetParam();
+  MakeReal();
+  SystemKey(c.Menu, Qt::AltModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(nullptr, popup) << "no menu opened";
+  Answers.ExpectDialog(c.Dialog, PressEscape());
+  QTest::keyClick(popup->windowHandle(), c.Item);
+  ASSERT_TRUE(Answers.Finish());
+  EXPECT_EQ(std::vector<std::string>{c.Dialog}, Answers.Seen());
+  EXPECT_EQ(203, Window->RunState());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuByKeys,
+    ::testing::Values(MenuKeyCase{"RangeDamping", Qt::Key_R, Qt::Key_D, "Damping"},
+                      MenuKeyCase{"RangePeriod", Qt::Key_R, Qt::Key_M, "Measurement period"},
+                      MenuKeyCase{"RangeVessel", Qt::Key_R, Qt::Key_V, "Measurement vessel"},
+                      MenuKeyCase{"SetupAutoZero", Qt::Key_S, Qt::Key_A, "Auto zero correction"},
+                      MenuKeyCase{"MethodsInsert", Qt::Key_M, Qt::Key_I, "Insert method"},
+                      MenuKeyCase{"FileSaveAs", Qt::Key_F, Qt::Key_V, "Save as"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Messages while the window is built, before it is shown
 
