@@ -166,8 +166,7 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   s.FilePath = file;
   s.FileTitle = TitleOf(file);
   Window.SetCaption(TMainWindow::CaptionFor(s.FileTitle));
-  ParseTimeText(s.TimeAxis, s.Method.TimeTexts);
-  ParseCapacitanceText(s.CapacitanceAxis, s.Method.CapTexts);
+  s.ParseAxes();
   Window.SetStatusText(StatusState, "");
   s.DataModified = false;
   s.Untitled = false;

@@ -127,7 +127,7 @@ bool TMainWindow::QuerySave() {
 void TMainWindow::ResetData() {
   RunGroup->Stop();
   State.Method.TimeMinText().Set("0");
-  ParseTimeText(State.TimeAxis, State.Method.TimeTexts);
+  State.ParseAxes();
   State.Data = DataCollection();  // the program's own capacity again, whatever a file had
   SetStatusText(StatusTime, "");
   SetStatusText(StatusCount, "");

@@ -5,11 +5,7 @@
 #include "resources/message_table.h"
 
 TRunCommands::TRunCommands(TMainWindow& window) : Window(window) {
-  MainWindowState& s = Window.State;
-  RunControl =
-      std::make_unique<TRunControl>(RunData{s.Method, s.Options, s.Calibration, s.TimeAxis,
-                                            s.CapacitanceAxis, s.Data, s.DataModified, s.Untitled},
-                                    Window.Modules(), *this, Window.Clock());
+  RunControl = std::make_unique<TRunControl>(Window.State, Window.Modules(), *this, Window.Clock());
 }
 
 TRunCommands::~TRunCommands() = default;

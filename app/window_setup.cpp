@@ -22,9 +22,8 @@ std::string UnusedFileText(std::string_view what, const std::filesystem::path& f
 void TMainWindow::ReadStartupFiles() {
   // The axes start from the default texts, so that stored texts that do not parse still
   // leave a usable range (the graph divides by its width).
-  const MethodRecord defaults = DefaultMethodRecord();
-  ParseTimeText(State.TimeAxis, defaults.TimeTexts);
-  ParseCapacitanceText(State.CapacitanceAxis, defaults.CapTexts);
+  State.Method = DefaultMethodRecord();
+  State.ParseAxes();
 
   const std::filesystem::path& dir = State.StartDirectory;
   const SettingsReadResult settings = ReadSettings(dir);
@@ -51,8 +50,7 @@ void TMainWindow::ReadStartupFiles() {
   }
 
   // Whether the texts parse does not matter here: a text that does not keeps the range.
-  ParseTimeText(State.TimeAxis, State.Method.TimeTexts);
-  ParseCapacitanceText(State.CapacitanceAxis, State.Method.CapTexts);
+  State.ParseAxes();
 }
 
 void TMainWindow::SetupWindow() {
@@ -105,7 +103,6 @@ void TMainWindow::SelectMethod() {
   }
   MainMenu->SetChecked(CmMethodLast - config.MethodIndex, true);
   State.Method = config.StoredMethods[config.MethodIndex];
-  ParseTimeText(State.TimeAxis, State.Method.TimeTexts);
-  ParseCapacitanceText(State.CapacitanceAxis, State.Method.CapTexts);
+  State.ParseAxes();
   Repaint();
 }
