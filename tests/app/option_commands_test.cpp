@@ -40,7 +40,7 @@ class OptionCommands : public SimWindowTest {
   }
   // The command as its menu item sends it.
   void Choose(int command) {
-    QAction* item = Window->Menu().Item(command);
+    QAction* item = Menu().Item(command);
     ASSERT_NE(nullptr, item);
     item->trigger();
   }
@@ -161,7 +161,7 @@ TEST_P(Damping, WholeNumberFrom0To100) {
   const DampingCase& c = GetParam();
   Enter<TDampingDialog>(c.Text, c.Refused, "Damping", "Invalid value of damping");
   Choose(303);
-  EXPECT_EQ(c.Damping, Window->State.Method.Damping.Get());
+  EXPECT_EQ(c.Damping, Exp().Method.Damping.Get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Damping,
@@ -189,7 +189,7 @@ TEST_F(OptionCommands, DampingCorrectedInTheOpenDialog) {
     EXPECT_EQ(1u, Prompts.Messages.size());
   });
   Choose(303);
-  EXPECT_EQ(60, Window->State.Method.Damping.Get());
+  EXPECT_EQ(60, Exp().Method.Damping.Get());
 }
 
 struct AveragingCase {
@@ -207,7 +207,7 @@ TEST_P(DampingAveraging, RecomputedAfterTheDialog) {
   const AveragingCase& c = GetParam();
   Key(Qt::Key_R);
   ASSERT_EQ(8, Control().AveragingTime());
-  Window->State.Method.Period.Set(c.Period);  // as the parameters dialog leaves it
+  Exp().Method.Period.Set(c.Period);  // as the parameters dialog leaves it
   if (*c.Damping) {
     Enter<TDampingDialog>(c.Damping, false);
   } else {
@@ -239,7 +239,7 @@ TEST_P(Period, From005To100Seconds) {
   const PeriodCase& c = GetParam();
   Enter<TPeriodDialog>(c.Text, c.Refused, "Measurement period", "Invalid value of period");
   Choose(304);
-  EXPECT_EQ(RoundReal6(c.Period), Window->State.Method.Period.Get());
+  EXPECT_EQ(RoundReal6(c.Period), Exp().Method.Period.Get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Period,
@@ -308,7 +308,7 @@ class Vessel : public OptionCommands, public ::testing::WithParamInterface<Vesse
 
 TEST_P(Vessel, AnyNumberTakenOtherTextsIgnoredSilently) {
   const VesselCase& c = GetParam();
-  Window->State.Options.VesselCapacitance.Set(5.0);
+  Exp().Options.VesselCapacitance.Set(5.0);
   InDialog<TVesselDialog>([&c](TVesselDialog& d) {
     EXPECT_EQ("5.0", d.Edit().text().toStdString());
     d.Edit().setText(c.Text);
@@ -316,7 +316,7 @@ TEST_P(Vessel, AnyNumberTakenOtherTextsIgnoredSilently) {
     EXPECT_FALSE(d.isVisible());
   });
   Choose(305);
-  EXPECT_EQ(c.Vessel, Window->State.Options.VesselCapacitance.Get());
+  EXPECT_EQ(c.Vessel, Exp().Options.VesselCapacitance.Get());
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
@@ -351,8 +351,8 @@ TEST_P(AutoZero, CheckBoxFirstThenAtLeastTwoTenthsOfAMinute) {
     d.OkButton().click();
   });
   Choose(602);
-  EXPECT_EQ(c.Enable ? 1 : 0, Window->State.Options.AutoZero);
-  EXPECT_EQ(c.PeriodMs, Window->State.Options.AutoZeroPeriod.Get());
+  EXPECT_EQ(c.Enable ? 1 : 0, Exp().Options.AutoZero);
+  EXPECT_EQ(c.PeriodMs, Exp().Options.AutoZeroPeriod.Get());
   ASSERT_EQ(c.Warned ? 1u : 0u, Prompts.Messages.size());
   if (c.Warned) {
     EXPECT_EQ(AutoZeroPeriodWarning, Prompts.Messages[0].Text);
@@ -377,8 +377,8 @@ TEST_F(OptionCommands, AutoZeroCancelledChangesNothing) {
     d.CancelButton().click();
   });
   Choose(602);
-  EXPECT_EQ(0, Window->State.Options.AutoZero);
-  EXPECT_EQ(120000, Window->State.Options.AutoZeroPeriod.Get());
+  EXPECT_EQ(0, Exp().Options.AutoZero);
+  EXPECT_EQ(120000, Exp().Options.AutoZeroPeriod.Get());
 }
 
 // ---- Electrodes ----
@@ -399,11 +399,11 @@ TEST_P(Electrodes, FourSwitchesTheConverterAtOnceUnlessStopped) {
 
   Choose(403);
 
-  EXPECT_EQ(4, Window->State.Options.Electrodes);
+  EXPECT_EQ(4, Exp().Options.Electrodes);
   EXPECT_EQ(c.Converter, World->Electrodes());
-  EXPECT_FALSE(Window->Menu().IsChecked(401));
-  EXPECT_FALSE(Window->Menu().IsChecked(402));
-  EXPECT_TRUE(Window->Menu().IsChecked(403));
+  EXPECT_FALSE(Menu().IsChecked(401));
+  EXPECT_FALSE(Menu().IsChecked(402));
+  EXPECT_TRUE(Menu().IsChecked(403));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Electrodes,
@@ -418,8 +418,8 @@ TEST_F(OptionCommands, ConfigurationChosenWhileStoppedTakesEffectWithTheNextRun)
   EXPECT_EQ(2, World->Electrodes());
   Key(Qt::Key_R);
   EXPECT_EQ(3, World->Electrodes());
-  EXPECT_TRUE(Window->Menu().IsChecked(402));
-  EXPECT_FALSE(Window->Menu().IsChecked(401));
+  EXPECT_TRUE(Menu().IsChecked(402));
+  EXPECT_FALSE(Menu().IsChecked(401));
 }
 
 // ---- Switches ----
@@ -434,15 +434,15 @@ class Switch : public OptionCommands, public ::testing::WithParamInterface<Switc
 
 TEST_P(Switch, InvertsItsFlagAndItsCheckMark) {
   const SwitchCase& c = GetParam();
-  std::uint8_t& flag = Window->State.Options.*c.Flag;
+  std::uint8_t& flag = Exp().Options.*c.Flag;
   flag = 7;  // any non-zero value is on
-  Window->Menu().SetChecked(c.Command, true);
+  Menu().SetChecked(c.Command, true);
   Choose(c.Command);
   EXPECT_EQ(0, flag);
-  EXPECT_FALSE(Window->Menu().IsChecked(c.Command));
+  EXPECT_FALSE(Menu().IsChecked(c.Command));
   Choose(c.Command);
   EXPECT_EQ(1, flag);
-  EXPECT_TRUE(Window->Menu().IsChecked(c.Command));
+  EXPECT_TRUE(Menu().IsChecked(c.Command));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -455,14 +455,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OptionCommands, SlopeAnalysisBetween0And409) {
-  LeInt16& slope = Window->State.Options.SlopeAnalysis;
+  LeInt16& slope = Exp().Options.SlopeAnalysis;
   slope.Set(5);  // not 409: off
   Choose(409);
   EXPECT_EQ(409, slope.Get());
-  EXPECT_TRUE(Window->Menu().IsChecked(409));
+  EXPECT_TRUE(Menu().IsChecked(409));
   Choose(409);
   EXPECT_EQ(0, slope.Get());
-  EXPECT_FALSE(Window->Menu().IsChecked(409));
+  EXPECT_FALSE(Menu().IsChecked(409));
 }
 
 // Begin beep switched off during a run: the next Continue does not beep.

@@ -5,7 +5,6 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "app/run_commands.h"
 #include "drivers/simulated_modules.h"
 
 void SimWindowTest::TearDown() {
@@ -34,7 +33,7 @@ void SimWindowTest::MakeSim(TSimScenario scenario) {
   Modules = MakeSimulatedModules(World);
   Window =
       std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, *VirtualClock, Dir});
-  Window->SetCommandHook([this](int command) {
+  Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);
     return true;
@@ -52,10 +51,6 @@ void SimWindowTest::Key(Qt::Key key) {
   QTest::keyClick(Window.get(), key);
   LastFireUs = NowUs();
 }
-
-QTimer& SimWindowTest::Timer() { return *static_cast<QTimer*>(Window->WindowTimerObject()); }
-
-TRunControl& SimWindowTest::Control() { return Window->RunCommands().Control(); }
 
 void SimWindowTest::FireTimer() {
   QTimer& timer = Timer();

@@ -44,8 +44,6 @@ class SimWindowTest : public WindowTest {
   // Fires until `count` ticks have run or the timer stops; returns how many ran.
   int FireTimers(int count);
 
-  QTimer& Timer();
-  TRunControl& Control();
   std::int64_t NowUs() { return Time->Micros(); }
 
   std::shared_ptr<TVirtualTime> Time;
