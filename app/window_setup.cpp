@@ -19,6 +19,11 @@ std::string UnusedFileText(std::string_view what, const std::filesystem::path& f
   return text + ". " + std::string(instead);
 }
 
+std::string ReplacedValuesText(const std::filesystem::path& file, const SettingsReadResult& r) {
+  return "Values out of range in the settings file \"" + file.string() +
+         "\" were replaced by their defaults: " + ReplacedFieldsText(r.Config, r.Replaced) + ".";
+}
+
 }  // namespace
 
 void TMainWindow::ReadStartupFiles() {
@@ -35,6 +40,12 @@ void TMainWindow::ReadStartupFiles() {
   if (settings.Result == SettingsReadResult::Outcome::Unusable) {
     Prompts->ShowText(UnusedFileText("settings file", dir / SettingsFileName, settings.Problem,
                                      "The default settings are used."));
+  }
+  if (!settings.Replaced.empty()) {
+    PromptsRef.AskMessage(
+        this,
+        MessageBoxRequest{MessageCaption, ReplacedValuesText(dir / SettingsFileName, settings),
+                          MessageIcon::Exclamation, MessageButtons::Ok});
   }
 
   const CalibrationReadResult calibration = ReadCalibration(dir);
