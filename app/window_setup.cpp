@@ -42,10 +42,7 @@ void TMainWindow::ReadStartupFiles() {
                                      "The default settings are used."));
   }
   if (!settings.Replaced.empty()) {
-    PromptsRef.AskMessage(
-        this,
-        MessageBoxRequest{MessageCaption, ReplacedValuesText(dir / SettingsFileName, settings),
-                          MessageIcon::Exclamation, MessageButtons::Ok});
+    Prompts->ShowText(ReplacedValuesText(dir / SettingsFileName, settings));
   }
 
   const CalibrationReadResult calibration = ReadCalibration(dir);

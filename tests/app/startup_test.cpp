@@ -129,10 +129,10 @@ std::string OutOfRangeMessage(const std::filesystem::path& dir) {
          "(Electrodes).";
 }
 
-void ExpectOutOfRangeReplaced(const TMainWindow& window) {
-  const MainWindowState& s = window.State;
+void ExpectOutOfRangeReplaced(TMainWindow& window) {
+  const Experiment& s = Access::Exp(window);
   EXPECT_EQ(s.Method.Period, WriteReal6(0.1));
-  EXPECT_EQ(s.Config.StoredMethods[0].Period, WriteReal6(0.1));
+  EXPECT_EQ(Access::Config(window).StoredMethods[0].Period, WriteReal6(0.1));
   EXPECT_EQ(s.Method.NameText.Get(), "kept");
   EXPECT_EQ(s.Options.Electrodes, 2);
   EXPECT_EQ(s.Options.LineColor.Get(), 0x00112233u);
@@ -149,7 +149,7 @@ TEST_F(WindowTest, ValuesOutOfRangeAreReplacedAndReportedAtStartUp) {
   EXPECT_EQ(m.Buttons, MessageButtons::Ok);
   EXPECT_EQ(m.Text, OutOfRangeMessage(Dir));
   ExpectOutOfRangeReplaced(*Window);
-  EXPECT_TRUE(Window->Menu().IsChecked(ElectrodeCommand(2)));
+  EXPECT_TRUE(Menu().IsChecked(ElectrodeCommand(2)));
 }
 
 // The same message in the toolkit's own box, closed by the Return key as a user closes it.
