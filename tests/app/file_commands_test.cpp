@@ -321,15 +321,17 @@ TEST_P(FreeSpaceTest, ASaveNeeds736BytesAndAnExport18PerPointAnd1000) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, FreeSpaceTest,
-                         ::testing::Values(FreeSpaceCase{"Save735", false, 735, false},
-                                           FreeSpaceCase{"Save736", false, 736, true},
-                                           FreeSpaceCase{"SaveUnknown", false, std::nullopt, false},
-                                           FreeSpaceCase{"Export1053", true, 18 * 3 + 999, false},
-                                           FreeSpaceCase{"Export1054", true, 18 * 3 + 1000, true},
-                                           FreeSpaceCase{"ExportUnknown", true, std::nullopt,
-                                                         false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, FreeSpaceTest,
+    ::testing::Values(
+        FreeSpaceCase{.Name = "Save735", .Text = false, .Free = 735, .Written = false},
+        FreeSpaceCase{.Name = "Save736", .Text = false, .Free = 736, .Written = true},
+        FreeSpaceCase{.Name = "SaveUnknown", .Text = false, .Free = std::nullopt, .Written = false},
+        FreeSpaceCase{.Name = "Export1053", .Text = true, .Free = 18 * 3 + 999, .Written = false},
+        FreeSpaceCase{.Name = "Export1054", .Text = true, .Free = 18 * 3 + 1000, .Written = true},
+        FreeSpaceCase{
+            .Name = "ExportUnknown", .Text = true, .Free = std::nullopt, .Written = false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct WriteFailureCase {
   const char* Name;

@@ -76,12 +76,19 @@ TEST_P(MethodDialogTest, ShowsItsTemplate) {
   EXPECT_EQ(Config().MethodCount, GetParam().MethodsBefore - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, MethodDialogTest,
-    ::testing::Values(DialogCase{"Insert", 501, 1, "Insert method", {"Name of the method:"}},
-                      DialogCase{
-                          "Delete", 502, 2, "Delete method", {"Number of the", "method deleted"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, MethodDialogTest,
+                         ::testing::Values(DialogCase{.Name = "Insert",
+                                                      .Command = 501,
+                                                      .MethodsBefore = 1,
+                                                      .Title = "Insert method",
+                                                      .Labels = {"Name of the method:"}},
+                                           DialogCase{
+                                               .Name = "Delete",
+                                               .Command = 502,
+                                               .MethodsBefore = 2,
+                                               .Title = "Delete method",
+                                               .Labels = {"Number of the", "method deleted"}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FileWindowTest, InsertingAOnAFirstStart) {
   MakeWindow();
@@ -229,10 +236,11 @@ TEST_P(NothingHappens, WithoutADialog) {
   EXPECT_EQ(MethodItems(*Window), menu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, NothingHappens,
-                         ::testing::Values(NoDialogCase{"InsertWithTen", 10, 501},
-                                           NoDialogCase{"DeleteWithOne", 1, 502}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, NothingHappens,
+    ::testing::Values(NoDialogCase{.Name = "InsertWithTen", .Methods = 10, .Command = 501},
+                      NoDialogCase{.Name = "DeleteWithOne", .Methods = 1, .Command = 502}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FileWindowTest, InsertingUpToTenMethodsBuildsTheMenuFromTheTop) {
   MakeWindow();

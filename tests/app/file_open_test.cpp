@@ -238,7 +238,7 @@ TEST_F(FileWindowTest, RecordSaveStartAgainOpenAndSeeTheSameCurveAndHeader) {
   s.Method.NameText.Set("Bilayer 7");
   s.Method.DescriptionText[2].Set("DPhPC in n-decane");
   s.Method.CapMaxText().Set("4 nF");
-  ParseCapacitanceText(s.CapacitanceAxis, s.Method.CapTexts);
+  s.ParseAxes();
   RecordCurve(s.Data);
   s.DataModified = true;
   Graph().Repaint();

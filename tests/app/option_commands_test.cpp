@@ -164,18 +164,20 @@ TEST_P(Damping, WholeNumberFrom0To100) {
   EXPECT_EQ(c.Damping, Exp().Method.Damping.Get());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Damping,
-                         ::testing::Values(DampingCase{"Zero", "0", false, 0},
-                                           DampingCase{"Full", "100", false, 100},
-                                           DampingCase{"LeadingSpaces", "  45", false, 45},
-                                           DampingCase{"Hexadecimal", "$1E", false, 30},
-                                           DampingCase{"Above", "101", true, 20},
-                                           DampingCase{"Negative", "-1", true, 20},
-                                           DampingCase{"Fraction", "2.5", true, 20},
-                                           DampingCase{"TrailingSpace", "30 ", true, 20},
-                                           DampingCase{"NotANumber", "abc", true, 20},
-                                           DampingCase{"Empty", "", true, 20}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Damping,
+    ::testing::Values(
+        DampingCase{.Name = "Zero", .Text = "0", .Refused = false, .Damping = 0},
+        DampingCase{.Name = "Full", .Text = "100", .Refused = false, .Damping = 100},
+        DampingCase{.Name = "LeadingSpaces", .Text = "  45", .Refused = false, .Damping = 45},
+        DampingCase{.Name = "Hexadecimal", .Text = "$1E", .Refused = false, .Damping = 30},
+        DampingCase{.Name = "Above", .Text = "101", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "Negative", .Text = "-1", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "Fraction", .Text = "2.5", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "TrailingSpace", .Text = "30 ", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "NotANumber", .Text = "abc", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "Empty", .Text = "", .Refused = true, .Damping = 20}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OptionCommands, DampingCorrectedInTheOpenDialog) {
   Prompts.MessageAnswers = {MessageAnswer::Ok};
@@ -217,12 +219,15 @@ TEST_P(DampingAveraging, RecomputedAfterTheDialog) {
   EXPECT_EQ(c.AveragingMs, Control().AveragingTime());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DampingAveraging,
-                         ::testing::Values(AveragingCase{"Defaults", "20", 0.1, 8},
-                                           AveragingCase{"Capped", "100", 10.0, 2000},
-                                           AveragingCase{"NoDamping", "0", 0.1, 0},
-                                           AveragingCase{"CancelStillRecomputes", "", 1.0, 80}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DampingAveraging,
+    ::testing::Values(
+        AveragingCase{.Name = "Defaults", .Damping = "20", .Period = 0.1, .AveragingMs = 8},
+        AveragingCase{.Name = "Capped", .Damping = "100", .Period = 10.0, .AveragingMs = 2000},
+        AveragingCase{.Name = "NoDamping", .Damping = "0", .Period = 0.1, .AveragingMs = 0},
+        AveragingCase{
+            .Name = "CancelStillRecomputes", .Damping = "", .Period = 1.0, .AveragingMs = 80}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Period ----
 
@@ -242,15 +247,17 @@ TEST_P(Period, From005To100Seconds) {
   EXPECT_EQ(RoundReal6(c.Period), Exp().Method.Period.Get());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Period,
-                         ::testing::Values(PeriodCase{"Shortest", "0.05", false, 0.05},
-                                           PeriodCase{"Longest", "100", false, 100.0},
-                                           PeriodCase{"Exponent", " 2.5e-1", false, 0.25},
-                                           PeriodCase{"BelowShortest", "0.049", true, 0.1},
-                                           PeriodCase{"AboveLongest", "100.1", true, 0.1},
-                                           PeriodCase{"NotANumberCountsAsZero", "1,5", true, 0.1},
-                                           PeriodCase{"Empty", "", true, 0.1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Period,
+    ::testing::Values(
+        PeriodCase{.Name = "Shortest", .Text = "0.05", .Refused = false, .Period = 0.05},
+        PeriodCase{.Name = "Longest", .Text = "100", .Refused = false, .Period = 100.0},
+        PeriodCase{.Name = "Exponent", .Text = " 2.5e-1", .Refused = false, .Period = 0.25},
+        PeriodCase{.Name = "BelowShortest", .Text = "0.049", .Refused = true, .Period = 0.1},
+        PeriodCase{.Name = "AboveLongest", .Text = "100.1", .Refused = true, .Period = 0.1},
+        PeriodCase{.Name = "NotANumberCountsAsZero", .Text = "1,5", .Refused = true, .Period = 0.1},
+        PeriodCase{.Name = "Empty", .Text = "", .Refused = true, .Period = 0.1}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 enum class State { Stopped, Recording, Paused, Monitoring };
 
@@ -320,14 +327,16 @@ TEST_P(Vessel, AnyNumberTakenOtherTextsIgnoredSilently) {
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Vessel,
-                         ::testing::Values(VesselCase{"Positive", "12.5", false, 12.5},
-                                           VesselCase{"Zero", "0", false, 0.0},
-                                           VesselCase{"Negative", "-3.25", false, -3.25},
-                                           VesselCase{"NotANumber", "12 pF", false, 5.0},
-                                           VesselCase{"BeyondTheStoredRange", "1e39", false, 5.0},
-                                           VesselCase{"Cancelled", "7", true, 5.0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Vessel,
+    ::testing::Values(
+        VesselCase{.Name = "Positive", .Text = "12.5", .Cancel = false, .Vessel = 12.5},
+        VesselCase{.Name = "Zero", .Text = "0", .Cancel = false, .Vessel = 0.0},
+        VesselCase{.Name = "Negative", .Text = "-3.25", .Cancel = false, .Vessel = -3.25},
+        VesselCase{.Name = "NotANumber", .Text = "12 pF", .Cancel = false, .Vessel = 5.0},
+        VesselCase{.Name = "BeyondTheStoredRange", .Text = "1e39", .Cancel = false, .Vessel = 5.0},
+        VesselCase{.Name = "Cancelled", .Text = "7", .Cancel = true, .Vessel = 5.0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Auto zero correction ----
 
@@ -362,12 +371,27 @@ TEST_P(AutoZero, CheckBoxFirstThenAtLeastTwoTenthsOfAMinute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AutoZero,
-    ::testing::Values(AutoZeroCase{"Shortest", true, "0.2", false, 12000},
-                      AutoZeroCase{"Minutes", false, "3.5", false, 210000},
-                      AutoZeroCase{"TooShortKeepsTheCheckBox", true, "0.1", true, 120000},
-                      AutoZeroCase{"NotANumberCountsAsZero", true, "two", true, 120000},
-                      // Beyond 32-bit milliseconds: the longest period there is.
-                      AutoZeroCase{"Huge", true, "1e9", false, 2147483647}),
+    ::testing::Values(
+        AutoZeroCase{
+            .Name = "Shortest", .Enable = true, .Text = "0.2", .Warned = false, .PeriodMs = 12000},
+        AutoZeroCase{
+            .Name = "Minutes", .Enable = false, .Text = "3.5", .Warned = false, .PeriodMs = 210000},
+        AutoZeroCase{.Name = "TooShortKeepsTheCheckBox",
+                     .Enable = true,
+                     .Text = "0.1",
+                     .Warned = true,
+                     .PeriodMs = 120000},
+        AutoZeroCase{.Name = "NotANumberCountsAsZero",
+                     .Enable = true,
+                     .Text = "two",
+                     .Warned = true,
+                     .PeriodMs = 120000},
+        // Beyond 32-bit milliseconds: the longest period there is.
+        AutoZeroCase{.Name = "Huge",
+                     .Enable = true,
+                     .Text = "1e9",
+                     .Warned = false,
+                     .PeriodMs = 2147483647}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OptionCommands, AutoZeroCancelledChangesNothing) {

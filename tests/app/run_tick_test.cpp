@@ -74,14 +74,32 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Calibration,
     ::testing::Values(
         // The neutral table: the mean reading less the zero reading.
-        CalibrationCase{"None", {}, 0.0, 962.75, "0.963 nF", false},
-        CalibrationCase{"NoneWithVessel", {}, 12.5, 950.25, "0.950 nF", false},
+        CalibrationCase{.Name = "None",
+                        .File = {},
+                        .Vessel = 0.0,
+                        .Expected = 962.75,
+                        .Shown = "0.963 nF",
+                        .Reported = false},
+        CalibrationCase{.Name = "NoneWithVessel",
+                        .File = {},
+                        .Vessel = 12.5,
+                        .Expected = 950.25,
+                        .Shown = "0.950 nF",
+                        .Reported = false},
         // Zero offset 10 (84 00 00 00 00 20) and gain 2 (82 00 00 00 00 00).
-        CalibrationCase{"OffsetAndGain",
-                        CalibrationFile({0x84, 0, 0, 0, 0, 0x20}, {0x82, 0, 0, 0, 0, 0}), 12.5,
-                        1893.0, "1.893 nF", false},
+        CalibrationCase{.Name = "OffsetAndGain",
+                        .File = CalibrationFile({0x84, 0, 0, 0, 0, 0x20}, {0x82, 0, 0, 0, 0, 0}),
+                        .Vessel = 12.5,
+                        .Expected = 1893.0,
+                        .Shown = "1.893 nF",
+                        .Reported = false},
         // A file that cannot be read whole is reported and the neutral table used.
-        CalibrationCase{"Short", Bytes(100, 0x81), 0.0, 962.75, "0.963 nF", true}),
+        CalibrationCase{.Name = "Short",
+                        .File = Bytes(100, 0x81),
+                        .Vessel = 0.0,
+                        .Expected = 962.75,
+                        .Shown = "0.963 nF",
+                        .Reported = true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct AveragingCase {
@@ -112,12 +130,15 @@ TEST_P(Averaging, FromDampingAndPeriodAndReadForThatLong) {
   EXPECT_EQ(1, Exp().Data.Count());
 }
 
-INSTANTIATE_TEST_SUITE_P(DampingAndPeriod, Averaging,
-                         ::testing::Values(AveragingCase{"Defaults", 20, 0.1, 8},
-                                           AveragingCase{"FullDampingOneSecond", 100, 1.0, 400},
-                                           AveragingCase{"CappedAt2000", 100, 10.0, 2000},
-                                           AveragingCase{"NoDamping", 0, 0.1, 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    DampingAndPeriod, Averaging,
+    ::testing::Values(
+        AveragingCase{.Name = "Defaults", .Damping = 20, .Period = 0.1, .AveragingMs = 8},
+        AveragingCase{
+            .Name = "FullDampingOneSecond", .Damping = 100, .Period = 1.0, .AveragingMs = 400},
+        AveragingCase{.Name = "CappedAt2000", .Damping = 100, .Period = 10.0, .AveragingMs = 2000},
+        AveragingCase{.Name = "NoDamping", .Damping = 0, .Period = 0.1, .AveragingMs = 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The curve grows tick by tick on the live canvas, without a repaint of the graph.
 TEST_F(SimWindowTest, EachTickDrawsTheNextSegmentOfTheCurve) {

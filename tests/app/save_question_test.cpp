@@ -121,13 +121,33 @@ TEST_P(NewCommandTest, AsksTheSaveQuestion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, NewCommandTest,
-    ::testing::Values(NewCase{"Cancel", MessageAnswer::Cancel, false, false, {101}},
-                      NewCase{"No", MessageAnswer::No, false, true, {101}},
+    ::testing::Values(NewCase{.Name = "Cancel",
+                              .Answer = MessageAnswer::Cancel,
+                              .SaveSucceeds = false,
+                              .Discarded = false,
+                              .Sent = {101}},
+                      NewCase{.Name = "No",
+                              .Answer = MessageAnswer::No,
+                              .SaveSucceeds = false,
+                              .Discarded = true,
+                              .Sent = {101}},
                       // Yes saves first; the data goes only when it has been saved.
-                      NewCase{"YesSaved", MessageAnswer::Yes, true, true, {101, 103}},
-                      NewCase{"YesSaveFailed", MessageAnswer::Yes, false, false, {101, 103}},
+                      NewCase{.Name = "YesSaved",
+                              .Answer = MessageAnswer::Yes,
+                              .SaveSucceeds = true,
+                              .Discarded = true,
+                              .Sent = {101, 103}},
+                      NewCase{.Name = "YesSaveFailed",
+                              .Answer = MessageAnswer::Yes,
+                              .SaveSucceeds = false,
+                              .Discarded = false,
+                              .Sent = {101, 103}},
                       // A box closed without an answer keeps the data.
-                      NewCase{"NoAnswer", MessageAnswer::None, false, false, {101}}),
+                      NewCase{.Name = "NoAnswer",
+                              .Answer = MessageAnswer::None,
+                              .SaveSucceeds = false,
+                              .Discarded = false,
+                              .Sent = {101}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, NewWithoutUnsavedDataAsksNothing) {
@@ -174,14 +194,33 @@ TEST_P(CloseTest, SaveQuestionMayKeepTheWindow) {
   EXPECT_EQ(saved, GetParam().Answer == MessageAnswer::Yes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, CloseTest,
-    ::testing::Values(CloseCase{"TitleBarCancel", false, MessageAnswer::Cancel, false, false},
-                      CloseCase{"TitleBarNo", false, MessageAnswer::No, false, true},
-                      CloseCase{"ExitCancel", true, MessageAnswer::Cancel, false, false},
-                      CloseCase{"ExitYesSaved", true, MessageAnswer::Yes, true, true},
-                      CloseCase{"TitleBarYesSaveFailed", false, MessageAnswer::Yes, false, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
+                         ::testing::Values(CloseCase{.Name = "TitleBarCancel",
+                                                     .ByExitCommand = false,
+                                                     .Answer = MessageAnswer::Cancel,
+                                                     .SaveSucceeds = false,
+                                                     .Closed = false},
+                                           CloseCase{.Name = "TitleBarNo",
+                                                     .ByExitCommand = false,
+                                                     .Answer = MessageAnswer::No,
+                                                     .SaveSucceeds = false,
+                                                     .Closed = true},
+                                           CloseCase{.Name = "ExitCancel",
+                                                     .ByExitCommand = true,
+                                                     .Answer = MessageAnswer::Cancel,
+                                                     .SaveSucceeds = false,
+                                                     .Closed = false},
+                                           CloseCase{.Name = "ExitYesSaved",
+                                                     .ByExitCommand = true,
+                                                     .Answer = MessageAnswer::Yes,
+                                                     .SaveSucceeds = true,
+                                                     .Closed = true},
+                                           CloseCase{.Name = "TitleBarYesSaveFailed",
+                                                     .ByExitCommand = false,
+                                                     .Answer = MessageAnswer::Yes,
+                                                     .SaveSucceeds = false,
+                                                     .Closed = false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, ClosingWithoutUnsavedDataAsksNothing) {
   Make();
