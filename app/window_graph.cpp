@@ -73,7 +73,7 @@ Canvas& TWindowGraph::TakeRunDC() {
 void TWindowGraph::ReleaseRunDC() { RunCanvas.reset(); }
 
 void TWindowGraph::RemakeDataPen() {
-  Pen = TDataPen::FromOptions(Exp.Options);
+  Pen = LinePen::FromOptions(Exp.Options);
   if (RunCanvas) Pen.SelectInto(*RunCanvas);
 }
 

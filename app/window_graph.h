@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/data_pen.h"
+#include "app/line_pen.h"
 #include "graph/canvas.h"
 #include "graph/graph_view.h"
 
@@ -54,7 +54,7 @@ class TWindowGraph {
   // PlotRect, XScale, YScale, PenUp and the pointer crosses.
   TGraphView& View() { return Graph; }
   const TGraphView& View() const { return Graph; }
-  const TDataPen& DataPen() const { return Pen; }
+  const LinePen& DataPen() const { return Pen; }
   const QImage& BackBuffer() const;
 
  private:
@@ -66,7 +66,7 @@ class TWindowGraph {
   const Experiment& Exp;
   TWindowTexts& Texts;
   TGraphView Graph;
-  TDataPen Pen;
+  LinePen Pen;
   std::unique_ptr<Canvas> RunCanvas;
   CanvasRect RunClip;
 };

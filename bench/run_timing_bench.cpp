@@ -303,7 +303,7 @@ void BM_WindowTickOnVirtualTime(benchmark::State& state) {
   {
     TLoopProbe probe;
     auto time = std::make_shared<TVirtualTime>();
-    TSimScenario scenario = *FindSimScenario("normal");
+    SimScenario scenario = *FindSimScenario("normal");
     scenario.MembraneAppearsMs = 0.0;
     ModuleSet simulated = MakeSimulatedModules(std::make_shared<TSimWorld>(scenario, time));
     ModuleSet modules;

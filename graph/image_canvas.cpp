@@ -85,9 +85,9 @@ void DrawRun(QPainter& painter, CanvasPoint from, CanvasPoint to) {
 }
 
 // A saved pixel of the image, put back after a line was drawn over it.
-class SavedPixel {
+class TSavedPixel {
  public:
-  SavedPixel(QImage& image, CanvasPoint p, const QRect& clip) : Image(image), P(p) {
+  TSavedPixel(QImage& image, CanvasPoint p, const QRect& clip) : Image(image), P(p) {
     Inside = clip.contains(p.X, p.Y);
     if (!Inside) return;
     if (image.depth() == 32)
@@ -95,15 +95,15 @@ class SavedPixel {
     else
       Value = image.pixelColor(p.X, p.Y);
   }
-  ~SavedPixel() {
+  ~TSavedPixel() {
     if (!Inside) return;
     if (Image.depth() == 32)
       std::memcpy(Address(), &Raw, sizeof Raw);
     else
       Image.setPixelColor(P.X, P.Y, Value);
   }
-  SavedPixel(const SavedPixel&) = delete;
-  SavedPixel& operator=(const SavedPixel&) = delete;
+  TSavedPixel(const TSavedPixel&) = delete;
+  TSavedPixel& operator=(const TSavedPixel&) = delete;
 
  private:
   // The painter is open, so the image is already detached: bits() copies nothing.
@@ -122,7 +122,7 @@ class SavedPixel {
 void SegmentTo(QPainter& painter, QImage& image, CanvasPoint from, CanvasPoint to,
                const QRect& clip) {
   if (from == to) return;
-  SavedPixel end(image, to, clip);
+  TSavedPixel end(image, to, clip);
   painter.drawLine(ToQPoint(from), ToQPoint(to));
 }
 

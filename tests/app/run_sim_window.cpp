@@ -12,8 +12,8 @@ void SimWindowTest::TearDown() {
   VirtualClock.reset();
 }
 
-TSimScenario SimWindowTest::Quiet() {
-  TSimScenario s = *FindSimScenario("normal");
+SimScenario SimWindowTest::Quiet() {
+  SimScenario s = *FindSimScenario("normal");
   s.Name = "quiet";
   s.MembraneAppearsMs = 0.0;
   s.ThinningMs = 0.0;
@@ -26,7 +26,7 @@ TSimScenario SimWindowTest::Quiet() {
   return s;
 }
 
-void SimWindowTest::MakeSim(TSimScenario scenario) {
+void SimWindowTest::MakeSim(SimScenario scenario) {
   Time = std::make_shared<TVirtualTime>();
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});

@@ -201,7 +201,7 @@ TEST_F(SimWindowTest, BreakWhileMonitoringStopsAtTheFirstTick) {
 
 // The shortest interval the auto zero dialog accepts, renewed while monitoring.
 TEST_F(SimWindowTest, AutoZeroRenewedOnTheFirstTickOneIntervalAfterTheStart) {
-  TSimScenario drifting = Quiet();
+  SimScenario drifting = Quiet();
   drifting.ZeroDriftRaw = 0.8;
   MakeSim(drifting);
   Exp().Options.AutoZero = 1;

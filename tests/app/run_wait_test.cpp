@@ -65,7 +65,7 @@ struct WaitCase {
 class MembraneWait : public SimWindowTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(MembraneWait, BlocksOtherCommandsKeepsPaintingAndEnds) {
-  TSimScenario later = Quiet();
+  SimScenario later = Quiet();
   later.MembraneAppearsMs = 300.0;
   MakeSim(later);
   TPaintWatch paints(*Window);

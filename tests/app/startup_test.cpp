@@ -42,7 +42,7 @@ TEST_F(WindowTest, FirstStartWithoutFiles) {
   EXPECT_DOUBLE_EQ(s.TimeAxis.High, 100.0);
   EXPECT_DOUBLE_EQ(s.CapacitanceAxis.Low, 0.0);
   EXPECT_DOUBLE_EQ(s.CapacitanceAxis.High, 5000.0);
-  EXPECT_EQ(Graph().DataPen(), (TDataPen{PenStyle::Solid, 0x000000FFu}));  // solid red
+  EXPECT_EQ(Graph().DataPen(), (LinePen{PenStyle::Solid, 0x000000FFu}));  // solid red
   EXPECT_FALSE(Graph().View().Picking.PickCrossShown);
   EXPECT_FALSE(Graph().View().Picking.SecondCrossShown);
   EXPECT_EQ(Graph().View().Picking.PickCross, (CanvasPoint{-1, -1}));
