@@ -35,13 +35,13 @@ void PlotAround(const PickContext& ctx, Canvas& dc, int index) {
 
 }  // namespace
 
-std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot,
-                      const AxisRange& timeAxis, int x) {
+std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot, const AxisRange& timeAxis,
+                      int x) {
   const int n = data.Count();
   const long double low = timeAxis.Low;
   const long double high = timeAxis.High;
-  const double t = RoundReal6Wide(
-      low + static_cast<long double>(x - plot.Left) / (plot.Right - plot.Left) * (high - low));
+  const double t = RoundReal6Wide(low + static_cast<long double>(x - plot.Left) /
+                                            (plot.Right - plot.Left) * (high - low));
 
   // pos and step are multiples of (n - 1) / 2^14 below 2^14: exact in a Real6 and a double.
   double pos = n - 1;
@@ -55,7 +55,9 @@ std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot,
     direction = data.At(i).Time.Get() < t ? 1 : -1;
   }
 
-  auto distance = [&](int k) { return std::fabs(t - static_cast<long double>(data.At(k).Time.Get())); };
+  auto distance = [&](int k) {
+    return std::fabs(t - static_cast<long double>(data.At(k).Time.Get()));
+  };
   const long double e = distance(i);
   if (i > 0 && distance(i - 1) < e) return static_cast<std::int16_t>(i - 1);
   if (i < n - 1 && distance(i + 1) < e) return static_cast<std::int16_t>(i + 1);

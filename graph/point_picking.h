@@ -56,8 +56,8 @@ struct ReadoutUpdate {
 // halvings over the index, then one strict test of each neighbour (on a tie the index where
 // the halving ended stays). Reads at most 16 points, whatever the count. Precondition: data
 // is not empty. plot and timeAxis: as the graph was last drawn.
-std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot,
-                      const AxisRange& timeAxis, int x);
+std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot, const AxisRange& timeAxis,
+                      int x);
 
 // The cross centred at (x, y): a horizontal line from x - 10 to x + 10 and a vertical one
 // from y + 10 to y - 10, end points left out, with dc's pen and raster mode. In the invert

@@ -13,6 +13,18 @@ static_assert(std::numeric_limits<long double>::digits >= 64);
 
 using Wide = long double;
 
+constexpr int Block = 256;
+
+// Decodes points [start, start + count) into doubles. Kept out of line: the extended sums
+// of the caller are then saved once per block rather than around every decoding call.
+[[gnu::noinline]] void DecodeBlock(const DataCollection& data, int start, int count, double* times,
+                                   double* capacitances) {
+  for (int k = 0; k < count; ++k) {
+    times[k] = data.At(start + k).Time.Get();
+    capacitances[k] = data.At(start + k).Capacitance.Get();
+  }
+}
+
 }  // namespace
 
 std::optional<SlopeFit> FitSlope(const DataCollection& data, int first, int second) {
@@ -24,16 +36,31 @@ std::optional<SlopeFit> FitSlope(const DataCollection& data, int first, int seco
   // A[i][j] with i = 1..2 and j = 1..3 as in the normal equations of C = a * T + b; row
   // and column 0 are unused so the indexes read as the equations are written.
   Wide A[3][4] = {};
-  for (int k = lo; k <= hi; ++k) {
-    const Wide t = data.At(k).Time.Get();
-    const Wide c = data.At(k).Capacitance.Get();
-    A[1][1] += t * t;
-    A[1][2] += t;
-    A[2][1] += t;
-    A[2][2] += 1;
-    A[1][3] += c * t;
-    A[2][3] += c;
+  // The points are decoded a block at a time, so that the sums stay in registers while they
+  // are added (a call between additions spills every extended-precision sum to memory).
+  double times[Block];
+  double capacitances[Block];
+  for (int start = lo; start <= hi; start += Block) {
+    const int count = std::min(Block, hi - start + 1);
+    DecodeBlock(data, start, count, times, capacitances);
+    // A[2][1] is the same sum as A[1][2], and A[2][2] counts the points: four running sums
+    // fit the registers.
+    Wide sumTT = A[1][1], sumT = A[1][2], sumCT = A[1][3], sumC = A[2][3];
+    for (int k = 0; k < count; ++k) {
+      const Wide t = times[k];
+      const Wide c = capacitances[k];
+      sumTT += t * t;
+      sumT += t;
+      sumCT += c * t;
+      sumC += c;
+    }
+    A[1][1] = sumTT;
+    A[1][2] = sumT;
+    A[1][3] = sumCT;
+    A[2][3] = sumC;
   }
+  A[2][1] = A[1][2];
+  A[2][2] = m;
   SlopeFit fit;
   fit.MeanCapacitance = static_cast<double>(A[2][3] / m);
   fit.MeanTime = static_cast<double>(A[1][2] / m);

@@ -48,8 +48,8 @@ std::optional<AxisTextBlock> ZoomTextsFor(const CanvasRect& zoomRect, const Canv
   const int height = plot.Bottom - plot.Top;
   const double t1 = LimitAt(zoomRect.Left - plot.Left, width, timeAxis.Low, timeAxis.High);
   const double t2 = LimitAt(zoomRect.Right - plot.Left, width, timeAxis.Low, timeAxis.High);
-  const double c1 = LimitAt(plot.Bottom - zoomRect.Bottom, height, capacitanceAxis.Low,
-                            capacitanceAxis.High);
+  const double c1 =
+      LimitAt(plot.Bottom - zoomRect.Bottom, height, capacitanceAxis.Low, capacitanceAxis.High);
   const double c2 =
       LimitAt(plot.Bottom - zoomRect.Top, height, capacitanceAxis.Low, capacitanceAxis.High);
 
@@ -79,8 +79,8 @@ void TZoom::RightButtonDown(Canvas& client, const CanvasRect& plot, bool stopped
   client.InvertRect(BandPixels(Rect));
 }
 
-void TZoom::MouseMove(Canvas& client, const CanvasRect& plot, bool stopped, bool rightButton,
-                      int x, int y) {
+void TZoom::MouseMove(Canvas& client, const CanvasRect& plot, bool stopped, bool rightButton, int x,
+                      int y) {
   if (!stopped || !Dragging || !rightButton) return;
   client.ResetClip();
   client.InvertRect(BandPixels(Rect));

@@ -107,9 +107,9 @@ TEST_F(ExaminePixels, CrossOnTheEdgesRestoresNoise) {
   Build();
   const CanvasRect plot = s->Plot();
   const QImage noise = NoiseImage(image.width(), image.height(), 5);
-  for (const CanvasPoint at : {CanvasPoint{plot.Left + 3, plot.Top + 4},
-                               CanvasPoint{plot.Right - 2, plot.Bottom - 1},
-                               CanvasPoint{plot.Left, plot.Top}, CanvasPoint{-1, -1}}) {
+  for (const CanvasPoint at :
+       {CanvasPoint{plot.Left + 3, plot.Top + 4}, CanvasPoint{plot.Right - 2, plot.Bottom - 1},
+        CanvasPoint{plot.Left, plot.Top}, CanvasPoint{-1, -1}}) {
     image = noise;
     TImageCanvas canvas(image);
     PrepareCrossCanvas(canvas, plot);
@@ -181,17 +181,16 @@ TEST_P(CorrectionPixels, RedrawsTheNeighbouringSegments) {
   EXPECT_GT(segmentPixels, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, CorrectionPixels,
-    testing::Values(CorrectionPixelCase{"First", 0, false, 300},
-                    CorrectionPixelCase{"Middle", 29, false, 50},
-                    CorrectionPixelCase{"Last", 58, false, 250},
-                    CorrectionPixelCase{"MirroredFirst", 0, true, 300},
-                    CorrectionPixelCase{"MirroredMiddle", 29, true, 50},
-                    CorrectionPixelCase{"MirroredLast", 58, true, 250}),
-    [](const testing::TestParamInfo<CorrectionPixelCase>& info) {
-      return std::string(info.param.Name);
-    });
+INSTANTIATE_TEST_SUITE_P(Points, CorrectionPixels,
+                         testing::Values(CorrectionPixelCase{"First", 0, false, 300},
+                                         CorrectionPixelCase{"Middle", 29, false, 50},
+                                         CorrectionPixelCase{"Last", 58, false, 250},
+                                         CorrectionPixelCase{"MirroredFirst", 0, true, 300},
+                                         CorrectionPixelCase{"MirroredMiddle", 29, true, 50},
+                                         CorrectionPixelCase{"MirroredLast", 58, true, 250}),
+                         [](const testing::TestParamInfo<CorrectionPixelCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 struct BandCase {
   const char* Name;
@@ -232,14 +231,15 @@ TEST_P(ZoomBand, InvertsTheRectangleBetweenTheCorners) {
   EXPECT_TRUE(image == painted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, ZoomBand,
-    testing::Values(BandCase{"DownRight", 100, 80, 150, 90, 400, 300},
-                    BandCase{"DownLeft", 400, 80, 450, 200, 100, 300},
-                    BandCase{"UpRight", 100, 300, 50, 350, 400, 80},
-                    BandCase{"UpLeft", 400, 300, 500, 100, 100, 80},
-                    BandCase{"ZeroSize", 200, 200, 300, 250, 200, 200},
-                    BandCase{"ZeroWidth", 200, 200, 300, 250, 200, 350}),
-    [](const testing::TestParamInfo<BandCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Drags, ZoomBand,
+                         testing::Values(BandCase{"DownRight", 100, 80, 150, 90, 400, 300},
+                                         BandCase{"DownLeft", 400, 80, 450, 200, 100, 300},
+                                         BandCase{"UpRight", 100, 300, 50, 350, 400, 80},
+                                         BandCase{"UpLeft", 400, 300, 500, 100, 100, 80},
+                                         BandCase{"ZeroSize", 200, 200, 300, 250, 200, 200},
+                                         BandCase{"ZeroWidth", 200, 200, 300, 250, 200, 350}),
+                         [](const testing::TestParamInfo<BandCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 }  // namespace

@@ -44,8 +44,9 @@ class IndexAtXCases : public testing::TestWithParam<IndexCase> {};
 
 TEST_P(IndexAtXCases, PicksTheNearestPoint) {
   const IndexCase& c = GetParam();
-  EXPECT_EQ(IndexAtX(PointsAt(c.Times), WidePlot, TimeAxis(c.Low, c.High), WidePlot.Left + c.Column),
-            c.Expected);
+  EXPECT_EQ(
+      IndexAtX(PointsAt(c.Times), WidePlot, TimeAxis(c.Low, c.High), WidePlot.Left + c.Column),
+      c.Expected);
 }
 
 // On an exact tie the index where the halving ended stays: for two points that is the later
@@ -180,11 +181,11 @@ TEST_P(Dispatch, ChoosesTheResponse) {
   s.Options.SlopeAnalysis.Set(c.SlopeOn ? SlopeAnalysisOn : 0);
   s.DrawFrame();
   s.View.Picking.PickCrossShown = c.PickShown;
-  EXPECT_EQ(LeftClickKind(s.Context(), c.Stopped, s.Plot().Left + c.Dx, s.Plot().Top + c.Dy, c.Keys),
-            c.Expected);
+  EXPECT_EQ(
+      LeftClickKind(s.Context(), c.Stopped, s.Plot().Left + c.Dx, s.Plot().Top + c.Dy, c.Keys),
+      c.Expected);
 }
 
-constexpr ClickKeys NoKeys{};
 constexpr ClickKeys Ctrl{true, false};
 constexpr ClickKeys Shift{false, true};
 constexpr ClickKeys Both{true, true};
@@ -194,20 +195,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DispatchCase{.Name = "PlainWithoutPick"},
         DispatchCase{.Name = "PlainWithPick", .PickShown = true},
-        DispatchCase{.Name = "CtrlWithPick", .PickShown = true, .Keys = Ctrl,
-                     .Expected = ClickKind::Slope},
+        DispatchCase{
+            .Name = "CtrlWithPick", .PickShown = true, .Keys = Ctrl, .Expected = ClickKind::Slope},
         DispatchCase{.Name = "CtrlOptionOff", .PickShown = true, .SlopeOn = false, .Keys = Ctrl},
         DispatchCase{.Name = "CtrlWithoutPick", .Keys = Ctrl},
-        DispatchCase{.Name = "ShiftWithPick", .PickShown = true, .Keys = Shift,
+        DispatchCase{.Name = "ShiftWithPick",
+                     .PickShown = true,
+                     .Keys = Shift,
                      .Expected = ClickKind::Correct},
         DispatchCase{.Name = "ShiftWithoutPick", .Keys = Shift},
-        DispatchCase{.Name = "BothWithPick", .PickShown = true, .Keys = Both,
-                     .Expected = ClickKind::Slope},
-        DispatchCase{.Name = "BothOptionOff", .PickShown = true, .SlopeOn = false, .Keys = Both,
+        DispatchCase{
+            .Name = "BothWithPick", .PickShown = true, .Keys = Both, .Expected = ClickKind::Slope},
+        DispatchCase{.Name = "BothOptionOff",
+                     .PickShown = true,
+                     .SlopeOn = false,
+                     .Keys = Both,
                      .Expected = ClickKind::Correct},
         DispatchCase{.Name = "Running", .Stopped = false, .Expected = ClickKind::Ignored},
-        DispatchCase{.Name = "RunningWithPickShift", .Stopped = false, .PickShown = true,
-                     .Keys = Shift, .Expected = ClickKind::Ignored},
+        DispatchCase{.Name = "RunningWithPickShift",
+                     .Stopped = false,
+                     .PickShown = true,
+                     .Keys = Shift,
+                     .Expected = ClickKind::Ignored},
         DispatchCase{.Name = "NoPoints", .Points = false, .Expected = ClickKind::Ignored},
         DispatchCase{.Name = "LeftFrameLine", .Dx = 0, .Expected = ClickKind::Ignored},
         DispatchCase{.Name = "RightFrameLine", .Dx = 700, .Expected = ClickKind::Ignored},

@@ -42,8 +42,8 @@ Reference ReferenceFit(const DataCollection& data, int lo, int hi) {
 
 // A recording: count points every `period` seconds from t0, the capacitance on a line of
 // `slope` from c0 with normal noise; times and values stored as Real6.
-DataCollection Recording(double t0, double period, int count, double slope, double c0,
-                         double noise, unsigned seed = 1) {
+DataCollection Recording(double t0, double period, int count, double slope, double c0, double noise,
+                         unsigned seed = 1) {
   std::mt19937 rng(seed);
   std::normal_distribution<double> n(0, 1);
   DataCollection data;
@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     Stretches, FitAgainstReference,
     testing::Values(
         FitCase{"ExactLine", [] { return Recording(1, 1, 100, 2, 1002, 0); }},
+        // The second row is the first pivot: every time below a second.
+        FitCase{"TimesBelowOneSecond", [] { return Recording(0.1, 0.1, 5, 3.21, 1000, 0.2); }},
         FitCase{"NoisyEarly", [] { return Recording(0.1, 0.1, 1000, 3.21, 1000, 5); }},
         FitCase{"TwoNeighboursLate", [] { return Recording(88000, 6, 2, 12.345, 4000, 0); }},
         FitCase{"TenPointsLate", [] { return Recording(88000, 6, 10, 1.5, 4000, 0.5); }},
@@ -152,7 +154,8 @@ TEST_P(CtrlClick, ShowsTheSecondPointAndTheSlope) {
   const int y = s.Plot().Top + 50;
   ASSERT_EQ(LeftButtonDown(s.Context(), canvas, true, s.XOf(c.First), y, {}).Kind, ClickKind::Pick);
   ASSERT_EQ(s.View.Picking.PickIndex, c.First);
-  const LeftClickResult r = LeftButtonDown(s.Context(), canvas, true, s.XOf(c.Second), y, {true, false});
+  const LeftClickResult r =
+      LeftButtonDown(s.Context(), canvas, true, s.XOf(c.Second), y, {true, false});
   EXPECT_EQ(r.Kind, ClickKind::Slope);
   EXPECT_EQ(s.View.Picking.SecondIndex, c.Second);
   EXPECT_EQ(r.Readout.Time, c.Time);
@@ -167,25 +170,25 @@ TEST_P(CtrlClick, ShowsTheSecondPointAndTheSlope) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CtrlClick,
-    testing::Values(
-        SlopeCase{"ExactLine", "0", "120 s", "0", "5 nF", Line2T, 0, 99, "100.0 s", "1.200 nF",
-                  "99", "2.000 pF/s   1.1010 nF   50.5 s"},
-        SlopeCase{"LaterPointFirst", "0", "120 s", "0", "5 nF", Line2T, 99, 0, "1.0 s",
-                  "1.002 nF", "0", "2.000 pF/s   1.1010 nF   50.5 s"},
-        SlopeCase{"Neighbours", "0", "120 s", "0", "5 nF",
-                  [](ExamineSetup& s) {
-                    for (int t = 1; t <= 100; ++t) s.Add(t, 1000 + t * t);
-                  },
-                  10, 11, "12.0 s", "1.144 nF", "11", "23.000 pF/s   1.1325 nF   11.5 s"},
-        SlopeCase{"SamePointTwice", "0", "120 s", "0", "5 nF", Line2T, 40, 40, "41.0 s",
-                  "1.082 nF", "40", std::nullopt},
-        SlopeCase{"Falling", "0", "120 s", "0", "5 nF",
-                  [](ExamineSetup& s) {
-                    for (int t = 2; t <= 102; ++t) s.Add(t, 4000 - 1.5 * t);
-                  },
-                  100, 0, "2.0 s", "3.997 nF", "0", "-1.500 pF/s   3.9220 nF   52.0 s"},
-        SlopeCase{"MinutesAndMicrofarads", "0", "2 min", "0", "0.005 uF", Line2T, 0, 99,
-                  "1.667 min", "0.0012 uF", "99", "2.000 pF/s   1.1010 nF   50.5 s"}),
+    testing::Values(SlopeCase{"ExactLine", "0", "120 s", "0", "5 nF", Line2T, 0, 99, "100.0 s",
+                              "1.200 nF", "99", "2.000 pF/s   1.1010 nF   50.5 s"},
+                    SlopeCase{"LaterPointFirst", "0", "120 s", "0", "5 nF", Line2T, 99, 0, "1.0 s",
+                              "1.002 nF", "0", "2.000 pF/s   1.1010 nF   50.5 s"},
+                    SlopeCase{"Neighbours", "0", "120 s", "0", "5 nF",
+                              [](ExamineSetup& s) {
+                                for (int t = 1; t <= 100; ++t) s.Add(t, 1000 + t * t);
+                              },
+                              10, 11, "12.0 s", "1.144 nF", "11",
+                              "23.000 pF/s   1.1325 nF   11.5 s"},
+                    SlopeCase{"SamePointTwice", "0", "120 s", "0", "5 nF", Line2T, 40, 40, "41.0 s",
+                              "1.082 nF", "40", std::nullopt},
+                    SlopeCase{"Falling", "0", "120 s", "0", "5 nF",
+                              [](ExamineSetup& s) {
+                                for (int t = 2; t <= 102; ++t) s.Add(t, 4000 - 1.5 * t);
+                              },
+                              100, 0, "2.0 s", "3.997 nF", "0", "-1.500 pF/s   3.9220 nF   52.0 s"},
+                    SlopeCase{"MinutesAndMicrofarads", "0", "2 min", "0", "0.005 uF", Line2T, 0, 99,
+                              "1.667 min", "0.0012 uF", "99", "2.000 pF/s   1.1010 nF   50.5 s"}),
     [](const testing::TestParamInfo<SlopeCase>& info) { return std::string(info.param.Name); });
 
 class SlopeSeries : public testing::Test {

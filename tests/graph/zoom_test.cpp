@@ -26,8 +26,8 @@ class Zoom : public testing::Test {
     return zoom.RightButtonUp(canvas, s.Plot(), true, Axes());
   }
   std::vector<std::string> Texts() const {
-    return {s.Method.TimeMinText().Get(), s.Method.TimeMaxText().Get(),
-            s.Method.CapMinText().Get(), s.Method.CapMaxText().Get()};
+    return {s.Method.TimeMinText().Get(), s.Method.TimeMaxText().Get(), s.Method.CapMinText().Get(),
+            s.Method.CapMaxText().Get()};
   }
 
   ExamineSetup s;
@@ -65,22 +65,55 @@ TEST_P(ZoomDirections, TakesTheLimitsFromTheCorners) {
 
   // The empty band of the press, erased and drawn again at the pointer, erased at the release.
   const CanvasRect press{X(c.X0), Y(c.Y0), X(c.X0), Y(c.Y0)};
-  const CanvasRect band{X(std::min(c.X0, c.X1)), Y(std::min(c.Y0, c.Y1)),
-                        X(std::max(c.X0, c.X1)), Y(std::max(c.Y0, c.Y1))};
+  const CanvasRect band{X(std::min(c.X0, c.X1)), Y(std::min(c.Y0, c.Y1)), X(std::max(c.X0, c.X1)),
+                        Y(std::max(c.Y0, c.Y1))};
   EXPECT_EQ(canvas.Inverted, (std::vector<CanvasRect>{press, press, band, band}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, ZoomDirections,
-    testing::Values(DragCase{"DownRight", 200, 100, 600, 400, {"20.0", "60.0 s", "1.000", "4.000 nF"},
-                             20, 60, 1000, 4000},
-                    DragCase{"DownLeft", 600, 100, 200, 400, {"60.0", "20.0 s", "1.000", "4.000 nF"},
-                             60, 20, 1000, 4000},
-                    DragCase{"UpRight", 200, 400, 600, 100, {"20.0", "60.0 s", "4.000", "1.000 nF"},
-                             20, 60, 4000, 1000},
-                    DragCase{"UpLeft", 600, 400, 200, 100, {"60.0", "20.0 s", "4.000", "1.000 nF"},
-                             60, 20, 4000, 1000}),
-    [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Drags, ZoomDirections,
+                         testing::Values(DragCase{"DownRight",
+                                                  200,
+                                                  100,
+                                                  600,
+                                                  400,
+                                                  {"20.0", "60.0 s", "1.000", "4.000 nF"},
+                                                  20,
+                                                  60,
+                                                  1000,
+                                                  4000},
+                                         DragCase{"DownLeft",
+                                                  600,
+                                                  100,
+                                                  200,
+                                                  400,
+                                                  {"60.0", "20.0 s", "1.000", "4.000 nF"},
+                                                  60,
+                                                  20,
+                                                  1000,
+                                                  4000},
+                                         DragCase{"UpRight",
+                                                  200,
+                                                  400,
+                                                  600,
+                                                  100,
+                                                  {"20.0", "60.0 s", "4.000", "1.000 nF"},
+                                                  20,
+                                                  60,
+                                                  4000,
+                                                  1000},
+                                         DragCase{"UpLeft",
+                                                  600,
+                                                  400,
+                                                  200,
+                                                  100,
+                                                  {"60.0", "20.0 s", "4.000", "1.000 nF"},
+                                                  60,
+                                                  20,
+                                                  4000,
+                                                  1000}),
+                         [](const testing::TestParamInfo<DragCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST_F(Zoom, PressIsMovedOntoThePlotAcrossLeftAndTopOnly) {
   zoom.RightButtonDown(canvas, s.Plot(), true, X(-20), Y(-30));
@@ -251,20 +284,18 @@ constexpr DoubleClickActions Nothing{false, false, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Points, DoubleClickRegions,
-    testing::Values(ClickCase{"LeftStrip", 30, 300, CapDialog},
-                    ClickCase{"LeftStripAtTop", 64, 70, CapDialog},
-                    ClickCase{"LeftStripAtBottom", 0, 570, CapDialog},
-                    ClickCase{"LeftStripAbovePlot", 30, 69, Nothing},
-                    ClickCase{"CornerBelowLeft", 30, 571, GraphOnly},
-                    ClickCase{"BottomStrip", 500, 590, TimeDialog},
-                    ClickCase{"BottomStripAtLeftEdge", 65, 600, TimeDialog},
-                    ClickCase{"BottomFrameLineAtRightEdge", 1065, 570, TimeDialog},
-                    ClickCase{"RightOfBottomStrip", 1066, 600, Nothing},
-                    ClickCase{"Plot", 500, 300, GraphOnly},
-                    ClickCase{"LeftFrameLine", 65, 300, GraphOnly},
-                    ClickCase{"TopFrameLine", 500, 70, GraphOnly},
-                    ClickCase{"AbovePlot", 500, 69, Nothing},
-                    ClickCase{"RightOfPlot", 1066, 300, Nothing}),
+    testing::Values(
+        ClickCase{"LeftStrip", 30, 300, CapDialog}, ClickCase{"LeftStripAtTop", 64, 70, CapDialog},
+        ClickCase{"LeftStripAtBottom", 0, 570, CapDialog},
+        ClickCase{"LeftStripAbovePlot", 30, 69, Nothing},
+        ClickCase{"CornerBelowLeft", 30, 571, GraphOnly},
+        ClickCase{"BottomStrip", 500, 590, TimeDialog},
+        ClickCase{"BottomStripAtLeftEdge", 65, 600, TimeDialog},
+        ClickCase{"BottomFrameLineAtRightEdge", 1065, 570, TimeDialog},
+        ClickCase{"RightOfBottomStrip", 1066, 600, Nothing}, ClickCase{"Plot", 500, 300, GraphOnly},
+        ClickCase{"LeftFrameLine", 65, 300, GraphOnly},
+        ClickCase{"TopFrameLine", 500, 70, GraphOnly}, ClickCase{"AbovePlot", 500, 69, Nothing},
+        ClickCase{"RightOfPlot", 1066, 300, Nothing}),
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
