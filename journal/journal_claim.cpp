@@ -36,7 +36,8 @@ TJournalClaim::TJournalClaim(std::filesystem::path file) : Path(std::move(file))
 TJournalClaim::~TJournalClaim() { Release(); }
 
 TJournalClaim::TJournalClaim(TJournalClaim&& other) noexcept
-    : Path(std::move(other.Path)), Fd(std::exchange(other.Fd, -1)),
+    : Path(std::move(other.Path)),
+      Fd(std::exchange(other.Fd, -1)),
       LastProblem(std::move(other.LastProblem)) {}
 
 TJournalClaim& TJournalClaim::operator=(TJournalClaim&& other) noexcept {

@@ -97,7 +97,8 @@ bool IsJournalFileName(const std::string& name) {
   if (name.size() <= prefix.size() + suffix.size()) return false;
   if (name.compare(0, prefix.size(), prefix) != 0) return false;
   if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const std::string middle =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   return std::all_of(middle.begin(), middle.end(),
                      [](char ch) { return (ch >= '0' && ch <= '9') || ch == '-'; });
 }

@@ -102,8 +102,8 @@ std::string TJournalFile::Create(std::span<const std::uint8_t> header) {
 std::string TJournalFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t at) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = pwrite(Fd, bytes.data() + done, bytes.size() - done,
-                             static_cast<off_t>(at + done));
+    const ssize_t n =
+        pwrite(Fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;

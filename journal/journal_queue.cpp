@@ -14,7 +14,8 @@ bool TJournalQueue::Push(std::span<const std::uint8_t> bytes) {
       const std::size_t at = static_cast<std::size_t>(tail % size);
       const std::size_t first = std::min<std::size_t>(bytes.size(), Ring.size() - at);
       if (first) std::memcpy(Ring.data() + at, bytes.data(), first);
-      if (bytes.size() > first) std::memcpy(Ring.data(), bytes.data() + first, bytes.size() - first);
+      if (bytes.size() > first)
+        std::memcpy(Ring.data(), bytes.data() + first, bytes.size() - first);
       Tail.store(tail + bytes.size(), std::memory_order_seq_cst);
       return false;
     }

@@ -91,8 +91,8 @@ std::string Apply(const JournalFrame& f, JournalContents& c) {
                std::to_string(c.Data.Count());
       }
       const auto* name = p.data() + JournalSavedFixedPayload;
-      c.Saves.push_back({std::filesystem::path(std::string(name, name + length)),
-                         static_cast<int>(points)});
+      c.Saves.push_back(
+          {std::filesystem::path(std::string(name, name + length)), static_cast<int>(points)});
       return {};
     }
     case JournalRecordType::EventMark: {

@@ -49,10 +49,10 @@ struct JournalContents {
   std::vector<JournalEventMark> Events;
   std::vector<JournalSaveMark> Saves;  // in the order they were made
 
-  int Records = 0;         // sound records read
-  int DroppedRecords = 0;  // records after them, as far as their lengths can be followed
-                           // (a cut last record counts as one)
-  std::string DropReason;  // why the first dropped record was refused; "" when none was
+  int Records = 0;             // sound records read
+  int DroppedRecords = 0;      // records after them, as far as their lengths can be followed
+                               // (a cut last record counts as one)
+  std::string DropReason;      // why the first dropped record was refused; "" when none was
   std::size_t SoundBytes = 0;  // header and sound records: where a writer may go on
   std::size_t TotalBytes = 0;
 

@@ -27,8 +27,8 @@ std::uint32_t Index(int index) { return static_cast<std::uint32_t>(std::max(inde
 
 }  // namespace
 
-TJournalWriter::TJournalWriter(std::unique_ptr<TJournalSink> sink,
-                               std::vector<std::uint8_t> header, TJournalWriterOptions options)
+TJournalWriter::TJournalWriter(std::unique_ptr<TJournalSink> sink, std::vector<std::uint8_t> header,
+                               TJournalWriterOptions options)
     : Sink(std::move(sink)),
       Header(std::move(header)),
       Options(options),

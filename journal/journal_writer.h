@@ -8,8 +8,9 @@
 // record calls never wait for the disk: they frame the record and copy it into the hand-over
 // queue (journal_queue.h; a full ring spills into memory, nothing is dropped) and, when the
 // writer sleeps, wake it through an eventfd (one non-blocking system call). Their cost is a
-// fraction of a microsecond without the wake-up, about a microsecond with it; at worst they
-// wait for the writer to swap two vectors. TakeNotice and Stats never wait for the disk.
+// fraction of a microsecond, plus what the kernel charges for waking a sleeping thread when
+// the writer was idle (bench/journal_bench.cpp measures both); at worst they wait for the
+// writer to swap two vectors. TakeNotice and Stats never wait for the disk.
 // Only Close and Remove wait for the writer thread (see there).
 //
 // Failures (the journal cannot be created or written, its file system is nearly full) never
@@ -58,18 +59,19 @@ struct TJournalWriterOptions {
   std::chrono::milliseconds SyncInterval{1000};
   std::chrono::milliseconds RetryInterval{1000};  // after a failure
   std::uint64_t LowSpaceBytes = std::uint64_t{50} * 1024 * 1024;
-  TFreeSpace* Space = &SystemFreeSpace();  // asked at most once a SyncInterval; nullptr: never
+  // Asked on the writer thread, at most once a SyncInterval; nullptr: never.
+  TFreeSpace* Space = &SystemFreeSpace();
 };
 
 // Counters, for tests and measurements. Bytes include the header.
 struct TJournalWriterStats {
-  std::uint64_t HandedBytes = 0;   // handed over by the producer
+  std::uint64_t HandedBytes = 0;  // handed over by the producer
   std::uint64_t SpilledRecords = 0;
   std::uint64_t WrittenBytes = 0;  // appended to the sink
   std::uint64_t SyncedBytes = 0;   // of those, made durable
   std::uint64_t Syncs = 0;
-  std::uint64_t FailedCalls = 0;   // sink calls that failed
-  bool Journalling = false;        // the journal is open and its latest write succeeded
+  std::uint64_t FailedCalls = 0;  // sink calls that failed
+  bool Journalling = false;       // the journal is open and its latest write succeeded
 };
 
 class TJournalWriter {

@@ -14,9 +14,9 @@ using namespace journaltest;
 // A small journal of every record type, with where each record ends.
 struct TSample {
   Bytes File;
-  std::vector<std::size_t> Ends;    // offset after record i
-  std::vector<int> PointsAfter;     // points stored after record i
-  std::vector<double> LastCapAfter; // capacitance of point 1 after record i (0: none yet)
+  std::vector<std::size_t> Ends;     // offset after record i
+  std::vector<int> PointsAfter;      // points stored after record i
+  std::vector<double> LastCapAfter;  // capacitance of point 1 after record i (0: none yet)
 };
 
 TSample Sample() {
@@ -64,9 +64,8 @@ TEST(JournalDamageTest, ACutTailGivesExactlyTheCompleteRecords) {
     const int points = complete ? s.PointsAfter[complete - 1] : 0;
     ASSERT_EQ(c.Data.Count(), points);
     for (int i = 0; i < points; ++i) {
-      const double cap = i == 1 && s.LastCapAfter[complete - 1] != 0
-                             ? s.LastCapAfter[complete - 1]
-                             : 100.0 + i;
+      const double cap =
+          i == 1 && s.LastCapAfter[complete - 1] != 0 ? s.LastCapAfter[complete - 1] : 100.0 + i;
       const double times[] = {0.0, 0.1, 0.2, 0.3};
       EXPECT_EQ(c.Data.At(i), TDataPoint(times[i], cap)) << "point " << i;
     }

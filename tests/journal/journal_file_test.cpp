@@ -5,13 +5,12 @@
 #include "journal/journal_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <thread>
 
@@ -211,15 +210,15 @@ TEST(JournalFileTest, ARecoveredJournalGoesOnAfterItsSoundPart) {
 TEST(JournalFileTest, AJournalThatCannotBeCreatedIsReportedAndRecordingGoesOn) {
   TTempDir dir;
   WriteAll(dir / "state", Bytes{'x'});  // a file where a directory should be
-  auto writer = StartJournal(dir / "state" / "journal", TestMethod(), DataCollection(),
-                             NoSpaceCheck());
+  auto writer =
+      StartJournal(dir / "state" / "journal", TestMethod(), DataCollection(), NoSpaceCheck());
   for (int i = 0; i < 100; ++i) writer->Point(i, TDataPoint(i, i));
   writer->Close();
   const auto notice = writer->TakeNotice();
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->What, TJournalNotice::Kind::NotJournalled);
-  EXPECT_EQ(notice->Reason, "cannot create " + (dir / "state" / "journal").string() +
-                                ": Not a directory");
+  EXPECT_EQ(notice->Reason,
+            "cannot create " + (dir / "state" / "journal").string() + ": Not a directory");
   EXPECT_FALSE(writer->TakeNotice());
   EXPECT_FALSE(writer->Stats().Journalling);
 }
@@ -325,10 +324,10 @@ TEST(JournalDirectoryTest, NamesSortByTimeAndOnlyJournalsAreListed) {
     const char* Text;
     bool Journal;
   };
-  for (const Name& n : {Name{"kestrom-20240312-094107-9-3.journal", true},
-                        Name{".new-9-0.journal", false}, Name{"kestrom-.journal", false},
-                        Name{"kestrom-2024 03.journal", false}, Name{"kestrom-1.journal~", false},
-                        Name{"notes.txt", false}}) {
+  for (const Name& n :
+       {Name{"kestrom-20240312-094107-9-3.journal", true}, Name{".new-9-0.journal", false},
+        Name{"kestrom-.journal", false}, Name{"kestrom-2024 03.journal", false},
+        Name{"kestrom-1.journal~", false}, Name{"notes.txt", false}}) {
     EXPECT_EQ(IsJournalFileName(n.Text), n.Journal) << n.Text;
   }
 

@@ -32,8 +32,8 @@ TEST(JournalQueueTest, AFullRingSpillsAndTheOrderIsKept) {
   }
   // Three pieces of 20 fit into 64 bytes; the fourth spills and so does every later one,
   // even those that would fit, until the consumer has caught up.
-  EXPECT_EQ(spilled, (std::vector<bool>{false, false, false, true, true, true, true, true, true,
-                                        true}));
+  EXPECT_EQ(spilled,
+            (std::vector<bool>{false, false, false, true, true, true, true, true, true, true}));
   EXPECT_EQ(queue.SpilledPieces(), 7u);
   EXPECT_TRUE(queue.HasWork());
   Bytes out;

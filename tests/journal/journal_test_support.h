@@ -166,15 +166,15 @@ inline MethodRecord TestMethod(const std::string& name = "Bilayer 7") {
 struct TSinkScript {
   std::mutex M;
   std::condition_variable Changed;
-  Bytes Written;            // the journal as appended
-  std::size_t Synced = 0;   // bytes of Written at the latest successful Sync
-  Bytes Header;             // what Open got
+  Bytes Written;           // the journal as appended
+  std::size_t Synced = 0;  // bytes of Written at the latest successful Sync
+  Bytes Header;            // what Open got
   int Opens = 0, Appends = 0, Syncs = 0;
   bool Closed = false, Removed = false;
 
-  bool Gate = false;        // while set, Append waits (a writer that cannot keep up)
-  bool InAppend = false;    // an Append is waiting at the gate
-  int FailOpens = 0;        // the next so many calls fail; -1: every call
+  bool Gate = false;      // while set, Append waits (a writer that cannot keep up)
+  bool InAppend = false;  // an Append is waiting at the gate
+  int FailOpens = 0;      // the next so many calls fail; -1: every call
   int FailAppends = 0;
   int FailSyncs = 0;
   std::string Reason = "No space left on device";

@@ -114,15 +114,14 @@ TEST_P(JournalWriterFailureTest, IsReportedOnceAndTheRecordingGoesOn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JournalWriterFailureTest,
-    ::testing::Values(FailureCase{"CannotCreate", -1, 0, 0, false},
-                      FailureCase{"CannotWrite", 0, -1, 0, false},
-                      FailureCase{"CannotSync", 0, 0, -1, true},
-                      // A disk that comes back still gets the whole recording.
-                      FailureCase{"CreatedLater", 2, 0, 0, true},
-                      FailureCase{"WrittenLater", 0, 3, 0, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, JournalWriterFailureTest,
+                         ::testing::Values(FailureCase{"CannotCreate", -1, 0, 0, false},
+                                           FailureCase{"CannotWrite", 0, -1, 0, false},
+                                           FailureCase{"CannotSync", 0, 0, -1, true},
+                                           // A disk that comes back still gets the whole recording.
+                                           FailureCase{"CreatedLater", 2, 0, 0, true},
+                                           FailureCase{"WrittenLater", 0, 3, 0, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(JournalWriterTest, SyncsAtMostOncePerIntervalAndAtClose) {
   TWriterRig rig;
