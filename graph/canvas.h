@@ -98,8 +98,8 @@ class Canvas {
   virtual void SetTextColor(Color color) = 0;
   // Inverting raster mode: lines and rectangles invert the pixels they cover (drawing the
   // same figure twice restores them) instead of painting in the pen colour. Text is not
-  // affected. Inverting is for raster devices (the screen's back buffer): a device without
-  // raster operations (a printer, a PDF file) draws nothing of an inverting figure.
+  // affected. Inverting is for raster devices (the screen's back buffer): on a printer or a
+  // PDF file an inverting figure draws nothing.
   virtual void SetInvertMode(bool invert) = 0;
 
   // Clip all further drawing to rect (intersected with the device); ResetClip removes it.

@@ -187,7 +187,9 @@ QPainter* TPainterCanvas::Open(std::optional<QPainter>& own, const QRect& clip, 
     if (!own->begin(&Device)) return nullptr;
     painter = &*own;
   }
-  if (inverting && !painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) return nullptr;
+  // Only the raster engine carries out a raster operation: the PDF engine, for one, claims
+  // them but paints in the pen colour.
+  if (inverting && painter->paintEngine()->type() != QPaintEngine::Raster) return nullptr;
   // Always clipped: besides the clip's purpose, 1-pixel lines are drawn about three times
   // faster with a clip rectangle than without.
   painter->setClipRect(clip);

@@ -26,9 +26,9 @@
 //   pixels) fill their gaps with the background colour while the background is opaque;
 // - the inverting mode is a NOT of the destination (pen and brush colours are ignored), so
 //   drawing a figure twice restores the pixels; with an opaque background a styled line
-//   inverts its gaps too, as the old platform did. Only paint engines with raster
-//   operations invert (the raster engine of images does; printers and PDF do not and draw
-//   nothing of an inverting figure: a printout never inverts);
+//   inverts its gaps too, as the old platform did. Only Qt's raster paint engine (images,
+//   pixmaps) inverts; on other devices (printers, PDF) an inverting figure draws nothing: a
+//   printout never inverts;
 // - text is one line, 8-bit characters as Latin-1, in the application's default font until
 //   SelectFont chooses another (a QGuiApplication must exist for any text: without one,
 //   DrawText and TextOut draw nothing and TextExtent is zero).
@@ -94,7 +94,7 @@ class TPainterCanvas : public Canvas {
   QRect DrawableRect() const;
   // The painter of one operation, clipped and in the raster mode: the held one, or one
   // opened on the device in `own`. Null when nothing can be drawn (no painter, or an
-  // inverting operation on an engine without raster operations).
+  // inverting operation on a device that is not raster).
   QPainter* Open(std::optional<QPainter>& own, const QRect& clip, bool inverting);
   void Report(const QRect& changed, const QRect& clip) const;
   // One LineTo with the current pen, background mode and raster mode on an open painter.
