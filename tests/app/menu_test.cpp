@@ -135,8 +135,8 @@ TEST_F(WindowTest, MethodsMenuWithFourMethods) {
                                             {518, "&2 - B", "", true},
                                             {519, "&3 - C", "", false}}));
   // The checked method is the current one, and its axis is parsed.
-  EXPECT_EQ(w.State.Method.TimeMaxText().Get(), "200 s");
-  EXPECT_DOUBLE_EQ(w.State.TimeAxis.High, 200.0);
+  EXPECT_EQ(Access::Exp(w).Method.TimeMaxText().Get(), "200 s");
+  EXPECT_DOUBLE_EQ(Access::Exp(w).TimeAxis.High, 200.0);
 }
 
 TEST_F(WindowTest, ChoosingAMethodMovesTheCheckAndLoadsIt) {
@@ -144,23 +144,23 @@ TEST_F(WindowTest, ChoosingAMethodMovesTheCheckAndLoadsIt) {
   TMainWindow& w = Make();
   RunHandlers = true;
   w.Dispatch(516);
-  EXPECT_EQ(w.State.Config.MethodIndex, 3);
-  EXPECT_TRUE(w.Menu().IsChecked(516));
-  EXPECT_FALSE(w.Menu().IsChecked(518));
-  EXPECT_EQ(w.State.Method.TimeMaxText().Get(), "100 s");
-  EXPECT_DOUBLE_EQ(w.State.TimeAxis.High, 100.0);
+  EXPECT_EQ(Access::Config(w).MethodIndex, 3);
+  EXPECT_TRUE(Access::Menu(w).IsChecked(516));
+  EXPECT_FALSE(Access::Menu(w).IsChecked(518));
+  EXPECT_EQ(Access::Exp(w).Method.TimeMaxText().Get(), "100 s");
+  EXPECT_DOUBLE_EQ(Access::Exp(w).TimeAxis.High, 100.0);
   // A method number without an entry changes nothing.
   w.Dispatch(515);
-  EXPECT_EQ(w.State.Config.MethodIndex, 3);
-  EXPECT_TRUE(w.Menu().IsChecked(516));
+  EXPECT_EQ(Access::Config(w).MethodIndex, 3);
+  EXPECT_TRUE(Access::Menu(w).IsChecked(516));
 }
 
 TEST_F(WindowTest, ChoosingACheckedItemKeepsItsMark) {
   TMainWindow& w = Make();
-  w.Menu().Item(401)->trigger();
-  w.Menu().Item(408)->trigger();
-  EXPECT_TRUE(w.Menu().IsChecked(401));
-  EXPECT_FALSE(w.Menu().IsChecked(408));
+  Access::Menu(w).Item(401)->trigger();
+  Access::Menu(w).Item(408)->trigger();
+  EXPECT_TRUE(Access::Menu(w).IsChecked(401));
+  EXPECT_FALSE(Access::Menu(w).IsChecked(408));
   EXPECT_EQ(Sent, (std::vector<int>{401, 408}));
 }
 
@@ -178,7 +178,11 @@ TEST_P(ElectrodeMenuTest, OffersOnlyWhatTheConverterHas) {
   ConfigRecord config = DefaultConfigRecord();
   config.StoredOptions.Electrodes = static_cast<std::uint8_t>(GetParam().Stored);
   WriteSettings(config);
+  // A configuration that does not exist is replaced at start-up, and the user told so.
+  const bool outOfRange = GetParam().Stored < 2 || GetParam().Stored > 4;
+  if (outOfRange) Prompts.MessageAnswers = {MessageAnswer::Ok};
   TMainWindow& w = Make(GetParam().Available);
+  EXPECT_EQ(Prompts.Messages.size(), outOfRange ? 1u : 0u);
   std::vector<Item> items = Popup(w, 3);
   items.resize(items.size() - 8);  // the separator, the switches, the slope analysis
   EXPECT_EQ(items, GetParam().Expected);
@@ -196,11 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                       4,
                       {{401, "&2 electrodes", "", false}, {403, "&4 electrodes", "", true}}},
         ElectrodeCase{"OnlyTwo", {2}, 2, {{401, "&2 electrodes", "", true}}},
-        // A stored value outside 2..4 marks none (399 + 7 would be "Begin beep").
+        // A stored value outside 2..4 is read as the default, 2, and marks that item alone
+        // (399 + 7 would be "Begin beep").
         ElectrodeCase{"StoredValueOutOfRange",
                       {2, 3, 4},
                       7,
-                      {{401, "&2 electrodes", "", false},
+                      {{401, "&2 electrodes", "", true},
                        {402, "&3 electrodes", "", false},
                        {403, "&4 electrodes", "", false}}}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -219,7 +224,7 @@ TEST_F(WindowTest, SwitchMarksFollowTheStoredOptions) {
   const std::vector<bool> expected = {false, true, false, true, true, true};
   const int commands[] = {404, 405, 406, 407, 408, 409};
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(w.Menu().IsChecked(commands[i]), expected[i]) << commands[i];
+    EXPECT_EQ(Access::Menu(w).IsChecked(commands[i]), expected[i]) << commands[i];
   }
 }
 
@@ -227,12 +232,13 @@ TEST_F(WindowTest, SlopeMarkNeedsExactly409) {
   ConfigRecord config = DefaultConfigRecord();
   config.StoredOptions.SlopeAnalysis.Set(1);
   WriteSettings(config);
-  EXPECT_FALSE(Make().Menu().IsChecked(409));
+  Make();
+  EXPECT_FALSE(Menu().IsChecked(409));
 }
 
 TEST_F(WindowTest, MenuEditsOfOtherUnits) {
   TMainWindow& w = Make();
-  TMainMenu& menu = w.Menu();
+  TMainMenu& menu = Access::Menu(w);
   menu.InsertBefore(519, 518, " ");
   menu.SetText(518, "&0 - New  name");  // texts set later are taken as they are
   menu.Delete(502);

@@ -52,11 +52,18 @@ TModalAnswerer::Action FillThenPress(std::string text, const char* name) {
   };
 }
 
+// What the dialogs change.
+struct WindowParts {
+  const MethodRecord& Method;
+  const OptionsRecord& Options;
+  const ConfigRecord& Config;
+};
+
 struct DialogCase {
   const char* Name;
   int Command;
   std::function<void(TModalAnswerer&)> Steps;
-  std::function<void(const MainWindowState&)> Check;
+  std::function<void(const WindowParts&)> Check;
   friend void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.Name; }
 };
 
@@ -66,11 +73,11 @@ TEST_P(InputDialog, IsFilledInAndClosedByKeysAndClicks) {
   const DialogCase& c = GetParam();
   MakeReal();
   c.Steps(Answers);
-  QAction* item = Window->Menu().Item(c.Command);
+  QAction* item = Menu().Item(c.Command);
   ASSERT_NE(nullptr, item);
   item->trigger();
   ASSERT_TRUE(Answers.Finish());
-  c.Check(Window->State);
+  c.Check(WindowParts{Exp().Method, Exp().Options, Config()});
 }
 
 ExpectedBox Refused(const char* caption, const char* text) {
@@ -82,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DialogCase{"DampingTaken", 303,
                    [](TModalAnswerer& a) { a.ExpectDialog("Damping", Fill("50")); },
-                   [](const MainWindowState& s) { EXPECT_EQ(50, s.Method.Damping.Get()); }},
+                   [](const WindowParts& s) { EXPECT_EQ(50, s.Method.Damping.Get()); }},
         // A refused value keeps the dialog open over its message; Escape leaves it.
         DialogCase{"DampingRefusedThenCancelled", 303,
                    [](TModalAnswerer& a) {
@@ -91,19 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  PressKey(Qt::Key_Return));
                      a.ExpectDialog("Damping", PressEscape());
                    },
-                   [](const MainWindowState& s) { EXPECT_EQ(20, s.Method.Damping.Get()); }},
+                   [](const WindowParts& s) { EXPECT_EQ(20, s.Method.Damping.Get()); }},
         DialogCase{"DampingCorrected", 303,
                    [](TModalAnswerer& a) {
                      a.ExpectDialog("Damping", Fill("-5"));
                      a.ExpectBox(Refused("Damping", "Invalid value of damping"), ClickButton("OK"));
                      a.ExpectDialog("Damping", Fill("65"));
                    },
-                   [](const MainWindowState& s) { EXPECT_EQ(65, s.Method.Damping.Get()); }},
+                   [](const WindowParts& s) { EXPECT_EQ(65, s.Method.Damping.Get()); }},
         DialogCase{"PeriodTaken", 304,
                    [](TModalAnswerer& a) {
                      a.ExpectDialog("Measurement period", FillThenPress("0.5", "1"));
                    },
-                   [](const MainWindowState& s) { EXPECT_DOUBLE_EQ(0.5, s.Method.Period.Get()); }},
+                   [](const WindowParts& s) { EXPECT_DOUBLE_EQ(0.5, s.Method.Period.Get()); }},
         DialogCase{"PeriodRefusedThenCancelled", 304,
                    [](TModalAnswerer& a) {
                      a.ExpectDialog("Measurement period", Fill("1000"));
@@ -111,21 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  PressKey(Qt::Key_Escape));
                      a.ExpectDialog("Measurement period", Press("2"));
                    },
-                   [](const MainWindowState& s) {
+                   [](const WindowParts& s) {
                      EXPECT_EQ(DefaultMethodRecord().Period.Get(), s.Method.Period.Get());
                    }},
         DialogCase{"VesselTaken", 305,
                    [](TModalAnswerer& a) { a.ExpectDialog("Measurement vessel", Fill("25.5")); },
-                   [](const MainWindowState& s) {
+                   [](const WindowParts& s) {
                      EXPECT_DOUBLE_EQ(25.5, s.Options.VesselCapacitance.Get());
                    }},
-        DialogCase{"VesselCancelled", 305,
-                   [](TModalAnswerer& a) {
-                     a.ExpectDialog("Measurement vessel", Fill("25.5", Qt::Key_Escape));
-                   },
-                   [](const MainWindowState& s) {
-                     EXPECT_DOUBLE_EQ(0.0, s.Options.VesselCapacitance.Get());
-                   }},
+        DialogCase{
+            "VesselCancelled", 305,
+            [](TModalAnswerer& a) {
+              a.ExpectDialog("Measurement vessel", Fill("25.5", Qt::Key_Escape));
+            },
+            [](const WindowParts& s) { EXPECT_DOUBLE_EQ(0.0, s.Options.VesselCapacitance.Get()); }},
         // The check box has the focus: Space ticks it, Tab goes on to the field.
         DialogCase{"AutoZeroTaken", 602,
                    [](TModalAnswerer& a) {
@@ -135,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Fill("5")(d);
                      });
                    },
-                   [](const MainWindowState& s) {
+                   [](const WindowParts& s) {
                      EXPECT_TRUE(IsOn(s.Options.AutoZero));
                      EXPECT_EQ(300000, s.Options.AutoZeroPeriod.Get());
                    }},
@@ -151,36 +157,36 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::string(AutoZeroPeriodWarning).c_str()),
                                  PressKey(Qt::Key_Return));
                    },
-                   [](const MainWindowState& s) {
+                   [](const WindowParts& s) {
                      EXPECT_TRUE(IsOn(s.Options.AutoZero));
                      EXPECT_EQ(120000, s.Options.AutoZeroPeriod.Get());
                    }},
         DialogCase{"InsertMethod", 501,
                    [](TModalAnswerer& a) { a.ExpectDialog("Insert method", Fill("Fast")); },
-                   [](const MainWindowState& s) {
+                   [](const WindowParts& s) {
                      EXPECT_EQ(1, s.Config.MethodCount);
                      EXPECT_EQ("Fast", s.Config.MethodNames[0].Get());
                    }},
         DialogCase{
             "InsertMethodCancelled", 501,
             [](TModalAnswerer& a) { a.ExpectDialog("Insert method", FillThenPress("Fast", "2")); },
-            [](const MainWindowState& s) { EXPECT_EQ(0, s.Config.MethodCount); }}),
+            [](const WindowParts& s) { EXPECT_EQ(0, s.Config.MethodCount); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Delete method needs a method to delete: one is inserted through its dialog first.
 TEST_F(RealPromptsTest, DeleteMethodDialogDeletesTheTypedNumber) {
   MakeReal();
   Answers.ExpectDialog("Insert method", Fill("Fast"));
-  Window->Menu().Item(501)->trigger();
-  ASSERT_EQ(1, Window->State.Config.MethodCount);
+  Menu().Item(501)->trigger();
+  ASSERT_EQ(1, Config().MethodCount);
   Answers.ExpectDialog("Delete method", Fill("1", Qt::Key_Escape));
-  Window->Menu().Item(502)->trigger();
-  EXPECT_EQ(1, Window->State.Config.MethodCount);
+  Menu().Item(502)->trigger();
+  EXPECT_EQ(1, Config().MethodCount);
   Answers.ExpectDialog("Delete method", Fill("1"));
-  Window->Menu().Item(502)->trigger();
+  Menu().Item(502)->trigger();
   ASSERT_TRUE(Answers.Finish());
-  EXPECT_EQ(0, Window->State.Config.MethodCount);
-  EXPECT_EQ("Standard", Window->State.Config.MethodNames[0].Get());
+  EXPECT_EQ(0, Config().MethodCount);
+  EXPECT_EQ("Standard", Config().MethodNames[0].Get());
 }
 
 // ---- The dialogs opened from their menus by keys
@@ -205,7 +211,7 @@ TEST_P(MenuByKeys, AltAndTheMenuLetterOpensTheMenuAndItsLetterTheDialog) {
   QTest::keyClick(popup->windowHandle(), c.Item);
   ASSERT_TRUE(Answers.Finish());
   EXPECT_EQ(std::vector<std::string>{c.Dialog}, Answers.Seen());
-  EXPECT_EQ(203, Window->RunState());
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,7 +244,7 @@ TEST_F(RealPromptsTest, StartUpMessagesAreAnsweredBeforeTheWindowShows) {
   EXPECT_TRUE(Window->isVisible());
   // The window takes its keys afterwards.
   SystemKey(Qt::Key_R);
-  EXPECT_EQ(201, Window->RunState());
+  EXPECT_EQ(RunStateCode::Recording, RunState());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 
 // A command as its menu item sends it.
 void Choose(TMainWindow& window, int command) {
-  QAction* item = window.Menu().Item(command);
+  QAction* item = Access::Menu(window).Item(command);
   ASSERT_NE(nullptr, item);
   item->trigger();
 }
@@ -63,8 +63,8 @@ TEST_P(QuestionDuringRun, IsAnsweredWhileTheRunGoesOn) {
   // The run records while the question is open.
   Answers.ExpectDialog("Kestrom", [this, answer = c.Answer](QWidget& box) {
     FireTimer();
-    EXPECT_EQ(4, Window->State.Data.Count());
-    EXPECT_EQ("Measuring", Window->StatusText(901));
+    EXPECT_EQ(4, Exp().Data.Count());
+    EXPECT_EQ("Measuring", Texts().StatusText(901));
     TModalAnswerer::AnswerBox(box, SaveQuestionBox(), answer);
   });
   if (c.Outcome == Then::SaveAs) Answers.ExpectDialog("Save as", TypeName("during"));
@@ -81,17 +81,17 @@ TEST_P(QuestionDuringRun, IsAnsweredWhileTheRunGoesOn) {
   }
   if (c.Outcome == Then::Keep) {
     EXPECT_TRUE(Window->isVisible());
-    EXPECT_EQ(201, Window->RunState());
+    EXPECT_EQ(RunStateCode::Recording, RunState());
     EXPECT_TRUE(Timer().isActive());
-    EXPECT_EQ(4, Window->State.Data.Count());
-    EXPECT_TRUE(Window->State.DataModified);
+    EXPECT_EQ(4, Exp().Data.Count());
+    EXPECT_TRUE(Exp().DataModified);
     return;
   }
   EXPECT_EQ(!closes, Window->isVisible());
-  EXPECT_EQ(203, Window->RunState());
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
   EXPECT_FALSE(Timer().isActive());
   EXPECT_FALSE(Control().ModulesClaimed());
-  EXPECT_TRUE(Window->State.Data.Empty());
+  EXPECT_TRUE(Exp().Data.Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,8 +120,8 @@ TEST_F(RealPromptsTest, OpenLoadsTheFileTypedInItsDialog) {
   SystemKey(Qt::Key_F2);
   ASSERT_TRUE(Answers.Finish());
   EXPECT_EQ("Kestrom - [kept.frm]", Window->windowTitle().toStdString());
-  EXPECT_EQ(3, Window->State.Data.Count());
-  EXPECT_FALSE(Window->State.DataModified);
+  EXPECT_EQ(3, Exp().Data.Count());
+  EXPECT_FALSE(Exp().DataModified);
 }
 
 TEST_F(RealPromptsTest, OpenOfADamagedFileSaysSoAndKeepsTheExperiment) {
@@ -135,7 +135,7 @@ TEST_F(RealPromptsTest, OpenOfADamagedFileSaysSoAndKeepsTheExperiment) {
       PressKey(Qt::Key_Return));
   SystemKey(Qt::Key_F2);
   ASSERT_TRUE(Answers.Finish());
-  EXPECT_EQ(3, Window->State.Data.Count());
+  EXPECT_EQ(3, Exp().Data.Count());
   EXPECT_EQ("Kestrom", Window->windowTitle().toStdString());
 }
 
@@ -193,7 +193,7 @@ TEST_P(ReplaceQuestion, IsAnsweredAndTheOldFileStaysUnlessReplaced) {
     EXPECT_NE(std::string::npos, content.find('\t'));
   }
   // Only saving an experiment makes it the current file.
-  EXPECT_EQ(c.Replaced && !c.TextType, !Window->State.DataModified);
+  EXPECT_EQ(c.Replaced && !c.TextType, !Exp().DataModified);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,7 +225,7 @@ TEST_F(FullDisk, IsReportedAndTheDataStaysUnsaved) {
   QTest::keyClick(Window->windowHandle(), Qt::Key_F3);
   ASSERT_TRUE(Answers.Finish());
   EXPECT_FALSE(std::filesystem::exists(Dir / "full.frm"));
-  EXPECT_TRUE(Window->State.DataModified);
+  EXPECT_TRUE(Exp().DataModified);
   EXPECT_EQ("Kestrom", Window->windowTitle().toStdString());
 }
 

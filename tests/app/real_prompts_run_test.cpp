@@ -51,17 +51,17 @@ TEST_P(RunQuestion, IsAnsweredAndTheAnswerTakesEffect) {
     EXPECT_EQ(3, PointsIn(Dir / "first.frm"));
   }
   if (c.NewRun) {
-    EXPECT_EQ(201, Window->RunState());
-    EXPECT_EQ("Measuring", Window->StatusText(901));
-    EXPECT_TRUE(Window->State.Data.Empty());
+    EXPECT_EQ(RunStateCode::Recording, RunState());
+    EXPECT_EQ("Measuring", Texts().StatusText(901));
+    EXPECT_TRUE(Exp().Data.Empty());
     FireTimer();
-    EXPECT_EQ(1, Window->State.Data.Count());
+    EXPECT_EQ(1, Exp().Data.Count());
     EXPECT_EQ("Kestrom", Window->windowTitle().toStdString());
   } else {
-    EXPECT_EQ(203, Window->RunState());
-    EXPECT_EQ("", Window->StatusText(901));
-    EXPECT_EQ(3, Window->State.Data.Count());
-    EXPECT_TRUE(Window->State.DataModified);
+    EXPECT_EQ(RunStateCode::Stopped, RunState());
+    EXPECT_EQ("", Texts().StatusText(901));
+    EXPECT_EQ(3, Exp().Data.Count());
+    EXPECT_TRUE(Exp().DataModified);
     EXPECT_FALSE(Timer().isActive());
     EXPECT_FALSE(Control().ModulesClaimed());
   }
@@ -88,20 +88,20 @@ TEST_F(RealPromptsTest, RunFromMonitoringAsksWhileTheTimerRuns) {
   MakeReal();
   Record(2);
   SystemKey(Qt::Key_P);
-  ASSERT_EQ(405, Window->RunState());
+  ASSERT_EQ(RunStateCode::Monitoring, RunState());
   ASSERT_TRUE(Timer().isActive());
   Answers.ExpectDialog("Kestrom", [this](QWidget& box) {
     FireTimer();
-    EXPECT_EQ(2, Window->State.Data.Count());
-    EXPECT_EQ("   Pause", Window->StatusText(901));
+    EXPECT_EQ(2, Exp().Data.Count());
+    EXPECT_EQ("   Pause", Texts().StatusText(901));
     TModalAnswerer::Key(box, Qt::Key_N);
   });
   SystemKey(Qt::Key_R);
   ASSERT_TRUE(Answers.Finish());
-  EXPECT_EQ(201, Window->RunState());
-  EXPECT_TRUE(Window->State.Data.Empty());
+  EXPECT_EQ(RunStateCode::Recording, RunState());
+  EXPECT_TRUE(Exp().Data.Empty());
   FireTimer();
-  EXPECT_EQ(1, Window->State.Data.Count());
+  EXPECT_EQ(1, Exp().Data.Count());
 }
 
 // ---- Modules that cannot be had
@@ -126,11 +126,11 @@ TEST_P(ModulesUnavailable, MessageIsAnsweredAndTheRunStaysStopped) {
     Answers.ExpectBox(c.Box, answer);
     SystemKey(c.Command);
     ASSERT_TRUE(Answers.Finish());
-    EXPECT_EQ(203, Window->RunState());
-    EXPECT_EQ("", Window->StatusText(901));
+    EXPECT_EQ(RunStateCode::Stopped, RunState());
+    EXPECT_EQ("", Texts().StatusText(901));
     EXPECT_FALSE(Timer().isActive());
     EXPECT_FALSE(Control().ModulesClaimed());
-    EXPECT_EQ(nullptr, Window->RunDC());
+    EXPECT_EQ(nullptr, Graph().RunDC());
   }
   EXPECT_EQ((std::vector<std::string>{"Kestrom", "Kestrom"}), Answers.Seen());
 }
@@ -173,24 +173,24 @@ TEST_P(TickFault, MessageIsAnsweredAndThePointsStay) {
   const FaultCase& c = GetParam();
   MakeReal(*FindSimScenario(c.Scenario));
   SystemKey(Qt::Key_R);
-  ASSERT_EQ(201, Window->RunState());
+  ASSERT_EQ(RunStateCode::Recording, RunState());
   Answers.ExpectBox(OkBox("Kestrom", std::string(c.Text)), c.Answer);
   int before = 0;
-  for (int i = 0; i < 400 && Window->RunState() == 201; ++i) {
-    before = Window->State.Data.Count();
+  for (int i = 0; i < 400 && RunState() == RunStateCode::Recording; ++i) {
+    before = Exp().Data.Count();
     FireTimer();
   }
   ASSERT_TRUE(Answers.Finish());
-  EXPECT_EQ(203, Window->RunState());
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
   EXPECT_GT(before, 140);
-  EXPECT_EQ(before, Window->State.Data.Count());
+  EXPECT_EQ(before, Exp().Data.Count());
   EXPECT_FALSE(Timer().isActive());
   // The window goes on answering: Run asks about the points kept, Cancel keeps them.
   Answers.ExpectBox(SaveQuestionBox(), PressKey(Qt::Key_Escape));
   SystemKey(Qt::Key_R);
   ASSERT_TRUE(Answers.Finish());
-  EXPECT_EQ(203, Window->RunState());
-  EXPECT_EQ(before, Window->State.Data.Count());
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
+  EXPECT_EQ(before, Exp().Data.Count());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, TickFault,
@@ -213,7 +213,7 @@ class BoxDuringWait : public RealPromptsTest, public ::testing::WithParamInterfa
 // The box gets its keys and clicks (its Escape too, which does not end the wait), while
 // the window's own keys and buttons stay held off before and after it.
 TEST_P(BoxDuringWait, GetsItsInputWhileTheWindowStaysGuarded) {
-  TSimScenario later = Quiet();
+  SimScenario later = Quiet();
   later.MembraneAppearsMs = 300.0;
   MakeReal(later);
   std::optional<MessageAnswer> answered;
@@ -222,13 +222,13 @@ TEST_P(BoxDuringWait, GetsItsInputWhileTheWindowStaysGuarded) {
   // Runs inside the wait, at its first look at the event queue.
   QTimer::singleShot(0, Window.get(), [&] {
     SystemKey(Qt::Key_P);
-    TModalAnswerer::Click(*Window->Controls().Button(203));
+    TModalAnswerer::Click(*Controls().Button(203));
     answered = Real.AskMessage(
         Window.get(), MessageBoxRequest{"Kestrom", "During the wait", MessageIcon::Exclamation,
                                         MessageButtons::Ok});
-    stateAfterBox = Window->StatusText(901);
+    stateAfterBox = Texts().StatusText(901);
     SystemKey(Qt::Key_C);
-    TModalAnswerer::Click(*Window->Controls().Button(201));
+    TModalAnswerer::Click(*Controls().Button(201));
   });
 
   SystemKey(Qt::Key_R);
@@ -238,10 +238,10 @@ TEST_P(BoxDuringWait, GetsItsInputWhileTheWindowStaysGuarded) {
   EXPECT_EQ("  Waiting", stateAfterBox);
   // Neither the keys nor the buttons reached a command; the membrane ended the wait.
   EXPECT_EQ(std::vector<int>{201}, Sent);
-  EXPECT_EQ(201, Window->RunState());
-  EXPECT_EQ("Measuring", Window->StatusText(901));
+  EXPECT_EQ(RunStateCode::Recording, RunState());
+  EXPECT_EQ("Measuring", Texts().StatusText(901));
   FireTimer();
-  EXPECT_EQ(1, Window->State.Data.Count());
+  EXPECT_EQ(1, Exp().Data.Count());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BoxDuringWait,
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, BoxDuringWait,
 // Escape pressed in the window during the wait still ends it and stops the run, after a
 // box in the wait has been answered.
 TEST_F(RealPromptsTest, EscapeInTheWindowEndsTheWaitAfterABox) {
-  TSimScenario later = Quiet();
+  SimScenario later = Quiet();
   later.MembraneAppearsMs = 300.0;
   MakeReal(later);
   Answers.ExpectBox(OkBox("Kestrom", "During the wait"), PressKey(Qt::Key_Return));
@@ -265,8 +265,8 @@ TEST_F(RealPromptsTest, EscapeInTheWindowEndsTheWaitAfterABox) {
   SystemKey(Qt::Key_R);
   ASSERT_TRUE(Answers.Finish());
   EXPECT_EQ(std::vector<int>{201}, Sent);
-  EXPECT_EQ(203, Window->RunState());
-  EXPECT_TRUE(Window->State.Data.Empty());
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
+  EXPECT_TRUE(Exp().Data.Empty());
   EXPECT_LT(World->MembranePf(), 1.0);  // ended before the membrane came
 }
 
@@ -283,11 +283,11 @@ TEST_F(RealPromptsTest, FaultBoxWhileAMenuIsOpenGetsTheKeys) {
     TModalAnswerer::AnswerBox(box, OkBox("Kestrom", std::string(ConverterFaultText)),
                               PressKey(Qt::Key_Return));
   });
-  for (int i = 0; i < 400 && Window->RunState() == 201; ++i) FireTimer();
+  for (int i = 0; i < 400 && RunState() == RunStateCode::Recording; ++i) FireTimer();
   ASSERT_TRUE(Answers.Finish());
   EXPECT_EQ(std::vector<int>{201}, Sent);
-  EXPECT_EQ(203, Window->RunState());
-  EXPECT_FALSE(Window->State.Data.Empty());
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
+  EXPECT_FALSE(Exp().Data.Empty());
 }
 
 // A fault found by a tick while the save question of New is open: its box opens over the
@@ -298,18 +298,18 @@ TEST_F(RealPromptsTest, FaultBoxOverTheSaveQuestion) {
   FireTimers(100);
   int kept = 0;
   Answers.ExpectDialog("Kestrom", [&](QWidget& question) {
-    for (int i = 0; i < 400 && Window->RunState() == 201; ++i) FireTimer();
-    EXPECT_EQ(203, Window->RunState());
-    kept = Window->State.Data.Count();
+    for (int i = 0; i < 400 && RunState() == RunStateCode::Recording; ++i) FireTimer();
+    EXPECT_EQ(RunStateCode::Stopped, RunState());
+    kept = Exp().Data.Count();
     TModalAnswerer::AnswerBox(question, SaveQuestionBox(), PressKey(Qt::Key_Escape));
   });
   Answers.ExpectBox(OkBox("Kestrom", std::string(ConverterFaultText)), ClickButton("OK"));
-  Window->Menu().Item(101)->trigger();
+  Menu().Item(101)->trigger();
   ASSERT_TRUE(Answers.Finish());
-  EXPECT_EQ(203, Window->RunState());
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
   EXPECT_GT(kept, 100);
-  EXPECT_EQ(kept, Window->State.Data.Count());
-  EXPECT_TRUE(Window->State.DataModified);
+  EXPECT_EQ(kept, Exp().Data.Count());
+  EXPECT_TRUE(Exp().DataModified);
 }
 
 }  // namespace

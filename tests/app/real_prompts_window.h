@@ -42,15 +42,15 @@ class RealPromptsTest : public SimWindowTest {
     SimWindowTest::TearDown();
   }
 
-  void MakeReal(TSimScenario scenario = Quiet()) { MakeSim(std::move(scenario), &Real); }
+  void MakeReal(SimScenario scenario = Quiet()) { MakeSim(std::move(scenario), &Real); }
 
   // A finished run with `points` unsaved points: R, the ticks, S.
   void Record(int points) {
     SystemKey(Qt::Key_R);
     FireTimers(points);
     SystemKey(Qt::Key_S);
-    ASSERT_EQ(points, Window->State.Data.Count());
-    ASSERT_TRUE(Window->State.DataModified);
+    ASSERT_EQ(points, Exp().Data.Count());
+    ASSERT_TRUE(Exp().DataModified);
   }
 
   // The points of an experiment file, or -1 when it cannot be read.

@@ -6,7 +6,6 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "app/run_commands.h"
 #include "drivers/simulated_modules.h"
 
 namespace {
@@ -32,8 +31,8 @@ void SimWindowTest::TearDown() {
   VirtualClock.reset();
 }
 
-TSimScenario SimWindowTest::Quiet() {
-  TSimScenario s = *FindSimScenario("normal");
+SimScenario SimWindowTest::Quiet() {
+  SimScenario s = *FindSimScenario("normal");
   s.Name = "quiet";
   s.MembraneAppearsMs = 0.0;
   s.ThinningMs = 0.0;
@@ -46,14 +45,14 @@ TSimScenario SimWindowTest::Quiet() {
   return s;
 }
 
-void SimWindowTest::MakeSim(TSimScenario scenario, TPrompts* prompts) {
+void SimWindowTest::MakeSim(SimScenario scenario, TPrompts* prompts) {
   Time = std::make_shared<TVirtualTime>();
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});
   Modules = MakeSimulatedModules(World);
   Window = std::make_unique<TMainWindow>(
       MainWindowEnvironment{Modules, prompts ? *prompts : Prompts, *VirtualClock, Dir});
-  Window->SetCommandHook([this](int command) {
+  Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);
     return true;
@@ -84,10 +83,6 @@ void SimWindowTest::SystemKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(Window->windowHandle(), key, modifiers);
   LastFireUs = NowUs();
 }
-
-QTimer& SimWindowTest::Timer() { return *static_cast<QTimer*>(Window->WindowTimerObject()); }
-
-TRunControl& SimWindowTest::Control() { return Window->RunCommands().Control(); }
 
 void SimWindowTest::FireTimer() {
   QTimer& timer = Timer();

@@ -1,32 +1,40 @@
 // Construction and window setup: the state after a first start, the start-up files read
 // from the start directory, and files that exist but cannot be used.
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <string>
 
+#include "app/main_menu.h"
+#include "app/period_dialog.h"
+#include "app/qt_prompts.h"
 #include "app/run_commands.h"
 #include "calibration/calibration_file.h"
 #include "files/settings_file.h"
 #include "records/record_bytes.h"
+#include "resources/command_ids.h"
 #include "window_fixture.h"
 
 namespace {
 
 TEST_F(WindowTest, FirstStartWithoutFiles) {
   Make();
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   EXPECT_TRUE(Prompts.Messages.empty());
-  EXPECT_EQ(s.StartDirectory, Dir);
-  EXPECT_EQ(Window->RunState(), 203);
-  EXPECT_FALSE(Window->RunCommands().Control().ModulesClaimed());
+  EXPECT_EQ(Access::StartDirectory(*Window), Dir);
+  EXPECT_EQ(RunState(), RunStateCode::Stopped);
+  EXPECT_FALSE(Control().ModulesClaimed());
   EXPECT_FALSE(s.DataModified);
   EXPECT_TRUE(s.Untitled);
-  EXPECT_EQ(s.ExperimentFilterIndex, 1);
-  EXPECT_EQ(s.SaveAsFilterIndex, 1);
+  EXPECT_EQ(Access::FileDialogs(*Window).ExperimentFilterIndex, 1);
+  EXPECT_EQ(Access::FileDialogs(*Window).SaveAsFilterIndex, 1);
   EXPECT_TRUE(s.Data.Empty());
   EXPECT_EQ(s.Data.Limit(), 16100);
-  EXPECT_EQ(s.Config.MethodCount, 0);
-  EXPECT_EQ(s.Config.MethodNames[0].Get(), "Standard");
+  EXPECT_EQ(Config().MethodCount, 0);
+  EXPECT_EQ(Config().MethodNames[0].Get(), "Standard");
   EXPECT_EQ(RecordBytes(s.Method), RecordBytes(DefaultMethodRecord()));
   EXPECT_EQ(RecordBytes(s.Options), RecordBytes(DefaultOptionsRecord()));
   EXPECT_EQ(RecordBytes(s.Calibration), RecordBytes(DefaultCalibrationTable()));
@@ -34,11 +42,11 @@ TEST_F(WindowTest, FirstStartWithoutFiles) {
   EXPECT_DOUBLE_EQ(s.TimeAxis.High, 100.0);
   EXPECT_DOUBLE_EQ(s.CapacitanceAxis.Low, 0.0);
   EXPECT_DOUBLE_EQ(s.CapacitanceAxis.High, 5000.0);
-  EXPECT_EQ(s.DataPen, (TDataPen{PenStyle::Solid, 0x000000FFu}));  // solid red
-  EXPECT_FALSE(s.Graph.Picking.PickCrossShown);
-  EXPECT_FALSE(s.Graph.Picking.SecondCrossShown);
-  EXPECT_EQ(s.Graph.Picking.PickCross, (CanvasPoint{-1, -1}));
-  EXPECT_FALSE(Window->WindowTimerRunning());
+  EXPECT_EQ(Graph().DataPen(), (LinePen{PenStyle::Solid, 0x000000FFu}));  // solid red
+  EXPECT_FALSE(Graph().View().Picking.PickCrossShown);
+  EXPECT_FALSE(Graph().View().Picking.SecondCrossShown);
+  EXPECT_EQ(Graph().View().Picking.PickCross, (CanvasPoint{-1, -1}));
+  EXPECT_FALSE(Timer().isActive());
   EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom");
 }
 
@@ -57,10 +65,10 @@ TEST_F(WindowTest, ReadsTheFilesOfTheStartDirectory) {
   }
   Make();
   EXPECT_TRUE(Prompts.Messages.empty());
-  EXPECT_EQ(Window->State.Options.LineColor.Get(), 0x00112233u);
-  EXPECT_EQ(Window->State.DataPen.Colour, 0x00112233u);
-  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.High, 2000.0);
-  EXPECT_DOUBLE_EQ(Window->State.Calibration.Gains[0].Get(), 1.25);
+  EXPECT_EQ(Exp().Options.LineColor.Get(), 0x00112233u);
+  EXPECT_EQ(Graph().DataPen().Colour, 0x00112233u);
+  EXPECT_DOUBLE_EQ(Exp().CapacitanceAxis.High, 2000.0);
+  EXPECT_DOUBLE_EQ(Exp().Calibration.Gains[0].Get(), 1.25);
 }
 
 struct UnusableCase {
@@ -85,9 +93,9 @@ TEST_P(UnusableFileTest, IsReportedAndTheDefaultsAreUsed) {
   EXPECT_NE(m.Text.find((Dir / GetParam().File).string()), std::string::npos) << m.Text;
   EXPECT_NE(m.Text.find("not used"), std::string::npos) << m.Text;
   EXPECT_NE(m.Text.find(GetParam().Says), std::string::npos) << m.Text;
-  EXPECT_EQ(RecordBytes(Window->State.Method), RecordBytes(DefaultMethodRecord()));
-  EXPECT_EQ(RecordBytes(Window->State.Calibration), RecordBytes(DefaultCalibrationTable()));
-  EXPECT_EQ(Window->State.Config.MethodCount, 0);
+  EXPECT_EQ(RecordBytes(Exp().Method), RecordBytes(DefaultMethodRecord()));
+  EXPECT_EQ(RecordBytes(Exp().Calibration), RecordBytes(DefaultCalibrationTable()));
+  EXPECT_EQ(Config().MethodCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,6 +108,84 @@ INSTANTIATE_TEST_SUITE_P(
                                    "neutral calibration"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The reader's range is the dialog's.
+static_assert(TPeriodDialog::MinPeriod == MinPeriodSeconds &&
+              TPeriodDialog::MaxPeriod == MaxPeriodSeconds);
+
+// A file with a period of 0 s (a point every millisecond) and an electrode configuration
+// that does not exist: both are replaced, and the user is told so at start-up.
+ConfigRecord OutOfRange() {
+  ConfigRecord config = DefaultConfigRecord();
+  config.StoredMethods[0].Period.Set(0.0);
+  config.StoredMethods[0].NameText.Set("kept");
+  config.StoredOptions.Electrodes = 9;
+  config.StoredOptions.LineColor.Set(0x00112233);
+  return config;
+}
+
+std::string OutOfRangeMessage(const std::filesystem::path& dir) {
+  return "Values out of range in the settings file \"" + (dir / SettingsFileName).string() +
+         "\" were replaced by their defaults: method 0 - Standard (Period); options "
+         "(Electrodes).";
+}
+
+void ExpectOutOfRangeReplaced(TMainWindow& window) {
+  const Experiment& s = Access::Exp(window);
+  EXPECT_EQ(s.Method.Period, WriteReal6(0.1));
+  EXPECT_EQ(Access::Config(window).StoredMethods[0].Period, WriteReal6(0.1));
+  EXPECT_EQ(s.Method.NameText.Get(), "kept");
+  EXPECT_EQ(s.Options.Electrodes, 2);
+  EXPECT_EQ(s.Options.LineColor.Get(), 0x00112233u);
+}
+
+TEST_F(WindowTest, ValuesOutOfRangeAreReplacedAndReportedAtStartUp) {
+  WriteSettings(OutOfRange());
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  Make();
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  const MessageBoxRequest& m = Prompts.Messages[0];
+  EXPECT_EQ(m.Caption, "Kestrom");
+  EXPECT_EQ(m.Icon, MessageIcon::Exclamation);
+  EXPECT_EQ(m.Buttons, MessageButtons::Ok);
+  EXPECT_EQ(m.Text, OutOfRangeMessage(Dir));
+  ExpectOutOfRangeReplaced(*Window);
+  EXPECT_TRUE(Menu().IsChecked(ElectrodeCommand(2)));
+}
+
+// The same message in the toolkit's own box, closed by the Return key as a user closes it.
+TEST_F(WindowTest, TheReplacedValuesMessageIsARealBoxThatReturnCloses) {
+  WriteSettings(OutOfRange());
+  TQtPrompts real;
+  std::string caption;
+  std::string text;
+  QMessageBox::StandardButtons buttons;
+  int boxes = 0;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    ++boxes;
+    caption = box->windowTitle().toStdString();
+    text = box->text().toStdString();
+    buttons = box->standardButtons();
+    QTest::keyClick(box, Qt::Key_Return);
+    if (box->isVisible()) {
+      ADD_FAILURE() << "Return did not close the box";
+      box->reject();
+    }
+  });
+  poll.start();
+  Modules = MakeFakeModules();
+  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, real, Clock, Dir});
+  poll.stop();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(caption, "Kestrom");
+  EXPECT_EQ(text, OutOfRangeMessage(Dir));
+  EXPECT_EQ(buttons, QMessageBox::Ok);
+  ExpectOutOfRangeReplaced(*Window);
+}
+
 // Stored axis texts that do not parse leave the default ranges, so the graph still has a
 // width to divide by; the labels show the texts as stored.
 TEST_F(WindowTest, UnparsableStoredAxesKeepUsableRanges) {
@@ -109,13 +195,13 @@ TEST_F(WindowTest, UnparsableStoredAxesKeepUsableRanges) {
   WriteSettings(config);
   Make();
   ShowActive();
-  EXPECT_EQ(Window->State.Method.TimeMaxText().Get(), "abc");
-  EXPECT_DOUBLE_EQ(Window->State.TimeAxis.High, 100.0);
-  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.Low, 0.0);
-  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.High, 5000.0);
-  Window->Repaint();
-  EXPECT_GT(Window->State.Graph.XScale(), 0.0);
-  EXPECT_GT(Window->State.Graph.YScale(), 0.0);
+  EXPECT_EQ(Exp().Method.TimeMaxText().Get(), "abc");
+  EXPECT_DOUBLE_EQ(Exp().TimeAxis.High, 100.0);
+  EXPECT_DOUBLE_EQ(Exp().CapacitanceAxis.Low, 0.0);
+  EXPECT_DOUBLE_EQ(Exp().CapacitanceAxis.High, 5000.0);
+  Graph().Repaint();
+  EXPECT_GT(Graph().View().XScale(), 0.0);
+  EXPECT_GT(Graph().View().YScale(), 0.0);
 }
 
 }  // namespace

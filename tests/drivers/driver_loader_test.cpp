@@ -16,15 +16,15 @@
 
 namespace {
 
-TDriverSearch In(const fs::path& directory) {
-  TDriverSearch search;
+DriverSearch In(const fs::path& directory) {
+  DriverSearch search;
   search.Directory = directory;
   return search;
 }
 
 // Sources for OpenModules that cannot reach anything of the user's.
-TModuleSources Private(const TTempDir& locks) {
-  TModuleSources sources;
+ModuleSources Private(const TTempDir& locks) {
+  ModuleSources sources;
   sources.LockDirectory = locks.path();
   return sources;
 }
@@ -40,7 +40,7 @@ class DriverLoaderTest : public ::testing::Test {
 };
 
 TEST_F(DriverLoaderTest, LoadsTheThreeLibrariesOfADirectory) {
-  TDriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
+  DriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
   ASSERT_TRUE(load.Modules) << (load.Problems.empty() ? "" : load.Problems[0]);
   EXPECT_TRUE(load.Wanted);
   EXPECT_TRUE(load.Problems.empty());
@@ -57,7 +57,7 @@ TEST_F(DriverLoaderTest, LoadsTheThreeLibrariesOfADirectory) {
 }
 
 TEST_F(DriverLoaderTest, TextsFromALibraryAreBoundedBothWays) {
-  TDriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
+  DriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
   ASSERT_TRUE(load.Modules);
   ModuleSet& m = *load.Modules;
   // The stub fills the whole buffer without a terminator.
@@ -94,7 +94,7 @@ std::string WithDirectory(std::string text, const fs::path& dir) {
 TEST_P(RefusalTest, ARefusedLibraryIsNamedWithItsProblemAndTheSimulationRuns) {
   const Refusal& r = GetParam();
   const fs::path dir = FixtureDirectory() / r.Fixture;
-  TDriverLoad load = LoadDriverLibraries(In(dir));
+  DriverLoad load = LoadDriverLibraries(In(dir));
   EXPECT_FALSE(load.Modules);
   EXPECT_TRUE(load.Wanted);
   ASSERT_FALSE(load.Problems.empty());
@@ -140,27 +140,175 @@ TEST_F(DriverLoaderTest, ALibraryEverybodyMayOverwriteIsRefused) {
     fs::copy_file(FixtureDirectory() / "libs" / "libstub_full.so", dir / name);
   }
   ASSERT_EQ(chmod((dir / KapmodLibraryName).c_str(), 0666), 0);
-  TDriverLoad load = LoadDriverLibraries(In(dir.path()));
+  DriverLoad load = LoadDriverLibraries(In(dir.path()));
   EXPECT_FALSE(load.Modules);
   ASSERT_EQ(load.Problems.size(), 1u);
   EXPECT_EQ(load.Problems[0], "libkapmod.so in " + dir.path().string() +
                                   " cannot be loaded (it is writable by every user)");
 }
 
+// Directories from which code is loaded: nobody but their owners (and their group, as for
+// the files) may change what is in them or rename them away. The checks read the mode bits,
+// so they hold for root as for anybody else.
+void CopyLibraries(const fs::path& directory) {
+  fs::create_directories(directory);
+  for (const char* name : {KapmodLibraryName, VoltanLibraryName, TicklibLibraryName}) {
+    fs::copy_file(FixtureDirectory() / "libs" / "libstub_full.so", directory / name);
+  }
+}
+
+void Mode(const fs::path& path, mode_t mode) { ASSERT_EQ(chmod(path.c_str(), mode), 0) << path; }
+
+// Which directory a refusal names.
+enum class Culprit { None, Itself, Parent, Grandparent };
+
+struct DirectoryCase {
+  const char* Name;
+  mode_t Grandparent;
+  mode_t Parent;
+  mode_t Directory;  // holds the three libraries
+  Culprit Refused;
+};
+
+class DriverDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {};
+void PrintTo(const DirectoryCase& c, std::ostream* out) { *out << c.Name; }
+
+TEST_P(DriverDirectoryTest, ADirectoryOthersMayChangeIsRefusedAsAWholeSet) {
+  const DirectoryCase& c = GetParam();
+  TTempDir temp;
+  const fs::path grandparent = temp / "lab";
+  const fs::path parent = grandparent / "drivers";
+  const fs::path dir = parent / "current";
+  CopyLibraries(dir);
+  Mode(grandparent, c.Grandparent);
+  Mode(parent, c.Parent);
+  Mode(dir, c.Directory);
+
+  DriverLoad load = LoadDriverLibraries(In(dir));
+  if (c.Refused == Culprit::None) {
+    ASSERT_TRUE(load.Modules) << (load.Problems.empty() ? "" : load.Problems[0]);
+    EXPECT_EQ(load.Modules->Kapmod->KapmodInfo(), "stub converter");
+    return;
+  }
+  const std::string culprit = c.Refused == Culprit::Itself   ? std::string("it")
+                              : c.Refused == Culprit::Parent ? parent.string()
+                                                             : grandparent.string();
+  const std::string expected = "The driver directory " + dir.string() + " cannot be used (" +
+                               culprit + " is writable by every user)";
+  EXPECT_FALSE(load.Modules);
+  EXPECT_TRUE(load.Wanted);
+  EXPECT_EQ(load.Problems, std::vector<std::string>{expected});
+
+  TTempDir locks;
+  StartOptions options;
+  options.DriverDirectory = dir;
+  std::vector<std::string> warnings;
+  ModuleSet m = OpenModules(options, Private(locks), &warnings);
+  EXPECT_EQ(m.Origin, "simulated (normal)");
+  EXPECT_EQ(warnings, std::vector<std::string>{expected + "; running on the simulated modules"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DriverDirectoryTest,
+    ::testing::Values(DirectoryCase{"Private", 0755, 0755, 0755, Culprit::None},
+                      DirectoryCase{"GroupWritable", 0775, 0775, 0775, Culprit::None},
+                      DirectoryCase{"WorldWritable", 0755, 0755, 0777, Culprit::Itself},
+                      // The sticky bit keeps others from renaming entries, not from adding
+                      // libraries.
+                      DirectoryCase{"WorldWritableSticky", 0755, 0755, 01777, Culprit::Itself},
+                      DirectoryCase{"WorldWritableParent", 0755, 0777, 0755, Culprit::Parent},
+                      DirectoryCase{"StickyParent", 0755, 01777, 0755, Culprit::None},
+                      DirectoryCase{"WorldWritableGrandparent", 0777, 0755, 0755,
+                                    Culprit::Grandparent}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DriverLoaderTest, ALinkIsJudgedByWhereItLeads) {
+  TTempDir temp;
+  const fs::path open = temp / "open";
+  CopyLibraries(open / "drivers");
+  Mode(open, 0777);
+
+  // The directory named is a link into a directory that everybody may change...
+  Link(open / "drivers", temp / "drivers");
+  DriverLoad load = LoadDriverLibraries(In(temp / "drivers"));
+  EXPECT_FALSE(load.Modules);
+  EXPECT_EQ(load.Problems,
+            std::vector<std::string>{"The driver directory " + (temp / "drivers").string() +
+                                     " cannot be used (" + open.string() +
+                                     " is writable by every user)"});
+
+  // ...or a link in such a directory, which anybody may point elsewhere...
+  const fs::path good = temp / "good";
+  CopyLibraries(good);
+  Link(good, open / "to-good");
+  load = LoadDriverLibraries(In(open / "to-good"));
+  EXPECT_FALSE(load.Modules);
+  EXPECT_EQ(load.Problems,
+            std::vector<std::string>{"The driver directory " + (open / "to-good").string() +
+                                     " cannot be used (" + open.string() +
+                                     " is writable by every user)"});
+
+  // ...and a library that is a link to a file in such a directory.
+  const fs::path mine = temp / "mine";
+  CopyLibraries(mine);
+  fs::remove(mine / VoltanLibraryName);
+  fs::copy_file(FixtureDirectory() / "libs" / "libstub_full.so", open / VoltanLibraryName);
+  Link(open / VoltanLibraryName, mine / VoltanLibraryName);
+  load = LoadDriverLibraries(In(mine));
+  EXPECT_FALSE(load.Modules);
+  EXPECT_EQ(load.Problems,
+            std::vector<std::string>{"libvoltan.so in " + mine.string() + " cannot be loaded (" +
+                                     open.string() + " is writable by every user)"});
+}
+
+TEST_F(DriverLoaderTest, TheProgramsAndTheSystemDirectoriesFollowTheSameRule) {
+  TTempDir temp;
+  const fs::path good = temp / "good";
+  CopyLibraries(good);
+  const fs::path open = temp / "open";
+  CopyLibraries(open);
+  Mode(open, 0777);
+
+  // Libraries beside the program in an open directory: refused, not replaced by others.
+  DriverSearch search;
+  search.ExecutableDirectory = open;
+  search.SystemDirectories = {good};
+  DriverLoad load = LoadDriverLibraries(search);
+  EXPECT_FALSE(load.Modules);
+  EXPECT_TRUE(load.Wanted);
+  EXPECT_EQ(load.Problems,
+            std::vector<std::string>{"The program's directory " + open.string() +
+                                     " cannot be used (it is writable by every user)"});
+
+  // A system directory is judged per library found in it.
+  search.ExecutableDirectory.clear();
+  fs::remove(open / VoltanLibraryName);
+  fs::remove(open / TicklibLibraryName);
+  search.SystemDirectories = {open, good};
+  load = LoadDriverLibraries(search);
+  EXPECT_FALSE(load.Modules);
+  EXPECT_EQ(load.Problems, std::vector<std::string>{"libkapmod.so in " + open.string() +
+                                                    " cannot be loaded (its directory is "
+                                                    "writable by every user)"});
+  search.SystemDirectories = {good, open};
+  load = LoadDriverLibraries(search);
+  EXPECT_TRUE(load.Modules);
+}
+
 TEST_F(DriverLoaderTest, ARelativeDriverDirectoryIsTakenFromWhereTheProgramStarted) {
   const fs::path saved = fs::current_path();
   fs::current_path(FixtureDirectory());
-  TDriverLoad load = LoadDriverLibraries(In("stub"));
+  DriverLoad load = LoadDriverLibraries(In("stub"));
   fs::current_path(saved);
   ASSERT_TRUE(load.Modules);
   EXPECT_EQ(load.Modules->Origin, "driver libraries in " + (FixtureDirectory() / "stub").string());
 }
 
 TEST_F(DriverLoaderTest, TheProgramsDirectoryComesBeforeTheSystemDirectories) {
-  TDriverSearch search;
+  DriverSearch search;
   search.ExecutableDirectory = FixtureDirectory() / "stub";
   search.SystemDirectories = {SimLibraryDirectory()};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   ASSERT_TRUE(load.Modules);
   EXPECT_EQ(load.Modules->Kapmod->KapmodInfo(), "stub converter");
 
@@ -171,10 +319,10 @@ TEST_F(DriverLoaderTest, TheProgramsDirectoryComesBeforeTheSystemDirectories) {
 }
 
 TEST_F(DriverLoaderTest, AProgramDirectoryWithPartOfTheSetIsNotMixedWithOthers) {
-  TDriverSearch search;
+  DriverSearch search;
   search.ExecutableDirectory = FixtureDirectory() / "no-voltan";
   search.SystemDirectories = {SimLibraryDirectory()};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   EXPECT_FALSE(load.Modules);
   ASSERT_EQ(load.Problems.size(), 1u);
   EXPECT_EQ(load.Problems[0],
@@ -187,9 +335,9 @@ TEST_F(DriverLoaderTest, SystemDirectoriesAreSearchedPerLibrary) {
   Link(FixtureDirectory() / "libs" / "libstub_full.so", a / KapmodLibraryName);
   Link(FixtureDirectory() / "libs" / "libstub_full.so", b / VoltanLibraryName);
   Link(FixtureDirectory() / "libs" / "libstub_full.so", b / TicklibLibraryName);
-  TDriverSearch search;
+  DriverSearch search;
   search.SystemDirectories = {a.path(), b.path()};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   ASSERT_TRUE(load.Modules);
   EXPECT_EQ(load.Modules->Origin, "driver libraries libkapmod.so in " + a.path().string() +
                                       ", libvoltan.so in " + b.path().string() +
@@ -198,7 +346,7 @@ TEST_F(DriverLoaderTest, SystemDirectoriesAreSearchedPerLibrary) {
 
 TEST_F(DriverLoaderTest, NothingInstalledMeansTheSimulationWithoutAWord) {
   TTempDir locks;
-  TModuleSources sources = Private(locks);
+  ModuleSources sources = Private(locks);
   sources.ExecutableDirectory = FixtureDirectory() / "empty";
   sources.SystemDirectories = {FixtureDirectory() / "empty"};
   std::vector<std::string> warnings;
@@ -213,10 +361,10 @@ TEST_F(DriverLoaderTest, NothingInstalledMeansTheSimulationWithoutAWord) {
 TEST_F(DriverLoaderTest, TheCurrentDirectoryIsNeverSearched) {
   const fs::path saved = fs::current_path();
   fs::current_path(FixtureDirectory() / "stub");
-  TDriverSearch search;
+  DriverSearch search;
   search.ExecutableDirectory = "";
   search.SystemDirectories = {".", "", "stub"};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   fs::current_path(saved);
   EXPECT_FALSE(load.Modules);
   EXPECT_FALSE(load.Wanted);
@@ -224,7 +372,7 @@ TEST_F(DriverLoaderTest, TheCurrentDirectoryIsNeverSearched) {
 
 TEST_F(DriverLoaderTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
   TTempDir locks;
-  TModuleSources sources = Private(locks);
+  ModuleSources sources = Private(locks);
   sources.ExecutableDirectory = FixtureDirectory() / "stub";
   StartOptions options;
   options.Simulate = true;
@@ -239,7 +387,7 @@ TEST_F(DriverLoaderTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
 TEST_F(DriverLoaderTest, AnUnusableLockDirectoryIsReported) {
   TTempDir dir;
   std::ofstream(dir / "not-a-directory") << "x";
-  TModuleSources sources;
+  ModuleSources sources;
   sources.LockDirectory = dir / "not-a-directory";
   StartOptions options;
   options.Simulate = true;
