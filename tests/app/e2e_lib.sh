@@ -10,7 +10,9 @@ MAIN=""
 # On standard error: standard output carries the window ids that the helpers print.
 log() { echo "[$(date +%T.%N | cut -c1-12)] $*" >&2; }
 
+# Its report goes to standard error, which a helper called in $(...) does not capture.
 fail() {
+  exec >&2
   echo "FAIL: $*"
   # A picture of the screen, where asked for and a tool to take it is there.
   if [ -n "${KESTROM_E2E_SHOTS:-}" ] && command -v import >/dev/null; then
@@ -124,6 +126,20 @@ key() {
   xdotool key --clearmodifiers "$@"
 }
 
+visible_count() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+
+# open_menu KEYS: opens a menu of the main window by its keys (alt+f...) and waits for
+# its pop-up, an unnamed window of its own.
+open_menu() {
+  local before
+  back_to_main
+  before=$(visible_count)
+  key "$@"
+  wait_until 5 more_visible_than "$before" || fail "$* opened no menu"
+}
+
+more_visible_than() { [ "$(visible_count)" -gt "$1" ]; }
+
 # click_button X: a left click on the button row of the main window, X pixels from its
 # left edge (the buttons are 60 pixels wide: Run at 30, Pause 90, Stop 150, Cont 210).
 click_button() {
@@ -134,9 +150,7 @@ click_button() {
 # Ends the program by File > Exit (Alt+F, x); $1: the key answering a save question, if
 # one is expected. Checks exit status 0.
 exit_program() {
-  back_to_main
-  key alt+f
-  sleep 0.3
+  open_menu alt+f
   key x
   if [ -n "${1:-}" ]; then
     local box

@@ -56,16 +56,13 @@ if [ "${1:-}" = "--inside" ]; then
       start_window_manager
       start_program --simulate
       # The damping and the measurement period through their dialogs from the Range menu.
-      key alt+r
-      sleep 0.3
+      open_menu alt+r
       key d
       box=$(wait_dialog Damping) || fail "Range > Damping opened no dialog"
       key ctrl+a
       xdotool type --delay 30 50
       answer "$box" Return
-      back_to_main
-      key alt+r
-      sleep 0.3
+      open_menu alt+r
       key m
       box=$(wait_dialog "Measurement period") || fail "Range > Measurement period opened no dialog"
       key ctrl+a

@@ -132,16 +132,6 @@ bool TModalAnswerer::Finish() {
   return ok;
 }
 
-bool TModalAnswerer::WaitFinished() {
-  if (!QTest::qWaitFor(
-          [this] { return Steps.empty() && !Pending && !QApplication::activeModalWidget(); },
-          static_cast<int>(DeafAfterMs))) {
-    ADD_FAILURE() << "the dialogs expected did not all open and close";
-    Failed = true;
-  }
-  return Finish();
-}
-
 void TModalAnswerer::Key(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   if (QWindow* w = WindowOf(window)) QTest::keyClick(w, key, modifiers);
 }

@@ -74,9 +74,6 @@ class TModalAnswerer : public QObject {
   // Fails the test for every step whose modal has not appeared and clears them. Call once
   // the commands have returned; true when every step ran and no modal came unexpected.
   bool Finish();
-  // Processes events until every step has run and no modal is open any more (for boxes
-  // that open after the call that caused them has returned); bounded. Then Finish.
-  bool WaitFinished();
 
   // The captions of the modals answered, in order.
   const std::vector<std::string>& Seen() const { return SeenTitles; }
