@@ -82,7 +82,9 @@ TTemplateDialog::TTemplateDialog(const DialogTemplate& form, QWidget* parent)
   std::vector<QWidget*> made;
   for (const DialogControl& c : form.Controls) {
     QWidget* w = MakeControl(c, this);
-    w->setGeometry(c.X * U, c.Y * U, c.Width * U, c.Height * U);
+    // A drop-down list's height in the template includes its dropped list.
+    const int height = c.Kind == ControlKind::DropDownList ? w->sizeHint().height() : c.Height * U;
+    w->setGeometry(c.X * U, c.Y * U, c.Width * U, height);
     if (c.Id != NoControlId) w->setObjectName(QString::number(c.Id));
     made.push_back(w);
   }

@@ -162,7 +162,7 @@ TEST_F(CalibrationDialog, ProgressTextIsPaintedWithTheWaitCursorBeforeTheProcedu
 
 TEST_F(CalibrationDialog, ExecuteTakesTheTypedValuesAndRewritesTheFields) {
   auto dialog = Make();
-  Prompts.DialogScripts = {[this](QDialog& d) {
+  Prompts.DialogScripts = {[](QDialog& d) {
     auto& c = static_cast<TCalibrationDialog&>(d);
     Type(c.Edit(108), "10");
     Type(c.Edit(109), "0.5");
@@ -200,7 +200,7 @@ TEST_P(CalibrationRefused, ShowsItsMessageAndKeepsTheCopy) {
   Table.ZeroOffsets[0].Set(10);
   auto dialog = Make();
   Prompts.MessageAnswers = {MessageAnswer::Ok};
-  Prompts.DialogScripts = {[this](QDialog& d) {
+  Prompts.DialogScripts = {[](QDialog& d) {
     auto& c = static_cast<TCalibrationDialog&>(d);
     QTest::mouseClick(&c.Radio(102), Qt::LeftButton);
     Type(c.Edit(103), GetParam().Capacitance);
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CalibrationDialog, OkAnsweredNoUsesTheValuesWithoutWritingTheFile) {
   auto dialog = Make();
   Prompts.MessageAnswers = {MessageAnswer::No};
-  Prompts.DialogScripts = {[this](QDialog& d) {
+  Prompts.DialogScripts = {[](QDialog& d) {
     auto& c = static_cast<TCalibrationDialog&>(d);
     Type(c.Edit(108), "14.6");
     Type(c.Edit(109), "0.92");
@@ -251,7 +251,7 @@ TEST_F(CalibrationDialog, OkAnsweredNoUsesTheValuesWithoutWritingTheFile) {
 TEST_F(CalibrationDialog, OkAnsweredYesWritesThe192BytesOfTheTable) {
   auto dialog = Make();
   Prompts.MessageAnswers = {MessageAnswer::Yes};
-  Prompts.DialogScripts = {[this](QDialog& d) {
+  Prompts.DialogScripts = {[](QDialog& d) {
     auto& c = static_cast<TCalibrationDialog&>(d);
     Type(c.Edit(108), "28.25");
     Type(c.Edit(109), "5");
@@ -276,7 +276,7 @@ TEST_F(CalibrationDialog, FailedWriteIsReportedAndTheNewValuesAreStillUsed) {
   fs::create_directory(Dir / "kapmod.cal");  // a directory in the file's place
   auto dialog = Make();
   Prompts.MessageAnswers = {MessageAnswer::Yes, MessageAnswer::Ok};
-  Prompts.DialogScripts = {[this](QDialog& d) {
+  Prompts.DialogScripts = {[](QDialog& d) {
     auto& c = static_cast<TCalibrationDialog&>(d);
     Type(c.Edit(109), "0.92");
     QTest::mouseClick(&c.Button(1), Qt::LeftButton);

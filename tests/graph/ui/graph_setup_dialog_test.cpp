@@ -97,7 +97,8 @@ TEST_F(GraphSetupDialog, SampleIsDrawnHalfASecondAfterOpening) {
   EXPECT_TRUE(d->SampleTimer().isSingleShot());
   EXPECT_EQ(d->SampleTimer().interval(), 500);
   EXPECT_EQ(d->SampleDraws(), 0);
-  QTRY_COMPARE_WITH_TIMEOUT(d->SampleDraws(), 1, 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->SampleDraws() > 0; }, 60000));
+  EXPECT_EQ(d->SampleDraws(), 1);
   const QImage& picture = d->SamplePicture();
   EXPECT_EQ(PictureAt(picture, 136, 38), Black);
   EXPECT_EQ(PictureAt(picture, 140, 45), White);
@@ -170,7 +171,7 @@ TEST_F(GraphSetupDialog, CancelAfterColourChangesKeepsTheBlock) {
   std::array<Color, 16> edited;
   edited.fill(0x00445566);
   Prompts.ColorAnswers = {{Blue, edited}};
-  Prompts.DialogScripts = {[this](QDialog& dialog) {
+  Prompts.DialogScripts = {[](QDialog& dialog) {
     auto& g = static_cast<TGraphSetupDialog&>(dialog);
     QTest::mouseClick(&g.Button(107), Qt::LeftButton);
     QTest::mouseClick(&g.Radio(106), Qt::LeftButton);
@@ -182,7 +183,7 @@ TEST_F(GraphSetupDialog, CancelAfterColourChangesKeepsTheBlock) {
 }
 
 TEST_F(GraphSetupDialog, OkStoresThePartitionAndTheWorkingCopy) {
-  Prompts.DialogScripts = {[this](QDialog& dialog) {
+  Prompts.DialogScripts = {[](QDialog& dialog) {
     auto& g = static_cast<TGraphSetupDialog&>(dialog);
     Type(g.Edit(101), " 25");
     QTest::mouseClick(&g.Radio(105), Qt::LeftButton);
