@@ -35,11 +35,11 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "drivers/real_time.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
-#include "drivers/virtual_clock.h"
-#include "drivers/virtual_time.h"
+#include "drivers/sim/real_time.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_clock.h"
+#include "drivers/sim/virtual_time.h"
 #include "resources/command_ids.h"
 
 namespace {

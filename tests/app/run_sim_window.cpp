@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/run_commands.h"
-#include "drivers/simulated_modules.h"
+#include "drivers/sim/simulated_modules.h"
 
 void SimWindowTest::TearDown() {
   WindowTest::TearDown();  // the window goes before the clock and the world it holds

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "drivers/sim_scenario.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
-#include "drivers/virtual_time.h"
+#include "drivers/sim/sim_scenario.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_time.h"
 #include "drivers_test_support.h"
 
 namespace {
