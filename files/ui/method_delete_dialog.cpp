@@ -1,4 +1,4 @@
-#include "files/method_delete_dialog.h"
+#include "files/ui/method_delete_dialog.h"
 
 #include <QLineEdit>
 

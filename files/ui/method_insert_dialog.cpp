@@ -1,4 +1,4 @@
-#include "files/method_insert_dialog.h"
+#include "files/ui/method_insert_dialog.h"
 
 #include <QLineEdit>
 
