@@ -1,4 +1,4 @@
-// The run commands: every state with every command, the module sequences, the save
+// The run control: every state with every command, the module sequences, the save
 // question and the module failures.
 
 #include <gtest/gtest.h>
