@@ -125,39 +125,54 @@ TEST_P(StateTable, CommandMovesToItsState) {
   EXPECT_EQ(!stopped, Control.ModulesClaimed());
   EXPECT_EQ(!stopped, Host.TimerRunning);
   if (c.Outcome == CommandOutcome::Ignored) {
-    EXPECT_TRUE(Time.Log.empty());
+    EXPECT_TRUE(Fakes->Log.empty());
     EXPECT_TRUE(Host.Calls.empty());
   }
 }
 
 using O = CommandOutcome;
 using S = RunStateCode;
-INSTANTIATE_TEST_SUITE_P(
-    AllStatesAllCommands, StateTable,
-    ::testing::Values(
-        TransitionCase{S::Stopped, Command::Run, O::Done, S::Recording, 1, false, false, 1, 100},
-        TransitionCase{S::Stopped, Command::Pause, O::Done, S::Monitoring, 1, false, true, 0, 300},
-        TransitionCase{S::Stopped, Command::Stop, O::Done, S::Stopped, 0, false, true, 0, 0},
-        TransitionCase{S::Stopped, Command::Continue, O::Done, S::Recording, 1, false, true, 0,
-                       100},
-        TransitionCase{S::Recording, Command::Run, O::Ignored, S::Recording, 0, false, true, 0, 0},
-        TransitionCase{S::Recording, Command::Pause, O::Done, S::Paused, 0, false, true, 0, 300},
-        TransitionCase{S::Recording, Command::Stop, O::Done, S::Stopped, 0, true, true, 0, 0},
-        TransitionCase{S::Recording, Command::Continue, O::Ignored, S::Recording, 0, false, true, 0,
-                       0},
-        TransitionCase{S::Paused, Command::Run, O::Done, S::Recording, 0, false, true, 0, 100},
-        TransitionCase{S::Paused, Command::Pause, O::Ignored, S::Paused, 0, false, true, 0, 0},
-        TransitionCase{S::Paused, Command::Stop, O::Done, S::Stopped, 0, true, true, 0, 0},
-        TransitionCase{S::Paused, Command::Continue, O::Done, S::Recording, 0, false, true, 0, 100},
-        TransitionCase{S::Monitoring, Command::Run, O::Done, S::Recording, 0, false, false, 1, 100},
-        TransitionCase{S::Monitoring, Command::Pause, O::Ignored, S::Monitoring, 0, false, true, 0,
-                       0},
-        TransitionCase{S::Monitoring, Command::Stop, O::Done, S::Stopped, 0, true, true, 0, 0},
-        TransitionCase{S::Monitoring, Command::Continue, O::Done, S::Recording, 0, false, true, 0,
-                       100}),
-    [](const auto& info) {
-      return std::string(StateName(info.param.From)) + CommandName(info.param.Cmd);
-    });
+// clang-format off
+const TransitionCase Transitions[] = {
+    {.From = S::Stopped,    .Cmd = Command::Run,      .Outcome = O::Done,    .To = S::Recording,
+     .Claims = 1, .Released = false, .DataKept = false, .QuerySaves = 1, .TimerMs = 100},
+    {.From = S::Stopped,    .Cmd = Command::Pause,    .Outcome = O::Done,    .To = S::Monitoring,
+     .Claims = 1, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs = 300},
+    {.From = S::Stopped,    .Cmd = Command::Stop,     .Outcome = O::Done,    .To = S::Stopped,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs =   0},
+    {.From = S::Stopped,    .Cmd = Command::Continue, .Outcome = O::Done,    .To = S::Recording,
+     .Claims = 1, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs = 100},
+    {.From = S::Recording,  .Cmd = Command::Run,      .Outcome = O::Ignored, .To = S::Recording,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs =   0},
+    {.From = S::Recording,  .Cmd = Command::Pause,    .Outcome = O::Done,    .To = S::Paused,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs = 300},
+    {.From = S::Recording,  .Cmd = Command::Stop,     .Outcome = O::Done,    .To = S::Stopped,
+     .Claims = 0, .Released = true,  .DataKept = true,  .QuerySaves = 0, .TimerMs =   0},
+    {.From = S::Recording,  .Cmd = Command::Continue, .Outcome = O::Ignored, .To = S::Recording,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs =   0},
+    {.From = S::Paused,     .Cmd = Command::Run,      .Outcome = O::Done,    .To = S::Recording,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs = 100},
+    {.From = S::Paused,     .Cmd = Command::Pause,    .Outcome = O::Ignored, .To = S::Paused,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs =   0},
+    {.From = S::Paused,     .Cmd = Command::Stop,     .Outcome = O::Done,    .To = S::Stopped,
+     .Claims = 0, .Released = true,  .DataKept = true,  .QuerySaves = 0, .TimerMs =   0},
+    {.From = S::Paused,     .Cmd = Command::Continue, .Outcome = O::Done,    .To = S::Recording,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs = 100},
+    {.From = S::Monitoring, .Cmd = Command::Run,      .Outcome = O::Done,    .To = S::Recording,
+     .Claims = 0, .Released = false, .DataKept = false, .QuerySaves = 1, .TimerMs = 100},
+    {.From = S::Monitoring, .Cmd = Command::Pause,    .Outcome = O::Ignored, .To = S::Monitoring,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs =   0},
+    {.From = S::Monitoring, .Cmd = Command::Stop,     .Outcome = O::Done,    .To = S::Stopped,
+     .Claims = 0, .Released = true,  .DataKept = true,  .QuerySaves = 0, .TimerMs =   0},
+    {.From = S::Monitoring, .Cmd = Command::Continue, .Outcome = O::Done,    .To = S::Recording,
+     .Claims = 0, .Released = false, .DataKept = true,  .QuerySaves = 0, .TimerMs = 100},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(AllStatesAllCommands, StateTable, ::testing::ValuesIn(Transitions),
+                         [](const auto& info) {
+                           return std::string(StateName(info.param.From)) +
+                                  CommandName(info.param.Cmd);
+                         });
 
 // ---- The sequences of a new run and of Stop ----
 
@@ -172,7 +187,7 @@ TEST_F(CommandFixture, RunClaimsStartsStampsAndDrawsInOrder) {
 
   ASSERT_EQ(CommandOutcome::Done, Control.Run());
 
-  EXPECT_EQ(Concat({ClaimAndStart, {"KapmodRead", "TicklibTime"}}), Time.Log);
+  EXPECT_EQ(Concat({ClaimAndStart, {"KapmodRead", "TicklibTime"}}), Fakes->Log);
   EXPECT_EQ((Log{"QuerySave", "Status(902,)", "LiftPen", "Caption(Kestrom)", "DrawGraphFrame",
                  "TakeRunDC", "Status(901,  Waiting)", "Beep", "Status(901,Measuring)",
                  "StartTimer(100)"}),
@@ -193,12 +208,12 @@ TEST_F(CommandFixture, RunClaimsStartsStampsAndDrawsInOrder) {
 
 TEST_F(CommandFixture, StopOfARecordingNotesTheHaltTimeAndReleasesEverything) {
   Control.Run();
-  Time.AdvanceUs(2'500'000);
+  Fakes->Time.Advance(2'500'000);
   ClearLogs();
 
   Control.Stop();
 
-  EXPECT_EQ(Concat({{"TicklibTime"}, Release}), Time.Log);
+  EXPECT_EQ(Concat({{"TicklibTime"}, Release}), Fakes->Log);
   EXPECT_EQ((Log{"StopTimer", "ReleaseRunDC", "Status(901,)", "Status(903,)"}), Host.Calls);
   EXPECT_EQ(RoundReal6((Ticklib->Now() - 10) / 1000.0), Control.HaltTime());
   EXPECT_FALSE(Control.ModulesClaimed());
@@ -209,15 +224,15 @@ TEST_F(CommandFixture, StopOfARecordingNotesTheHaltTimeAndReleasesEverything) {
 
 TEST_F(CommandFixture, StopOfAPausedRunKeepsTheHaltTimeOfThePause) {
   Control.Run();
-  Time.AdvanceUs(1'000'000);
+  Fakes->Time.Advance(1'000'000);
   Control.Pause();
   const double halt = Control.HaltTime();
-  Time.AdvanceUs(5'000'000);
+  Fakes->Time.Advance(5'000'000);
   ClearLogs();
 
   Control.Stop();
 
-  EXPECT_EQ(Release, Time.Log);
+  EXPECT_EQ(Release, Fakes->Log);
   EXPECT_EQ(halt, Control.HaltTime());
 }
 
@@ -297,7 +312,7 @@ TEST_P(ClaimFails, MessageAndNothingChanges) {
 
   EXPECT_EQ(CommandOutcome::ModulesUnavailable, Do(command));
 
-  EXPECT_EQ(failure.Calls, Time.Log);
+  EXPECT_EQ(failure.Calls, Fakes->Log);
   EXPECT_EQ(std::vector<int>{failure.Message}, Host.Messages);
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
   EXPECT_FALSE(Control.ModulesClaimed());
@@ -338,7 +353,7 @@ TEST_F(CommandFixture, AMissingModuleCountsAsNotReady) {
   Modules.Ticklib.reset();
   EXPECT_EQ(CommandOutcome::ModulesUnavailable, Control.Run());
   EXPECT_EQ(std::vector<int>{1}, Host.Messages);
-  EXPECT_TRUE(Time.Log.empty());
+  EXPECT_TRUE(Fakes->Log.empty());
 }
 
 TEST_F(CommandFixture, CalibrationClaimFindsTheModulesHeldByTheRun) {
@@ -356,7 +371,7 @@ TEST_F(CommandFixture, CalibrationClaimFindsTheModulesHeldByTheRun) {
   EXPECT_FALSE(Control.ModulesClaimed());
   ClearLogs();
   Control.ReleaseModules();  // nothing held: nothing done
-  EXPECT_TRUE(Time.Log.empty());
+  EXPECT_TRUE(Fakes->Log.empty());
 }
 
 // ---- A timer message let through by the save question's message box ----
@@ -404,12 +419,12 @@ TEST_F(CommandFixture, DampingChangeRecomputesTheAveragingTime) {
 TEST_F(CommandFixture, ElectrodesSwitchAtOnceUnlessStopped) {
   Options.Electrodes = 4;
   Control.SwitchElectrodes();
-  EXPECT_TRUE(Time.Log.empty());
+  EXPECT_TRUE(Fakes->Log.empty());
 
   Control.Pause();
   ClearLogs();
   Control.SwitchElectrodes();
-  EXPECT_EQ(Log{"KapmodSetElectrodes(4)"}, Time.Log);
+  EXPECT_EQ(Log{"KapmodSetElectrodes(4)"}, Fakes->Log);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "fake_modules.h"
 #include "records/config_record.h"
 #include "scripted_prompts.h"
+#include "tests/support/fake_modules.h"
 #include "units/clock.h"
 
 class WindowTest : public ::testing::Test {
