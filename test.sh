@@ -2,7 +2,8 @@
 # Sets up, builds and runs the whole test suite:
 #   1. the main build (g++, warnings as errors): every test, benchmarks compiled;
 #   2. the sanitizer build (clang-14, AddressSanitizer + UndefinedBehaviorSanitizer):
-#      the core tests, and the libFuzzer targets, each run briefly.
+#      every test again, the window tests and the real program included, and the
+#      libFuzzer targets, each run briefly.
 # Fails when any step or test fails.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,10 +20,11 @@ ctest --test-dir build/ci --output-on-failure -j "$jobs" --timeout 600
 
 echo "== sanitizer build"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DKESTROM_WERROR=ON -DKESTROM_WITH_UI=OFF \
-  -DKESTROM_SANITIZE=ON -DKESTROM_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 -DKESTROM_WERROR=ON -DKESTROM_WITH_UI=ON \
+  -DKESTROM_SANITIZE=ON -DKESTROM_FUZZ=ON -DKESTROM_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan_suppressions.txt \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --timeout 600
 
 echo "== fuzz smoke runs (${fuzz_seconds} s each)"

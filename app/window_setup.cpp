@@ -17,6 +17,11 @@ std::string UnusedFileText(std::string_view what, const std::filesystem::path& f
   return text + ". " + std::string(instead);
 }
 
+std::string ReplacedValuesText(const std::filesystem::path& file, const SettingsReadResult& r) {
+  return "Values out of range in the settings file \"" + file.string() +
+         "\" were replaced by their defaults: " + ReplacedFieldsText(r.Config, r.Replaced) + ".";
+}
+
 }  // namespace
 
 void TMainWindow::ReadStartupFiles() {
@@ -37,6 +42,12 @@ void TMainWindow::ReadStartupFiles() {
                                 UnusedFileText("settings file", dir / SettingsFileName,
                                                settings.Problem, "The default settings are used."),
                                 MessageIcon::Exclamation, MessageButtons::Ok});
+  }
+  if (!settings.Replaced.empty()) {
+    PromptsRef.AskMessage(
+        this,
+        MessageBoxRequest{MessageCaption, ReplacedValuesText(dir / SettingsFileName, settings),
+                          MessageIcon::Exclamation, MessageButtons::Ok});
   }
 
   const CalibrationReadResult calibration = ReadCalibration(dir);

@@ -1,4 +1,5 @@
-// The repaint of a full run (16100 points on a 1280 x 800 client area) against a bare
+// The repaint of a full run (16100 points on a 1280 x 800 client area), with a painter per
+// canvas operation as the window draws and with one held open, against a bare
 // QPainter::drawPolyline of the same points on the same image, in the same run; and the cost
 // of one live segment on the canvas a run holds, against the two painter designs it could
 // use (a painter held open across segments, or one opened per segment).
@@ -87,6 +88,21 @@ void BM_PaintGraph(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * run.Data.Count());
 }
 BENCHMARK(BM_PaintGraph)->Unit(benchmark::kMillisecond);
+
+// The same repaint with one painter held open for all its canvas operations.
+void BM_PaintGraphHeldPainter(benchmark::State& state) {
+  Run& run = TheRun();
+  QImage image = BackBuffer();
+  for (auto _ : state) {
+    QPainter painter(&image);
+    TPainterCanvas canvas(painter, [](const CanvasRect& r) { benchmark::DoNotOptimize(r); });
+    run.View.PaintGraph(canvas, canvas, run.Inputs(), run.Data);
+    painter.end();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * run.Data.Count());
+}
+BENCHMARK(BM_PaintGraphHeldPainter)->Unit(benchmark::kMillisecond);
 
 // The reference: the same points in one polyline, no frame, no clip.
 void BM_BarePolyline(benchmark::State& state) {

@@ -83,15 +83,14 @@ function(kestrom_check_headers target)
   target_link_libraries(${target}_header_check PRIVATE ${target})
 endfunction()
 
-# kestrom_library(<target> [SOURCES <cpp>...] [HEADERS <h>...] [PRIVATE_HEADERS <h>...])
+# kestrom_library(<target> [[SOURCES] <cpp>...] [HEADERS <h>...] [PRIVATE_HEADERS <h>...])
 #   A core library of one subsystem folder: static, or header-only (INTERFACE) when it has
 #   no sources. Without HEADERS it publishes every *.h of its folder except the
 #   PRIVATE_HEADERS (name HEADERS when a folder holds several libraries).
 function(kestrom_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;HEADERS;PRIVATE_HEADERS")
-  if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "kestrom_library(${target}): unexpected ${arg_UNPARSED_ARGUMENTS}")
-  endif()
+  # Sources may also be listed first without the keyword: kestrom_library(name a.cpp b.cpp).
+  list(APPEND arg_SOURCES ${arg_UNPARSED_ARGUMENTS})
   if(NOT arg_HEADERS)
     file(GLOB arg_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
          ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

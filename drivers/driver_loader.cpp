@@ -3,10 +3,13 @@
 #include <dlfcn.h>
 #include <glob.h>
 #include <link.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -107,6 +110,56 @@ void AddLinkerSearchList(std::vector<fs::path>& list) {
   dlclose(self);
 }
 
+// Why code in `directory` could be somebody else's; empty when it cannot. Refused, as for
+// the library files, is a directory writable by every user, and a directory above it that
+// every user may write without the sticky bit (anybody could rename the directory away and
+// put their own in its place; the sticky bit of /tmp prevents that). Write access of the
+// group is the group's business, as for the files. Both the path as named (a symbolic link
+// counts by the directory holding it) and the resolved path are walked up to the root.
+// `itself` names the directory in the sentence ("it", "its directory", a path).
+std::string UnsafeDirectoryReason(const fs::path& directory, const std::string& itself) {
+  const fs::path named = AbsoluteDirectory(directory);
+  std::error_code error;
+  const fs::path real = fs::canonical(named, error);
+  if (error) return itself + " cannot be examined (" + error.message() + ")";
+  for (const fs::path& start : {real, named}) {
+    bool first = true;
+    for (fs::path p = start;; p = p.parent_path()) {
+      struct stat info {};
+      if (lstat(p.c_str(), &info) != 0) {
+        return p.string() + " cannot be examined (" + std::strerror(errno) + ")";
+      }
+      const bool everybodyWrites = S_ISDIR(info.st_mode) && (info.st_mode & S_IWOTH) != 0;
+      if (everybodyWrites && (first || (info.st_mode & S_ISVTX) == 0)) {
+        return (first ? itself : p.string()) + " is writable by every user";
+      }
+      first = false;
+      if (p == p.parent_path()) break;
+    }
+  }
+  return {};
+}
+
+// The same for a library file's own directory (unless the caller checked it) and for the
+// directory of every file that a symbolic link on the way leads to.
+std::string UnsafeLibraryReason(const fs::path& file, bool directoryChecked) {
+  if (!directoryChecked) {
+    std::string why = UnsafeDirectoryReason(file.parent_path(), "its directory");
+    if (!why.empty()) return why;
+  }
+  std::error_code error;
+  fs::path current = file;
+  for (int hops = 0; hops < 40 && fs::is_symlink(current, error); ++hops) {
+    const fs::path target = fs::read_symlink(current, error);
+    if (error) break;
+    current = (target.is_absolute() ? target : current.parent_path() / target).lexically_normal();
+    const fs::path directory = current.parent_path();
+    std::string why = UnsafeDirectoryReason(directory, directory.string());
+    if (!why.empty()) return why;
+  }
+  return {};
+}
+
 // Loads one library and its module; null with a sentence in problems when refused.
 template <typename Module, typename Adapter>
 std::unique_ptr<Module> LoadOne(const fs::path& file, std::vector<std::string>& problems) {
@@ -136,6 +189,15 @@ TDriverLoad LoadDriverLibraries(const TDriverSearch& search) {
   TDriverLoad result;
   std::array<fs::path, 3> files;
   std::string missingWhere;
+  // True when the three come from one directory whose safety was checked as a whole.
+  bool oneDirectoryChecked = false;
+
+  const auto refuseDirectory = [&](const std::string& what, const fs::path& directory) {
+    const std::string why = UnsafeDirectoryReason(directory, "it");
+    if (why.empty()) return false;
+    result.Problems.push_back(what + " " + directory.string() + " cannot be used (" + why + ")");
+    return true;
+  };
 
   if (search.Directory) {
     result.Wanted = true;
@@ -147,6 +209,8 @@ TDriverLoad LoadDriverLibraries(const TDriverSearch& search) {
           (fs::exists(directory, error) ? " is not a directory" : " does not exist"));
       return result;
     }
+    if (refuseDirectory("The driver directory", directory)) return result;
+    oneDirectoryChecked = true;
     for (std::size_t i = 0; i < files.size(); ++i) files[i] = directory / LibraryNames[i];
     missingWhere = "in " + directory.string();
   } else {
@@ -158,6 +222,9 @@ TDriverLoad LoadDriverLibraries(const TDriverSearch& search) {
         std::any_of(LibraryNames.begin(), LibraryNames.end(),
                     [&](const char* n) { return IsFile(exeDirectory / n); });
     if (inExeDirectory) {
+      result.Wanted = true;
+      if (refuseDirectory("The program's directory", exeDirectory)) return result;
+      oneDirectoryChecked = true;
       for (std::size_t i = 0; i < files.size(); ++i) files[i] = exeDirectory / LibraryNames[i];
       missingWhere = "in " + exeDirectory.string();
     } else {
@@ -182,6 +249,14 @@ TDriverLoad LoadDriverLibraries(const TDriverSearch& search) {
     }
   }
   // Load nothing unless all three are there: a half set cannot measure.
+  if (!result.Problems.empty()) return result;
+
+  // Nothing of a set runs unless every file of it is safe: loading runs a library's code.
+  for (const fs::path& file : files) {
+    const std::string why = UnsafeLibraryReason(file, oneDirectoryChecked);
+    if (!why.empty())
+      result.Problems.push_back(WhereText(file) + " cannot be loaded (" + why + ")");
+  }
   if (!result.Problems.empty()) return result;
 
   ModuleSet set;

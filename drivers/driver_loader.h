@@ -36,7 +36,9 @@ struct TDriverLoad {
 
 // Loads the libraries. Never throws; a library that cannot serve is reported, never run
 // half-way (a library that loads is asked only for its interface version before the rest
-// of its operations are checked).
+// of its operations are checked). Nothing is loaded from a place others may change: a
+// library or directory writable by every user, or a directory below one that every user may
+// write without the sticky bit, refuses the set.
 TDriverLoad LoadDriverLibraries(const TDriverSearch& search);
 
 // The system's library directories: the absolute entries of LD_LIBRARY_PATH, the dynamic

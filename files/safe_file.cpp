@@ -1,12 +1,16 @@
 #include "files/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "files/free_space.h"
@@ -27,18 +31,95 @@ std::filesystem::path Destination(const std::filesystem::path& target) {
   return target;
 }
 
+constexpr std::string_view TemporaryPrefix = ".kestrom-";
+constexpr std::string_view TemporarySuffix = ".tmp";
+
+// A lock on the whole file, held by the open file description (not the process), so that it
+// also conflicts within one process and ends when the file is closed or the holder dies.
+bool LockWhole(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
 // Creates a new, empty file beside the target; mode 0666 lets the umask decide, as for
-// any newly created file. Returns -1 with errno set on failure.
+// any newly created file. Returns -1 with errno set on failure. The file is locked while
+// it is written, so that no other copy of the program takes it for a leftover.
 int CreateTemporary(const std::filesystem::path& directory, std::filesystem::path& name) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = directory /
-           (".kestrom-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp");
+    name = directory / (std::string(TemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                        std::to_string(++counter) + std::string(TemporarySuffix));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) (void)LockWhole(fd, F_WRLCK);  // a file system without locks: pids decide
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// A decimal number without sign or leading zero that fits `limit`; 0 when `text` is none.
+long long PositiveNumber(std::string_view text, long long limit) {
+  if (text.empty() || text.size() > 19 || text[0] == '0') return 0;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+    if (value > limit) return 0;
+  }
+  return value;
+}
+
+// The process that wrote a temporary file named ".kestrom-<pid>-<n>.tmp" (as CreateTemporary
+// names them); 0 for any other name.
+pid_t TemporaryWriter(std::string_view name) {
+  if (name.size() <= TemporaryPrefix.size() + TemporarySuffix.size() ||
+      name.substr(0, TemporaryPrefix.size()) != TemporaryPrefix ||
+      name.substr(name.size() - TemporarySuffix.size()) != TemporarySuffix) {
+    return 0;
+  }
+  name.remove_prefix(TemporaryPrefix.size());
+  name.remove_suffix(TemporarySuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos) return 0;
+  if (PositiveNumber(name.substr(dash + 1), std::numeric_limits<unsigned>::max()) == 0) return 0;
+  return static_cast<pid_t>(
+      PositiveNumber(name.substr(0, dash), std::numeric_limits<pid_t>::max()));
+}
+
+// Removes one leftover if it still is one: a regular file (never through a link) of this
+// user, whose writer is gone and which no writer holds locked.
+void RemoveIfStale(int directoryFd, const char* name) {
+  const pid_t writer = TemporaryWriter(name);
+  if (writer <= 0) return;
+  // A process of another user answers EPERM: it lives, and so does its file.
+  if (::kill(writer, 0) == 0 || errno != ESRCH) return;
+  const int fd = ::openat(directoryFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {};
+  struct stat named {};
+  const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                     opened.st_uid == ::geteuid() &&
+                     (LockWhole(fd, F_RDLCK) || (errno != EAGAIN && errno != EACCES)) &&
+                     ::fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+  if (stale) (void)::unlinkat(directoryFd, name, 0);
+  ::close(fd);
+}
+
+// A save cut short by a kill leaves its temporary file behind; the next save into the same
+// directory clears what such saves left. Failures are not reported: the save goes on.
+void RemoveStaleTemporaries(const std::filesystem::path& directory) {
+  DIR* entries = ::opendir(directory.c_str());
+  if (entries == nullptr) return;
+  const int directoryFd = ::dirfd(entries);
+  while (const dirent* entry = ::readdir(entries)) {
+    if (entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) {
+      RemoveIfStale(directoryFd, entry->d_name);
+    }
+  }
+  ::closedir(entries);
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -77,6 +158,9 @@ FileResult WriteFileSafely(const std::filesystem::path& target,
   if (exists && S_ISREG(old.st_mode) && ::access(destination.c_str(), W_OK) != 0) {
     return WriteFailure(target, errno);
   }
+
+  // First, so that the room they take is free for this save.
+  RemoveStaleTemporaries(directory);
 
   std::filesystem::path temporary;
   const int fd = CreateTemporary(directory, temporary);

@@ -19,6 +19,13 @@
 // stays and the file it names is replaced. An existing target keeps its permission bits;
 // a target this user may not write is refused as a plain write would be. Failures:
 // CannotWrite with the strerror text.
+//
+// The temporary file is named ".kestrom-<pid>-<n>.tmp" and locked while it is written. A
+// save killed part way leaves it behind, a complete or partial copy of that save; before it
+// writes, every save removes such leftovers from the directory it writes into: regular files
+// of this user with exactly that name, whose process no longer exists and that no save holds
+// locked. Links, directories, other names, other users' files and the files of living
+// processes stay.
 FileResult WriteFileSafely(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
 FileResult WriteFileSafely(const std::filesystem::path& target, std::string_view text);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "files/safe_file.h"
+#include "files/settings_values.h"
 #include "records/record_bytes.h"
 
 namespace {
@@ -33,6 +34,7 @@ SettingsReadResult ParseSettingsBytes(std::span<const std::uint8_t> bytes) {
     return r;
   }
   r.Result = SettingsReadResult::Outcome::Loaded;
+  r.Replaced = ReplaceValuesOutOfRange(config);
   r.Config = config;
   r.Method = config.StoredMethods[config.MethodIndex];
   r.Options = config.StoredOptions;

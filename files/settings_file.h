@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "files/file_result.h"
+#include "files/settings_values.h"
 #include "records/config_record.h"
 
 inline constexpr const char* SettingsFileName = "tavrine.ini";
@@ -21,6 +23,9 @@ struct SettingsReadResult {
   };
   Outcome Result = Outcome::Missing;
   std::string Problem;  // for Unusable: what is wrong, for the user's message
+  // For Loaded: the fields whose values were out of range and now hold their defaults
+  // (settings_values.h); empty for a sound file, whose bytes are then used exactly.
+  std::vector<TReplacedField> Replaced;
   ConfigRecord Config;
   MethodRecord Method;         // copy of StoredMethods[MethodIndex]
   OptionsRecord Options;       // copy of StoredOptions
@@ -29,7 +34,9 @@ struct SettingsReadResult {
 
 // Reads "tavrine.ini" from `directory`. A file that cannot be read whole, or whose
 // MethodCount exceeds 9 or MethodIndex exceeds MethodCount, gives the defaults and
-// Outcome::Unusable. Only the first 7781 bytes of a longer file are read.
+// Outcome::Unusable. Only the first 7781 bytes of a longer file are read. In a file that
+// is used, values out of range are replaced by their defaults (in Config, and so in Method
+// and Options) and listed in Replaced; every other byte is kept as read.
 SettingsReadResult ReadSettings(const std::filesystem::path& directory);
 
 // The same from the bytes of a file (at least its first 7781 bytes); never Missing.

@@ -8,12 +8,14 @@
 // same image one after another. Coordinates are device pixels, origin top left.
 //
 // A fresh canvas has a solid black pen, a solid white brush, a white opaque background,
-// black text, the copy raster mode, no clip and the current position (0, 0).
+// black text in the device's default font, the copy raster mode, no clip and the current
+// position (0, 0).
 //
 // Everything is single-threaded and never blocks; implementations draw at once.
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // 0x00BBGGRR, red in the lowest byte. The top byte is ignored.
@@ -32,6 +34,36 @@ struct CanvasPoint {
   int X = -1;
   int Y = -1;
   friend bool operator==(const CanvasPoint&, const CanvasPoint&) = default;
+};
+
+// A width and a height in device pixels.
+struct CanvasSize {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const CanvasSize&, const CanvasSize&) = default;
+};
+
+// Dots per inch of a device, horizontally and vertically.
+struct CanvasResolution {
+  int X = 0;
+  int Y = 0;
+  friend bool operator==(const CanvasResolution&, const CanvasResolution&) = default;
+};
+
+// A text font as the classic logical font describes it, in device units. CanvasFont{} is
+// the device's default font.
+struct CanvasFont {
+  std::string Face;  // family name (Latin-1); empty: the default family
+  // Device pixels. Above 0: the cell height (ascent plus descent); below 0: minus the
+  // character height (the cell without its internal leading, the em size); 0: the default
+  // size. So a printed font of a stored height h hundredths of an inch is given as
+  // round(h * dpiY / 100) pixels, sign kept.
+  int Height = 0;
+  int Weight = 0;  // 1 to 1000, 400 normal, 700 bold; 0: the default (normal)
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
 };
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Null };
@@ -66,7 +98,8 @@ class Canvas {
   virtual void SetTextColor(Color color) = 0;
   // Inverting raster mode: lines and rectangles invert the pixels they cover (drawing the
   // same figure twice restores them) instead of painting in the pen colour. Text is not
-  // affected.
+  // affected. Inverting is for raster devices (the screen's back buffer): on a printer or a
+  // PDF file an inverting figure draws nothing.
   virtual void SetInvertMode(bool invert) = 0;
 
   // Clip all further drawing to rect (intersected with the device); ResetClip removes it.
@@ -85,12 +118,25 @@ class Canvas {
   // the brush is drawn, over [Left, Right - 1) x [Top, Bottom - 1), as on the classic
   // device context.
   virtual void Rectangle(const CanvasRect& rect) = 0;
-  // Inverts every pixel of rect.
+  // Inverts every pixel of rect (raster devices only, as the inverting mode).
   virtual void InvertRect(const CanvasRect& rect) = 0;
+
+  // The font of DrawText, TextOut and TextExtent, until the next SelectFont.
+  virtual void SelectFont(const CanvasFont& font) = 0;
   // Text in rect with alignment, clipped to rect, in the current font; with an opaque
   // background the text's own cells are filled with the background colour. The text is
   // one line of 8-bit (Latin-1) characters.
   virtual void DrawText(const CanvasRect& rect, std::string_view text, unsigned align) = 0;
+  // Text placed at the point (x, y) as DrawText would place it in the empty rectangle
+  // there, but not clipped to it: AlignLeft, AlignHCenter, AlignRight put the text's left
+  // edge, middle or right edge at x; AlignTop, AlignVCenter, AlignBottom the top, middle or
+  // bottom of its cells at y. Background as DrawText.
+  virtual void TextOut(int x, int y, std::string_view text, unsigned align) = 0;
+  // The advance width and the cell height (ascent plus descent) of one line of text in the
+  // current font, in device pixels.
+  virtual CanvasSize TextExtent(std::string_view text) const = 0;
+  // The device's dots per inch (a printer's resolution; 96 or so for the screen).
+  virtual CanvasResolution Resolution() const = 0;
 
   virtual Color SystemColor(SystemColorId id) const = 0;
 };

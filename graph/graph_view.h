@@ -22,12 +22,17 @@ struct GraphInputs {
   const OptionsRecord& Options;  // mark type, partition, colours
 };
 
-// The pointer crosses of the point picking; cleared by every frame drawing.
+// The point picking and the slope analysis on the graph as last drawn: the two pointer
+// crosses (client pixels, within the 16-bit range) and the points they mark. Every frame
+// drawing puts it back to this initial state, since the frame paints over the crosses; an
+// index is meaningful only while its flag is set. The operations are in point_picking.h.
 struct PickState {
   CanvasPoint PickCross;
   bool PickCrossShown = false;
   CanvasPoint SecondCross;
   bool SecondCrossShown = false;
+  std::int16_t PickIndex = 0;    // the picked point
+  std::int16_t SecondIndex = 0;  // the second point of the slope analysis
 };
 
 class TGraphView {
@@ -42,7 +47,7 @@ class TGraphView {
 
   // Computes XScale and YScale, then draws the tool strip, plot background and frame, zero
   // lines, mark lines and the four labels on `canvas` (a canvas for the whole client area),
-  // and clears the pick state. The caller empties status fields 902..905.
+  // and resets Picking. The caller empties status fields 902..905 (the readout of Picking).
   // The canvas is first put into the state of a fresh device context (no clip, copy mode,
   // opaque background, black text); its pen, brush and colours are left changed.
   // An axis partition below 1 (only from a damaged settings file) draws no mark lines.

@@ -116,11 +116,35 @@ void TRecordingCanvas::InvertRect(const CanvasRect& rect) {
   Calls.push_back("InvertRect " + RectText(rect));
 }
 
+void TRecordingCanvas::SelectFont(const CanvasFont& font) {
+  Font = font;
+  std::string call = "SelectFont \"" + font.Face + "\" " + std::to_string(font.Height) + " " +
+                     std::to_string(font.Weight);
+  if (font.Italic) call += " italic";
+  if (font.Underline) call += " underline";
+  if (font.StrikeOut) call += " strikeout";
+  Calls.push_back(call);
+}
+
 void TRecordingCanvas::DrawText(const CanvasRect& rect, std::string_view text, unsigned align) {
-  Texts.push_back({rect, std::string(text), align, TextColor, Background, Opaque, Clip});
+  Texts.push_back(
+      {rect, std::string(text), align, false, Font, TextColor, Background, Opaque, Clip});
   Calls.push_back("DrawText " + RectText(rect) + " " + AlignText(align) + " \"" +
                   std::string(text) + "\"");
 }
+
+void TRecordingCanvas::TextOut(int x, int y, std::string_view text, unsigned align) {
+  Texts.push_back(
+      {{x, y, x, y}, std::string(text), align, true, Font, TextColor, Background, Opaque, Clip});
+  Calls.push_back("TextOut " + std::to_string(x) + " " + std::to_string(y) + " " +
+                  AlignText(align) + " \"" + std::string(text) + "\"");
+}
+
+CanvasSize TRecordingCanvas::TextExtent(std::string_view text) const {
+  return {static_cast<int>(text.size()) * CharWidth, TextHeight};
+}
+
+CanvasResolution TRecordingCanvas::Resolution() const { return Dpi; }
 
 Color TRecordingCanvas::SystemColor(SystemColorId id) const {
   switch (id) {

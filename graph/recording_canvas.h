@@ -29,9 +29,11 @@ struct RecordedRectangle {
 };
 
 struct RecordedText {
-  CanvasRect Rect;
+  CanvasRect Rect;  // TextOut: the empty rectangle at its point
   std::string Text;
   unsigned Align = 0;
+  bool AtPoint = false;  // TextOut (not clipped to Rect)
+  CanvasFont Font;
   Color TextColor = 0;
   Color Background = 0;
   bool Opaque = true;
@@ -41,7 +43,10 @@ struct RecordedText {
 class TRecordingCanvas : public Canvas {
  public:
   // Every call in order, as text: "SetPen Dot 0x00ff0000", "MoveTo 65 70", "LineTo 65 575",
-  // "Rectangle 540 22 1300 47", "DrawText 0 60 63 80 right|top \"  5 nF\"" ...
+  // "Rectangle 540 22 1300 47", "DrawText 0 60 63 80 right|top \"  5 nF\"",
+  // "SelectFont \"Times New Roman\" 36 700 italic underline strikeout",
+  // "TextOut 299 472 left|top \"Date:     \"" ... The questions (TextExtent, Resolution,
+  // SystemColor) are not recorded.
   std::vector<std::string> Calls;
   std::vector<RecordedLine> Lines;  // every LineTo, PolyLineTo points included
   std::vector<RecordedRectangle> Rectangles;
@@ -52,6 +57,10 @@ class TRecordingCanvas : public Canvas {
   Color WindowColor = 0x00FFFFFF;
   Color ButtonFaceColor = 0x00C0C0C0;
   Color WindowTextColor = 0x00000000;
+  // What Resolution answers, and TextExtent: CharWidth per character, TextHeight high.
+  CanvasResolution Dpi{96, 96};
+  int CharWidth = 8;
+  int TextHeight = 16;
 
   CanvasPoint Position{0, 0};
   PenStyle Style = PenStyle::Solid;
@@ -62,6 +71,7 @@ class TRecordingCanvas : public Canvas {
   Color TextColor = 0;
   bool Invert = false;
   std::optional<CanvasRect> Clip;
+  CanvasFont Font;
 
   // Forgets the recorded calls; the state stays.
   void ClearRecords();
@@ -79,7 +89,11 @@ class TRecordingCanvas : public Canvas {
   void LineTo(int x, int y) override;
   void Rectangle(const CanvasRect& rect) override;
   void InvertRect(const CanvasRect& rect) override;
+  void SelectFont(const CanvasFont& font) override;
   void DrawText(const CanvasRect& rect, std::string_view text, unsigned align) override;
+  void TextOut(int x, int y, std::string_view text, unsigned align) override;
+  CanvasSize TextExtent(std::string_view text) const override;
+  CanvasResolution Resolution() const override;
   Color SystemColor(SystemColorId id) const override;
 };
 

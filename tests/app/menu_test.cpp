@@ -178,7 +178,11 @@ TEST_P(ElectrodeMenuTest, OffersOnlyWhatTheConverterHas) {
   ConfigRecord config = DefaultConfigRecord();
   config.StoredOptions.Electrodes = static_cast<std::uint8_t>(GetParam().Stored);
   WriteSettings(config);
+  // A configuration that does not exist is replaced at start-up, and the user told so.
+  const bool outOfRange = GetParam().Stored < 2 || GetParam().Stored > 4;
+  if (outOfRange) Prompts.MessageAnswers = {MessageAnswer::Ok};
   TMainWindow& w = Make(GetParam().Available);
+  EXPECT_EQ(Prompts.Messages.size(), outOfRange ? 1u : 0u);
   std::vector<Item> items = Popup(w, 3);
   items.resize(items.size() - 8);  // the separator, the switches, the slope analysis
   EXPECT_EQ(items, GetParam().Expected);
@@ -196,11 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                       4,
                       {{401, "&2 electrodes", "", false}, {403, "&4 electrodes", "", true}}},
         ElectrodeCase{"OnlyTwo", {2}, 2, {{401, "&2 electrodes", "", true}}},
-        // A stored value outside 2..4 marks none (399 + 7 would be "Begin beep").
+        // A stored value outside 2..4 is read as the default, 2, and marks that item alone
+        // (399 + 7 would be "Begin beep").
         ElectrodeCase{"StoredValueOutOfRange",
                       {2, 3, 4},
                       7,
-                      {{401, "&2 electrodes", "", false},
+                      {{401, "&2 electrodes", "", true},
                        {402, "&3 electrodes", "", false},
                        {403, "&4 electrodes", "", false}}}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -1,13 +1,21 @@
 // Construction and window setup: the state after a first start, the start-up files read
 // from the start directory, and files that exist but cannot be used.
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <string>
 
+#include "app/main_menu.h"
+#include "app/period_dialog.h"
+#include "app/qt_prompts.h"
 #include "app/run_commands.h"
 #include "calibration/calibration_file.h"
 #include "files/settings_file.h"
 #include "records/record_bytes.h"
+#include "resources/command_ids.h"
 #include "window_fixture.h"
 
 namespace {
@@ -99,6 +107,84 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"ShortCalibration", CalibrationFileName, 10, 0,
                                    "neutral calibration"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The reader's range is the dialog's.
+static_assert(TPeriodDialog::MinPeriod == MinPeriodSeconds &&
+              TPeriodDialog::MaxPeriod == MaxPeriodSeconds);
+
+// A file with a period of 0 s (a point every millisecond) and an electrode configuration
+// that does not exist: both are replaced, and the user is told so at start-up.
+ConfigRecord OutOfRange() {
+  ConfigRecord config = DefaultConfigRecord();
+  config.StoredMethods[0].Period.Set(0.0);
+  config.StoredMethods[0].NameText.Set("kept");
+  config.StoredOptions.Electrodes = 9;
+  config.StoredOptions.LineColor.Set(0x00112233);
+  return config;
+}
+
+std::string OutOfRangeMessage(const std::filesystem::path& dir) {
+  return "Values out of range in the settings file \"" + (dir / SettingsFileName).string() +
+         "\" were replaced by their defaults: method 0 - Standard (Period); options "
+         "(Electrodes).";
+}
+
+void ExpectOutOfRangeReplaced(const TMainWindow& window) {
+  const MainWindowState& s = window.State;
+  EXPECT_EQ(s.Method.Period, WriteReal6(0.1));
+  EXPECT_EQ(s.Config.StoredMethods[0].Period, WriteReal6(0.1));
+  EXPECT_EQ(s.Method.NameText.Get(), "kept");
+  EXPECT_EQ(s.Options.Electrodes, 2);
+  EXPECT_EQ(s.Options.LineColor.Get(), 0x00112233u);
+}
+
+TEST_F(WindowTest, ValuesOutOfRangeAreReplacedAndReportedAtStartUp) {
+  WriteSettings(OutOfRange());
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  Make();
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  const MessageBoxRequest& m = Prompts.Messages[0];
+  EXPECT_EQ(m.Caption, "Kestrom");
+  EXPECT_EQ(m.Icon, MessageIcon::Exclamation);
+  EXPECT_EQ(m.Buttons, MessageButtons::Ok);
+  EXPECT_EQ(m.Text, OutOfRangeMessage(Dir));
+  ExpectOutOfRangeReplaced(*Window);
+  EXPECT_TRUE(Window->Menu().IsChecked(ElectrodeCommand(2)));
+}
+
+// The same message in the toolkit's own box, closed by the Return key as a user closes it.
+TEST_F(WindowTest, TheReplacedValuesMessageIsARealBoxThatReturnCloses) {
+  WriteSettings(OutOfRange());
+  TQtPrompts real;
+  std::string caption;
+  std::string text;
+  QMessageBox::StandardButtons buttons;
+  int boxes = 0;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    ++boxes;
+    caption = box->windowTitle().toStdString();
+    text = box->text().toStdString();
+    buttons = box->standardButtons();
+    QTest::keyClick(box, Qt::Key_Return);
+    if (box->isVisible()) {
+      ADD_FAILURE() << "Return did not close the box";
+      box->reject();
+    }
+  });
+  poll.start();
+  Modules = MakeFakeModules();
+  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, real, Clock, Dir});
+  poll.stop();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(caption, "Kestrom");
+  EXPECT_EQ(text, OutOfRangeMessage(Dir));
+  EXPECT_EQ(buttons, QMessageBox::Ok);
+  ExpectOutOfRangeReplaced(*Window);
+}
 
 // Stored axis texts that do not parse leave the default ranges, so the graph still has a
 // width to divide by; the labels show the texts as stored.

@@ -146,6 +146,154 @@ TEST_F(DriverLoaderTest, ALibraryEverybodyMayOverwriteIsRefused) {
                                   " cannot be loaded (it is writable by every user)");
 }
 
+// Directories from which code is loaded: nobody but their owners (and their group, as for
+// the files) may change what is in them or rename them away. The checks read the mode bits,
+// so they hold for root as for anybody else.
+void CopyLibraries(const fs::path& directory) {
+  fs::create_directories(directory);
+  for (const char* name : {KapmodLibraryName, VoltanLibraryName, TicklibLibraryName}) {
+    fs::copy_file(FixtureDirectory() / "libs" / "libstub_full.so", directory / name);
+  }
+}
+
+void Mode(const fs::path& path, mode_t mode) { ASSERT_EQ(chmod(path.c_str(), mode), 0) << path; }
+
+// Which directory a refusal names.
+enum class Culprit { None, Itself, Parent, Grandparent };
+
+struct DirectoryCase {
+  const char* Name;
+  mode_t Grandparent;
+  mode_t Parent;
+  mode_t Directory;  // holds the three libraries
+  Culprit Refused;
+};
+
+class DriverDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {};
+void PrintTo(const DirectoryCase& c, std::ostream* out) { *out << c.Name; }
+
+TEST_P(DriverDirectoryTest, ADirectoryOthersMayChangeIsRefusedAsAWholeSet) {
+  const DirectoryCase& c = GetParam();
+  TTempDir temp;
+  const fs::path grandparent = temp / "lab";
+  const fs::path parent = grandparent / "drivers";
+  const fs::path dir = parent / "current";
+  CopyLibraries(dir);
+  Mode(grandparent, c.Grandparent);
+  Mode(parent, c.Parent);
+  Mode(dir, c.Directory);
+
+  TDriverLoad load = LoadDriverLibraries(In(dir));
+  if (c.Refused == Culprit::None) {
+    ASSERT_TRUE(load.Modules) << (load.Problems.empty() ? "" : load.Problems[0]);
+    EXPECT_EQ(load.Modules->Kapmod->KapmodInfo(), "stub converter");
+    return;
+  }
+  const std::string culprit = c.Refused == Culprit::Itself   ? std::string("it")
+                              : c.Refused == Culprit::Parent ? parent.string()
+                                                             : grandparent.string();
+  const std::string expected = "The driver directory " + dir.string() + " cannot be used (" +
+                               culprit + " is writable by every user)";
+  EXPECT_FALSE(load.Modules);
+  EXPECT_TRUE(load.Wanted);
+  EXPECT_EQ(load.Problems, std::vector<std::string>{expected});
+
+  TTempDir locks;
+  StartOptions options;
+  options.DriverDirectory = dir;
+  std::vector<std::string> warnings;
+  ModuleSet m = OpenModules(options, Private(locks), &warnings);
+  EXPECT_EQ(m.Origin, "simulated (normal)");
+  EXPECT_EQ(warnings, std::vector<std::string>{expected + "; running on the simulated modules"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DriverDirectoryTest,
+    ::testing::Values(DirectoryCase{"Private", 0755, 0755, 0755, Culprit::None},
+                      DirectoryCase{"GroupWritable", 0775, 0775, 0775, Culprit::None},
+                      DirectoryCase{"WorldWritable", 0755, 0755, 0777, Culprit::Itself},
+                      // The sticky bit keeps others from renaming entries, not from adding
+                      // libraries.
+                      DirectoryCase{"WorldWritableSticky", 0755, 0755, 01777, Culprit::Itself},
+                      DirectoryCase{"WorldWritableParent", 0755, 0777, 0755, Culprit::Parent},
+                      DirectoryCase{"StickyParent", 0755, 01777, 0755, Culprit::None},
+                      DirectoryCase{"WorldWritableGrandparent", 0777, 0755, 0755,
+                                    Culprit::Grandparent}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DriverLoaderTest, ALinkIsJudgedByWhereItLeads) {
+  TTempDir temp;
+  const fs::path open = temp / "open";
+  CopyLibraries(open / "drivers");
+  Mode(open, 0777);
+
+  // The directory named is a link into a directory that everybody may change...
+  Link(open / "drivers", temp / "drivers");
+  TDriverLoad load = LoadDriverLibraries(In(temp / "drivers"));
+  EXPECT_FALSE(load.Modules);
+  EXPECT_EQ(load.Problems,
+            std::vector<std::string>{"The driver directory " + (temp / "drivers").string() +
+                                     " cannot be used (" + open.string() +
+                                     " is writable by every user)"});
+
+  // ...or a link in such a directory, which anybody may point elsewhere...
+  const fs::path good = temp / "good";
+  CopyLibraries(good);
+  Link(good, open / "to-good");
+  load = LoadDriverLibraries(In(open / "to-good"));
+  EXPECT_FALSE(load.Modules);
+  EXPECT_EQ(load.Problems,
+            std::vector<std::string>{"The driver directory " + (open / "to-good").string() +
+                                     " cannot be used (" + open.string() +
+                                     " is writable by every user)"});
+
+  // ...and a library that is a link to a file in such a directory.
+  const fs::path mine = temp / "mine";
+  CopyLibraries(mine);
+  fs::remove(mine / VoltanLibraryName);
+  fs::copy_file(FixtureDirectory() / "libs" / "libstub_full.so", open / VoltanLibraryName);
+  Link(open / VoltanLibraryName, mine / VoltanLibraryName);
+  load = LoadDriverLibraries(In(mine));
+  EXPECT_FALSE(load.Modules);
+  EXPECT_EQ(load.Problems,
+            std::vector<std::string>{"libvoltan.so in " + mine.string() + " cannot be loaded (" +
+                                     open.string() + " is writable by every user)"});
+}
+
+TEST_F(DriverLoaderTest, TheProgramsAndTheSystemDirectoriesFollowTheSameRule) {
+  TTempDir temp;
+  const fs::path good = temp / "good";
+  CopyLibraries(good);
+  const fs::path open = temp / "open";
+  CopyLibraries(open);
+  Mode(open, 0777);
+
+  // Libraries beside the program in an open directory: refused, not replaced by others.
+  TDriverSearch search;
+  search.ExecutableDirectory = open;
+  search.SystemDirectories = {good};
+  TDriverLoad load = LoadDriverLibraries(search);
+  EXPECT_FALSE(load.Modules);
+  EXPECT_TRUE(load.Wanted);
+  EXPECT_EQ(load.Problems,
+            std::vector<std::string>{"The program's directory " + open.string() +
+                                     " cannot be used (it is writable by every user)"});
+
+  // A system directory is judged per library found in it.
+  search.ExecutableDirectory.clear();
+  fs::remove(open / VoltanLibraryName);
+  fs::remove(open / TicklibLibraryName);
+  search.SystemDirectories = {open, good};
+  load = LoadDriverLibraries(search);
+  EXPECT_FALSE(load.Modules);
+  EXPECT_EQ(load.Problems, std::vector<std::string>{"libkapmod.so in " + open.string() +
+                                                    " cannot be loaded (its directory is "
+                                                    "writable by every user)"});
+  search.SystemDirectories = {good, open};
+  load = LoadDriverLibraries(search);
+  EXPECT_TRUE(load.Modules);
+}
+
 TEST_F(DriverLoaderTest, ARelativeDriverDirectoryIsTakenFromWhereTheProgramStarted) {
   const fs::path saved = fs::current_path();
   fs::current_path(FixtureDirectory());

@@ -1,12 +1,15 @@
 #include "files/safe_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <string>
 
 #include "files/free_space.h"
 #include "tests/files/file_test_support.h"
@@ -135,6 +138,126 @@ TEST(SafeFile, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(r.Reason, "File too large");
   EXPECT_EQ(ReadAll(file), (Bytes{1, 2, 3}));
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.bin"});
+}
+
+// A process id that no process has any more: a child that has ended and been reaped.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// A child that lives until the object ends.
+class TLivingChild {
+ public:
+  TLivingChild() {
+    if (::pipe(Pipe) != 0) ADD_FAILURE() << "pipe";
+    Pid = ::fork();
+    if (Pid == 0) {
+      ::close(Pipe[1]);
+      char c;
+      (void)::read(Pipe[0], &c, 1);  // returns when the parent closes its end
+      ::_exit(0);
+    }
+    ::close(Pipe[0]);
+  }
+  ~TLivingChild() {
+    ::close(Pipe[1]);
+    int status = 0;
+    ::waitpid(Pid, &status, 0);
+  }
+  pid_t Pid = -1;
+
+ private:
+  int Pipe[2] = {-1, -1};
+};
+
+std::string Leftover(pid_t pid, const std::string& n) {
+  return ".kestrom-" + std::to_string(pid) + "-" + n + ".tmp";
+}
+
+// What a killed save leaves behind is cleared by the next save into that directory, and
+// nothing else is.
+TEST(SafeFile, ASaveRemovesOnlyTheLeftoversOfEndedSaves) {
+  TTempDir dir;
+  const pid_t ended = EndedProcess();
+  const TLivingChild living;
+  const std::string e = std::to_string(ended);
+  struct Case {
+    std::string Name;
+    bool Removed;
+  };
+  const std::vector<Case> files = {
+      {Leftover(ended, "1"), true},
+      {Leftover(ended, "4294967295"), true},
+      {Leftover(::getpid(), "900"), false},  // this process is saving
+      {Leftover(living.Pid, "1"), false},
+      // Names this program does not give.
+      {Leftover(ended, "1") + ".bak", false},
+      {"kestrom-" + e + "-1.tmp", false},
+      {".kestrom-0" + e + "-1.tmp", false},
+      {".kestrom-" + e + "-01.tmp", false},
+      {".kestrom-" + e + ".tmp", false},
+      {".kestrom-" + e + "-1-2.tmp", false},
+      {".kestrom--1.tmp", false},
+      {".kestrom-" + e + "-.tmp", false},
+      {".kestrom-" + e + "-x.tmp", false},
+      {".kestrom-+" + e + "-1.tmp", false},
+      {".kestrom-99999999999999999999-1.tmp", false},
+      {".kestrom-4294967296" + e + "-1.tmp", false},
+      {".Kestrom-" + e + "-1.tmp", false},
+      {".kestrom-" + e + "-1.TMP", false},
+  };
+  for (const Case& c : files) WriteAll(dir / c.Name, {1, 2, 3});
+  // A link and a directory under a leftover's name, and a leftover in another directory.
+  WriteAll(dir / "elsewhere", {7});
+  fs::create_symlink(dir / "elsewhere", dir / Leftover(ended, "2"));
+  fs::create_directory(dir / Leftover(ended, "3"));
+  fs::create_directory(dir / "sub");
+  WriteAll(dir / "sub" / Leftover(ended, "5"), {1});
+
+  ASSERT_TRUE(WriteFileSafely(dir / "run.frm", Bytes{9}));
+
+  for (const Case& c : files) EXPECT_EQ(!fs::exists(dir / c.Name), c.Removed) << c.Name;
+  EXPECT_TRUE(fs::is_symlink(dir / Leftover(ended, "2")));
+  EXPECT_EQ(ReadAll(dir / "elsewhere"), Bytes{7});
+  EXPECT_TRUE(fs::is_directory(dir / Leftover(ended, "3")));
+  EXPECT_TRUE(fs::exists(dir / "sub" / Leftover(ended, "5")));
+  EXPECT_EQ(ReadAll(dir / "run.frm"), Bytes{9});
+}
+
+// A save of another copy of the program (on another machine sharing the directory, say,
+// where its process cannot be seen) holds its temporary file locked while it writes.
+TEST(SafeFile, ALeftoverThatASaveHoldsLockedStays) {
+  TTempDir dir;
+  const std::string name = Leftover(EndedProcess(), "1");
+  WriteAll(dir / name, {1});
+  const int fd = ::open((dir / name).c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    ::close(fd);
+    GTEST_SKIP() << "the file system of the temporary directory has no locks";
+  }
+  ASSERT_TRUE(WriteFileSafely(dir / "run.frm", Bytes{9}));
+  EXPECT_TRUE(fs::exists(dir / name));
+  ::close(fd);
+  ASSERT_TRUE(WriteFileSafely(dir / "run.frm", Bytes{9}));
+  EXPECT_FALSE(fs::exists(dir / name));
+}
+
+TEST(SafeFile, ALeftoverOfAnotherUserStays) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "only root can make a file of another user";
+  TTempDir dir;
+  const std::string name = Leftover(EndedProcess(), "1");
+  WriteAll(dir / name, {1});
+  ASSERT_EQ(::chown((dir / name).c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(WriteFileSafely(dir / "run.frm", Bytes{9}));
+  EXPECT_TRUE(fs::exists(dir / name));
 }
 
 TEST(ReadFileBytes, ReadsAtMostTheAskedBytes) {

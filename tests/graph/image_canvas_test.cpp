@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPixmap>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -55,6 +56,18 @@ TEST_P(LineToEnds, DrawsTheStartAndLeavesOutTheEnd) {
   expected.erase({c.From.X, c.From.Y});
   expected.insert({c.To.X, c.To.Y});
   EXPECT_EQ(PixelsOf(back, Black), expected);
+
+  // On a device whose pixels the canvas cannot read back (a printer; a pixmap here), the
+  // line stops short of its end instead: start drawn, end left out, one pixel per step.
+  QPixmap pixmap(40, 40);
+  pixmap.fill(Qt::white);
+  TPainterCanvas device(pixmap);
+  device.MoveTo(c.From.X, c.From.Y);
+  device.LineTo(c.To.X, c.To.Y);
+  const PixelSet onDevice = PixelsOf(pixmap.toImage().convertToFormat(QImage::Format_RGB32), Black);
+  EXPECT_TRUE(onDevice.count({c.From.X, c.From.Y}));
+  EXPECT_FALSE(onDevice.count({c.To.X, c.To.Y}));
+  EXPECT_EQ(static_cast<int>(onDevice.size()), length);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,18 +1,23 @@
-#include "graph/image_canvas.h"
+#include "graph/painter_canvas.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
 #include <QRect>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "graph/qt_color.h"
+#include "graph/qt_font.h"
 
 namespace {
 
@@ -118,75 +123,123 @@ class SavedPixel {
   QColor Value;
 };
 
-// One LineTo with the painter's pen: the start pixel drawn, the end pixel left as it was.
-void SegmentTo(QPainter& painter, QImage& image, CanvasPoint from, CanvasPoint to,
-               const QRect& clip) {
-  if (from == to) return;
-  SavedPixel end(image, to, clip);
-  painter.drawLine(ToQPoint(from), ToQPoint(to));
+// Where a text of the given size goes in rect by align.
+QPoint PlaceText(const CanvasRect& rect, int width, int height, unsigned align) {
+  int x = rect.Left;
+  if (align & AlignRight)
+    x = rect.Right - width;
+  else if (align & AlignHCenter)
+    x = rect.Left + (rect.Right - rect.Left - width) / 2;
+  int y = rect.Top;
+  if (align & AlignBottom)
+    y = rect.Bottom - height;
+  else if (align & AlignVCenter)
+    y = rect.Top + (rect.Bottom - rect.Top - height) / 2;
+  return QPoint(x, y);
+}
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
 
-TImageCanvas::TImageCanvas(QImage& image, std::function<void(const CanvasRect&)> touched)
-    : Image(image), Touched(std::move(touched)) {}
+TPainterCanvas::TPainterCanvas(QPaintDevice& device, std::function<void(const CanvasRect&)> touched)
+    : Device(device), Touched(std::move(touched)) {
+  if (device.devType() == QInternal::Image) Image = static_cast<QImage*>(&device);
+}
 
-void TImageCanvas::SetPen(PenStyle style, Color color) {
+TPainterCanvas::TPainterCanvas(QPainter& painter, std::function<void(const CanvasRect&)> touched)
+    : TPainterCanvas(*painter.device(), std::move(touched)) {
+  Held = &painter;
+  // The rules below assume aliased drawing and no Qt background: the canvas paints its own.
+  Held->setRenderHint(QPainter::Antialiasing, false);
+  Held->setBackgroundMode(Qt::TransparentMode);
+}
+
+void TPainterCanvas::SetPen(PenStyle style, Color color) {
   Style = style;
   PenColor = color;
 }
 
-void TImageCanvas::SetBrush(Color color) { Brush = color; }
-void TImageCanvas::SetNullBrush() { Brush.reset(); }
-void TImageCanvas::SetBackgroundColor(Color color) { Background = color; }
-void TImageCanvas::SetBackgroundOpaque(bool opaque) { Opaque = opaque; }
-void TImageCanvas::SetTextColor(Color color) { TextColor = color; }
-void TImageCanvas::SetInvertMode(bool invert) { Invert = invert; }
-void TImageCanvas::SetClipRect(const CanvasRect& rect) { Clip = rect; }
-void TImageCanvas::ResetClip() { Clip.reset(); }
-void TImageCanvas::MoveTo(int x, int y) { Current = {x, y}; }
+void TPainterCanvas::SetBrush(Color color) { Brush = color; }
+void TPainterCanvas::SetNullBrush() { Brush.reset(); }
+void TPainterCanvas::SetBackgroundColor(Color color) { Background = color; }
+void TPainterCanvas::SetBackgroundOpaque(bool opaque) { Opaque = opaque; }
+void TPainterCanvas::SetTextColor(Color color) { TextColor = color; }
+void TPainterCanvas::SetInvertMode(bool invert) { Invert = invert; }
+void TPainterCanvas::SetClipRect(const CanvasRect& rect) { Clip = rect; }
+void TPainterCanvas::ResetClip() { Clip.reset(); }
+void TPainterCanvas::MoveTo(int x, int y) { Current = {x, y}; }
 
-QRect TImageCanvas::DrawableRect() const {
-  CanvasRect r{0, 0, Image.width(), Image.height()};
+QRect TPainterCanvas::DrawableRect() const {
+  CanvasRect r{0, 0, Device.width(), Device.height()};
   if (Clip) r = Intersect(r, *Clip);
   if (r.Right <= r.Left || r.Bottom <= r.Top) return QRect();
   return ToQRect(r);
 }
 
-bool TImageCanvas::Begin(QPainter& painter, const QRect& clip) {
-  if (Image.isNull() || !painter.begin(&Image)) return false;
+QPainter* TPainterCanvas::Open(std::optional<QPainter>& own, const QRect& clip, bool inverting) {
+  QPainter* painter = Held;
+  if (!painter) {
+    if (Image && Image->isNull()) return nullptr;
+    own.emplace();
+    if (!own->begin(&Device)) return nullptr;
+    painter = &*own;
+  }
+  // Only the raster engine carries out a raster operation: the PDF engine, for one, claims
+  // them but paints in the pen colour.
+  if (inverting && painter->paintEngine()->type() != QPaintEngine::Raster) return nullptr;
   // Always clipped: besides the clip's purpose, 1-pixel lines are drawn about three times
   // faster with a clip rectangle than without.
-  painter.setClipRect(clip);
-  painter.setCompositionMode(Invert ? QPainter::RasterOp_NotDestination
-                                    : QPainter::CompositionMode_SourceOver);
-  return true;
+  painter->setClipRect(clip);
+  painter->setCompositionMode(inverting ? QPainter::RasterOp_NotDestination
+                                        : QPainter::CompositionMode_SourceOver);
+  return painter;
 }
 
-void TImageCanvas::Report(const QRect& changed, const QRect& clip) const {
+void TPainterCanvas::Report(const QRect& changed, const QRect& clip) const {
   if (!Touched) return;
   const QRect r = changed & clip;
   if (!r.isEmpty()) Touched(ToCanvasRect(r));
 }
 
-void TImageCanvas::DrawStyledSegment(QPainter& painter, CanvasPoint from, CanvasPoint to,
-                                     const QRect& clip) {
+void TPainterCanvas::SegmentTo(QPainter& painter, CanvasPoint from, CanvasPoint to,
+                               const QRect& clip) {
+  if (from == to) return;
+  if (Image) {
+    SavedPixel end(*Image, to, clip);
+    painter.drawLine(ToQPoint(from), ToQPoint(to));
+    return;
+  }
+  // One pixel step back along the line: the square cap then ends where the end pixel begins.
+  const double dx = to.X - from.X;
+  const double dy = to.Y - from.Y;
+  const double steps = std::max(std::abs(dx), std::abs(dy));
+  if (steps == 1)
+    painter.drawPoint(ToQPoint(from));
+  else
+    painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X - dx / steps, to.Y - dy / steps));
+}
+
+void TPainterCanvas::DrawStyledSegment(QPainter& painter, CanvasPoint from, CanvasPoint to,
+                                       const QRect& clip) {
   if (Style == PenStyle::Null) return;
   if (Invert) {
     // The inverting mode ignores colours; an opaque background inverts the gaps as well.
     painter.setPen(MakePen(Opaque ? PenStyle::Solid : Style, 0));
-    SegmentTo(painter, Image, from, to, clip);
+    SegmentTo(painter, from, to, clip);
     return;
   }
   if (Style != PenStyle::Solid && Opaque) {
     painter.setPen(MakePen(PenStyle::Solid, Background));
-    SegmentTo(painter, Image, from, to, clip);
+    SegmentTo(painter, from, to, clip);
   }
   painter.setPen(MakePen(Style, PenColor));
-  SegmentTo(painter, Image, from, to, clip);
+  SegmentTo(painter, from, to, clip);
 }
 
-void TImageCanvas::DrawStyledRun(QPainter& painter, CanvasPoint from, CanvasPoint to) {
+void TPainterCanvas::DrawStyledRun(QPainter& painter, CanvasPoint from, CanvasPoint to) {
   if (Style == PenStyle::Null) return;
   if (Invert) {
     painter.setPen(MakePen(Opaque ? PenStyle::Solid : Style, 0));
@@ -201,69 +254,72 @@ void TImageCanvas::DrawStyledRun(QPainter& painter, CanvasPoint from, CanvasPoin
   DrawRun(painter, from, to);
 }
 
-void TImageCanvas::LineTo(int x, int y) {
+void TPainterCanvas::LineTo(int x, int y) {
   const CanvasPoint from = Current;
   Current = {x, y};
   if (Style == PenStyle::Null || from == Current) return;
   const QRect clip = DrawableRect();
   if (clip.isEmpty()) return;
-  QPainter painter;
-  if (!Begin(painter, clip)) return;
-  DrawStyledSegment(painter, from, Current, clip);
-  painter.end();
+  std::optional<QPainter> own;
+  QPainter* painter = Open(own, clip, Invert);
+  if (!painter) return;
+  DrawStyledSegment(*painter, from, Current, clip);
+  own.reset();
   Report(ToQRect(Intersect(Bounds(from, Current), ToCanvasRect(clip))), clip);
 }
 
-void TImageCanvas::PolyLineTo(std::span<const CanvasPoint> points) {
+void TPainterCanvas::PolyLineTo(std::span<const CanvasPoint> points) {
   if (points.empty()) return;
   const CanvasPoint start = Current;
   Current = points.back();
   if (Style == PenStyle::Null) return;
   const QRect clip = DrawableRect();
   if (clip.isEmpty()) return;
-  QPainter painter;
-  if (!Begin(painter, clip)) return;
+  std::optional<QPainter> own;
+  QPainter* painter = Open(own, clip, Invert);
+  if (!painter) return;
 
   CanvasRect changed = Bounds(start, start);
   if (Style == PenStyle::Solid && !Invert) {
     // One colour, copy mode: the runs of points on one pixel column can be drawn as single
     // columns without changing a pixel (proved against point-by-point drawing in the tests).
-    painter.setPen(MakePen(PenStyle::Solid, PenColor));
+    painter->setPen(MakePen(PenStyle::Solid, PenColor));
     MergeVerticalRuns(start, points, Pieces);
     for (const PolylinePiece& piece : Pieces) {
       if (piece.Type == PolylinePiece::Kind::Column)
-        DrawRun(painter, piece.From, piece.To);
+        DrawRun(*painter, piece.From, piece.To);
       else
-        SegmentTo(painter, Image, piece.From, piece.To, clip);
+        SegmentTo(*painter, piece.From, piece.To, clip);
     }
   } else {
     CanvasPoint from = start;
     for (const CanvasPoint& to : points) {
-      DrawStyledSegment(painter, from, to, clip);
+      DrawStyledSegment(*painter, from, to, clip);
       from = to;
     }
   }
   for (const CanvasPoint& p : points) Unite(changed, Bounds(p, p));
-  painter.end();
+  own.reset();
   Report(ToQRect(Intersect(changed, ToCanvasRect(clip))), clip);
 }
 
-void TImageCanvas::Rectangle(const CanvasRect& rect) {
+void TPainterCanvas::Rectangle(const CanvasRect& rect) {
   const auto [left, right] = std::minmax(rect.Left, rect.Right);
   const auto [top, bottom] = std::minmax(rect.Top, rect.Bottom);
   if (right == left || bottom == top) return;
   const QRect clip = DrawableRect();
   if (clip.isEmpty()) return;
-  QPainter painter;
-  if (!Begin(painter, clip)) return;
+  std::optional<QPainter> own;
+  QPainter* painter = Open(own, clip, Invert);
+  if (!painter) return;
 
   if (Style != PenStyle::Null) {
     // The four sides without overlaps, so that the inverting mode covers each pixel once.
-    DrawStyledRun(painter, {left, top}, {right - 1, top});
-    if (bottom - 1 > top) DrawStyledRun(painter, {left, bottom - 1}, {right - 1, bottom - 1});
+    DrawStyledRun(*painter, {left, top}, {right - 1, top});
+    if (bottom - 1 > top) DrawStyledRun(*painter, {left, bottom - 1}, {right - 1, bottom - 1});
     if (bottom - 2 > top) {
-      DrawStyledRun(painter, {left, top + 1}, {left, bottom - 2});
-      if (right - 1 > left) DrawStyledRun(painter, {right - 1, top + 1}, {right - 1, bottom - 2});
+      DrawStyledRun(*painter, {left, top + 1}, {left, bottom - 2});
+      if (right - 1 > left) DrawStyledRun(*painter, {right - 1, top + 1}, {right - 1, bottom - 2});
     }
   }
   if (Brush) {
@@ -272,62 +328,87 @@ void TImageCanvas::Rectangle(const CanvasRect& rect) {
     const int inset = Style == PenStyle::Null ? 0 : 1;
     const CanvasRect inner{left + inset, top + inset, right - 1, bottom - 1};
     const CanvasRect fill = Intersect(inner, ToCanvasRect(clip));
-    if (fill.Right > fill.Left) painter.fillRect(ToQRect(fill), ToQColor(*Brush));
+    if (fill.Right > fill.Left) painter->fillRect(ToQRect(fill), ToQColor(*Brush));
   }
-  painter.end();
+  own.reset();
   Report(ToQRect(Intersect({left, top, right, bottom}, ToCanvasRect(clip))), clip);
 }
 
-void TImageCanvas::InvertRect(const CanvasRect& rect) {
+void TPainterCanvas::InvertRect(const CanvasRect& rect) {
   const QRect clip = DrawableRect();
   if (clip.isEmpty()) return;
   const CanvasRect area = Intersect(rect, ToCanvasRect(clip));
   if (area.Right <= area.Left) return;
-  QPainter painter;
-  if (!Begin(painter, clip)) return;
-  painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-  painter.fillRect(ToQRect(area), Qt::black);
-  painter.end();
+  std::optional<QPainter> own;
+  QPainter* painter = Open(own, clip, true);
+  if (!painter) return;
+  painter->fillRect(ToQRect(area), Qt::black);
+  own.reset();
   Report(ToQRect(area), clip);
 }
 
-void TImageCanvas::DrawText(const CanvasRect& rect, std::string_view text, unsigned align) {
+void TPainterCanvas::SelectFont(const CanvasFont& font) {
+  Font = font;
+  Resolved.reset();
+}
+
+const QFont& TPainterCanvas::CurrentFont() const {
+  if (!Resolved) Resolved = ToQFont(Font, Device);
+  return *Resolved;
+}
+
+void TPainterCanvas::PaintText(const CanvasRect& anchor, std::string_view text, unsigned align,
+                               const std::optional<CanvasRect>& limit) {
   if (!qGuiApp) return;  // fonts need the application object
   const QRect clip = DrawableRect();
   if (clip.isEmpty()) return;
-  const CanvasRect box = Intersect(rect, ToCanvasRect(clip));
+  const CanvasRect box = limit ? Intersect(*limit, ToCanvasRect(clip)) : ToCanvasRect(clip);
   if (box.Right <= box.Left) return;
-  QPainter painter;
-  if (!Begin(painter, clip)) return;
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // text ignores the mode
+  std::optional<QPainter> own;
+  QPainter* painter = Open(own, clip, false);  // text ignores the raster mode
+  if (!painter) return;
+  painter->setFont(CurrentFont());
 
-  const QString line = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  const QFontMetrics metrics = painter.fontMetrics();
+  const QString line = Latin1(text);
+  const QFontMetrics metrics = painter->fontMetrics();
   const int width = metrics.horizontalAdvance(line);
   const int height = metrics.height();
-  int x = rect.Left;
-  if (align & AlignRight)
-    x = rect.Right - width;
-  else if (align & AlignHCenter)
-    x = rect.Left + (rect.Right - rect.Left - width) / 2;
-  int y = rect.Top;
-  if (align & AlignBottom)
-    y = rect.Bottom - height;
-  else if (align & AlignVCenter)
-    y = rect.Top + (rect.Bottom - rect.Top - height) / 2;
+  const QPoint at = PlaceText(anchor, width, height, align);
 
-  painter.setClipRect(ToQRect(box));
-  if (Opaque) {
-    const CanvasRect cell = Intersect({x, y, x + width, y + height}, box);
-    if (cell.Right > cell.Left) painter.fillRect(ToQRect(cell), ToQColor(Background));
+  if (limit) painter->setClipRect(ToQRect(box));
+  const CanvasRect cell = Intersect({at.x(), at.y(), at.x() + width, at.y() + height}, box);
+  if (Opaque && cell.Right > cell.Left) painter->fillRect(ToQRect(cell), ToQColor(Background));
+  painter->setPen(ToQColor(TextColor));
+  const QPoint baseline(at.x(), at.y() + metrics.ascent());
+  painter->drawText(baseline, line);
+  own.reset();
+  if (limit) {
+    Report(ToQRect(box), clip);
+  } else {
+    // The ink may stand out of the cells (italic, accents).
+    Report(QRect(at, QSize(width, height)) | metrics.boundingRect(line).translated(baseline), clip);
   }
-  painter.setPen(ToQColor(TextColor));
-  painter.drawText(QPoint(x, y + metrics.ascent()), line);
-  painter.end();
-  Report(ToQRect(box), clip);
 }
 
-Color TImageCanvas::SystemColor(SystemColorId id) const {
+void TPainterCanvas::DrawText(const CanvasRect& rect, std::string_view text, unsigned align) {
+  PaintText(rect, text, align, rect);
+}
+
+void TPainterCanvas::TextOut(int x, int y, std::string_view text, unsigned align) {
+  PaintText({x, y, x, y}, text, align, std::nullopt);
+}
+
+CanvasSize TPainterCanvas::TextExtent(std::string_view text) const {
+  if (!qGuiApp) return {};
+  const QFontMetrics metrics(CurrentFont(), &Device);
+  return {metrics.horizontalAdvance(Latin1(text)), metrics.height()};
+}
+
+CanvasResolution TPainterCanvas::Resolution() const {
+  return {Device.logicalDpiX(), Device.logicalDpiY()};
+}
+
+Color TPainterCanvas::SystemColor(SystemColorId id) const {
   if (!qGuiApp) {
     switch (id) {
       case SystemColorId::Window:

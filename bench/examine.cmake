@@ -1,0 +1,6 @@
+# Examining a recorded curve: picks, the slope analysis and the zoom band on a 1280 x 800
+# back buffer. Needs Qt Gui (run on the offscreen platform).
+if(KESTROM_WITH_UI)
+  kestrom_bench(examine_bench examine_bench.cpp)
+  target_link_libraries(examine_bench PRIVATE kestrom_graph_qt)
+endif()

@@ -1,0 +1,188 @@
+#include "graph/point_picking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "graph/graph_math.h"
+#include "graph/slope_analysis.h"
+#include "units/number_text.h"
+
+namespace {
+
+constexpr int CrossArm = 10;
+constexpr int Halvings = 14;
+
+// The cross fields are 16-bit; a point far off the axes lies far outside the plot either
+// way, so saturating keeps its cross invisible instead of wrapping it onto the plot.
+int ToCrossCoordinate(int v) {
+  return std::clamp(v, int{std::numeric_limits<std::int16_t>::min()},
+                    int{std::numeric_limits<std::int16_t>::max()});
+}
+
+void DrawCrossAt(Canvas& dc, const CanvasPoint& p) { DrawCross(dc, p.X, p.Y); }
+
+// PlotPoint for the point and its existing neighbours, from a raised pen: the up to two
+// segments that meet at the point.
+void PlotAround(const PickContext& ctx, Canvas& dc, int index) {
+  const int last = ctx.Data.Count() - 1;
+  ctx.View.PenUp = true;
+  for (int k = std::max(index - 1, 0); k <= std::min(index + 1, last); ++k) {
+    const TDataPoint& p = ctx.Data.At(k);
+    ctx.View.PlotPoint(dc, p.Time.Get(), p.Capacitance.Get(), ctx.TimeAxis, ctx.CapacitanceAxis);
+  }
+}
+
+}  // namespace
+
+std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot, const AxisRange& timeAxis,
+                      int x) {
+  const int n = data.Count();
+  const long double low = timeAxis.Low;
+  const long double high = timeAxis.High;
+  const double t = RoundReal6Wide(low + static_cast<long double>(x - plot.Left) /
+                                            (plot.Right - plot.Left) * (high - low));
+
+  // pos and step are multiples of (n - 1) / 2^14 below 2^14: exact in a Real6 and a double.
+  double pos = n - 1;
+  double step = n - 1;
+  double direction = -1;
+  int i = 0;
+  for (int k = 0; k < Halvings; ++k) {
+    step /= 2;
+    pos += direction * step;
+    i = std::clamp(static_cast<int>(RoundHalfEven(pos)), 0, n - 1);
+    direction = data.At(i).Time.Get() < t ? 1 : -1;
+  }
+
+  auto distance = [&](int k) {
+    return std::fabs(t - static_cast<long double>(data.At(k).Time.Get()));
+  };
+  const long double e = distance(i);
+  if (i > 0 && distance(i - 1) < e) return static_cast<std::int16_t>(i - 1);
+  if (i < n - 1 && distance(i + 1) < e) return static_cast<std::int16_t>(i + 1);
+  return static_cast<std::int16_t>(i);
+}
+
+void DrawCross(Canvas& dc, int x, int y) {
+  dc.MoveTo(x - CrossArm, y);
+  dc.LineTo(x + CrossArm, y);
+  dc.MoveTo(x, y + CrossArm);
+  dc.LineTo(x, y - CrossArm);
+}
+
+void PrepareCrossCanvas(Canvas& client, const CanvasRect& plot) {
+  client.SetClipRect(plot);
+  client.SetInvertMode(true);
+  // In the inverting mode only the pen's style matters.
+  client.SetPen(PenStyle::Solid, 0x00000000);
+}
+
+std::string ReadoutText(double value, const AxisRange& axis) {
+  // The number is written whole: the status field has room for it, and a cut number would
+  // read as a different value.
+  std::string text = FormatFixed(axis.InUnit(value), axis.Decimals);
+  text += ' ';
+  text += axis.UnitName;
+  return text;
+}
+
+CanvasPoint CrossPosition(const PickContext& ctx, const TDataPoint& point) {
+  return {ToCrossCoordinate(ctx.View.TimeToX(point.Time.Get(), ctx.TimeAxis)),
+          ToCrossCoordinate(ctx.View.CapacitanceToY(point.Capacitance.Get(), ctx.CapacitanceAxis))};
+}
+
+ClickKind LeftClickKind(const PickContext& ctx, bool stopped, int x, int y, ClickKeys keys) {
+  if (!stopped || ctx.Data.Empty()) return ClickKind::Ignored;
+  const CanvasRect& plot = ctx.View.PlotRect();
+  if (!(plot.Left < x && x < plot.Right && plot.Top < y && y < plot.Bottom)) {
+    return ClickKind::Ignored;
+  }
+  const PickState& s = ctx.View.Picking;
+  if (keys.Ctrl && ctx.Options.SlopeAnalysis.Get() == SlopeAnalysisOn && s.PickCrossShown) {
+    return ClickKind::Slope;
+  }
+  if (keys.Shift && s.PickCrossShown) return ClickKind::Correct;
+  return ClickKind::Pick;
+}
+
+LeftClickResult LeftButtonDown(const PickContext& ctx, Canvas& client, bool stopped, int x, int y,
+                               ClickKeys keys) {
+  LeftClickResult result;
+  result.Kind = LeftClickKind(ctx, stopped, x, y, keys);
+  PickState& s = ctx.View.Picking;
+  switch (result.Kind) {
+    case ClickKind::Ignored:
+      break;
+    case ClickKind::Slope:
+      s.SecondIndex = IndexAtX(ctx.Data, ctx.View.PlotRect(), ctx.TimeAxis, x);
+      result.Readout = AnalyseSlope(ctx, client, s.PickIndex, s.SecondIndex);
+      break;
+    case ClickKind::Correct: {
+      PointCorrection correction;
+      result.Readout = EditPointValue(ctx, client, y, correction);
+      result.Correction = correction;
+      break;
+    }
+    case ClickKind::Pick:
+      result.Readout = Pick(ctx, client, x);
+      break;
+  }
+  return result;
+}
+
+ReadoutUpdate Pick(const PickContext& ctx, Canvas& client, int x) {
+  PickState& s = ctx.View.Picking;
+  s.PickIndex = IndexAtX(ctx.Data, ctx.View.PlotRect(), ctx.TimeAxis, x);
+
+  PrepareCrossCanvas(client, ctx.View.PlotRect());
+  // After a frame drawing the old position is (-1, -1), outside the plot: nothing changes.
+  DrawCrossAt(client, s.PickCross);
+  if (s.SecondCrossShown) DrawCrossAt(client, s.SecondCross);
+  const TDataPoint& point = ctx.Data.At(s.PickIndex);
+  s.PickCross = CrossPosition(ctx, point);
+  DrawCrossAt(client, s.PickCross);
+
+  ReadoutUpdate readout;
+  readout.Time = ReadoutText(point.Time.Get(), ctx.TimeAxis);
+  readout.Capacitance = ReadoutText(point.Capacitance.Get(), ctx.CapacitanceAxis);
+  readout.Index = FormatWhole(s.PickIndex);
+  readout.Slope = std::string();
+  s.PickCrossShown = true;
+  s.SecondCrossShown = false;
+  return readout;
+}
+
+ReadoutUpdate EditPointValue(const PickContext& ctx, Canvas& client, int y,
+                             PointCorrection& correction) {
+  PickState& s = ctx.View.Picking;
+  const int index = s.PickIndex;
+  TDataPoint& point = ctx.Data.At(index);
+  s.PickCross = CrossPosition(ctx, point);
+
+  // The inverse of the vertical mapping: the value on the axis at the pointer's height.
+  const CanvasRect& plot = ctx.View.PlotRect();
+  const long double low = ctx.CapacitanceAxis.Low;
+  const long double high = ctx.CapacitanceAxis.High;
+  const double value = RoundReal6Wide(low + (high - low) * (plot.Bottom - y) /
+                                                static_cast<long double>(plot.Bottom - plot.Top));
+
+  PrepareCrossCanvas(client, plot);
+  DrawCrossAt(client, s.PickCross);
+  s.PickCross.Y = ToCrossCoordinate(y);
+  DrawCrossAt(client, s.PickCross);
+
+  // The old segments are drawn over in the plot background, then the new ones in the line
+  // colour; grid lines they crossed come back at the next repaint.
+  client.SetInvertMode(false);
+  client.SetPen(PenStyle::Solid, ctx.Options.BackgroundColor.Get());
+  PlotAround(ctx, client, index);
+  correction = PointCorrection{static_cast<std::int16_t>(index), point.Capacitance};
+  point.Capacitance.Set(value);
+  client.SetPen(PenStyle::Solid, ctx.Options.LineColor.Get());
+  PlotAround(ctx, client, index);
+
+  ReadoutUpdate readout;
+  readout.Index = ReadoutText(point.Capacitance.Get(), ctx.CapacitanceAxis);
+  return readout;
+}

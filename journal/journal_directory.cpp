@@ -1,0 +1,127 @@
+#include "journal/journal_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "journal/journal_lock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* NamePrefix = "kestrom-";
+constexpr const char* NameSuffix = ".journal";
+
+fs::path HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* entry = getpwuid(getuid());
+  if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
+    return entry->pw_dir;
+  }
+  return {};
+}
+
+// mkdir of one directory with mode 0700; an existing one is fine.
+std::string MakeDirectory(const fs::path& directory) {
+  if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+    return JournalErrnoText("cannot create", directory.string());
+  }
+  return {};
+}
+
+}  // namespace
+
+fs::path JournalDirectory() {
+  // Relative values are invalid by the base directory rules and are ignored.
+  const char* state = std::getenv("XDG_STATE_HOME");
+  fs::path base;
+  if (state != nullptr && state[0] == '/') {
+    base = state;
+  } else {
+    const fs::path home = HomeDirectory();
+    if (home.empty()) return {};
+    base = home / ".local" / "state";
+  }
+  return base / "kestrom" / "journal";
+}
+
+std::string PrepareJournalDirectory(const fs::path& directory) {
+  if (directory.empty()) return "there is no directory for the journal";
+  // The parents first, from the root down; ones that exist are left as they are.
+  fs::path partial;
+  for (const fs::path& part : directory.parent_path()) {
+    partial /= part;
+    if (partial == partial.root_path()) continue;
+    struct stat info {};
+    if (stat(partial.c_str(), &info) == 0) continue;
+    if (std::string problem = MakeDirectory(partial); !problem.empty()) return problem;
+  }
+  if (std::string problem = MakeDirectory(directory); !problem.empty()) return problem;
+  struct stat info {};
+  if (lstat(directory.c_str(), &info) != 0) {
+    return JournalErrnoText("cannot examine", directory.string());
+  }
+  if (!S_ISDIR(info.st_mode)) return directory.string() + " is not a directory";
+  if (info.st_uid != getuid()) return directory.string() + " belongs to another user";
+  // mkdir's mode passes through the umask; the journal holds the user's data, so make sure.
+  if ((info.st_mode & 0777) != 0700 && chmod(directory.c_str(), 0700) != 0) {
+    return JournalErrnoText("cannot close", directory.string());
+  }
+  return {};
+}
+
+std::string JournalFileName(std::int64_t unixTime, long pid, int serial) {
+  const std::time_t t = static_cast<std::time_t>(unixTime);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return std::string(NamePrefix) + stamp + "-" + std::to_string(pid) + "-" +
+         std::to_string(serial) + NameSuffix;
+}
+
+bool IsJournalFileName(const std::string& name) {
+  const std::string prefix = NamePrefix;
+  const std::string suffix = NameSuffix;
+  if (name.size() <= prefix.size() + suffix.size()) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  const std::string middle =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return std::all_of(middle.begin(), middle.end(),
+                     [](char ch) { return (ch >= '0' && ch <= '9') || ch == '-'; });
+}
+
+std::vector<fs::path> ListFreeJournals(const fs::path& directory) {
+  std::vector<fs::path> free;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return free;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (IsJournalFileName(name)) names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const fs::path file = directory / name;
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;  // gone meanwhile, a symbolic link, or not ours to read
+    struct stat info {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && !JournalFileLocked(fd)) free.push_back(file);
+    close(fd);
+  }
+  return free;
+}
