@@ -25,12 +25,12 @@ class TSimWorld {
  public:
   // lockDirectory: where the claims of the converter and the voltage module are kept so that
   // other processes see them (kapmod.lock, voltan.lock); empty keeps them in this world.
-  TSimWorld(TSimScenario scenario, std::shared_ptr<TSimTime> time,
+  TSimWorld(SimScenario scenario, std::shared_ptr<TSimTime> time,
             std::filesystem::path lockDirectory = {});
   TSimWorld(const TSimWorld&) = delete;
   TSimWorld& operator=(const TSimWorld&) = delete;
 
-  const TSimScenario& Scenario() const { return Setup; }
+  const SimScenario& Scenario() const { return Setup; }
   TSimTime& Time() { return *Clock; }
   // Why the lock directory cannot be used ("" when it can); claims then stay in this world.
   const std::string& LockProblem() const { return LockDirectoryProblem; }
@@ -83,7 +83,7 @@ class TSimWorld {
   double VesselPf(double ms) const;
   bool BrokenAt(double ms) const;
 
-  TSimScenario Setup;
+  SimScenario Setup;
   std::shared_ptr<TSimTime> Clock;
   std::string LockDirectoryProblem;
   TClaimLock ConverterClaim;

@@ -22,7 +22,7 @@ struct PlottedPoint {
 
 class FakeRunHost : public TRunHost {
  public:
-  explicit FakeRunHost(std::shared_ptr<TFakeWorld> world) : World(std::move(world)) {}
+  explicit FakeRunHost(std::shared_ptr<FakeWorld> world) : World(std::move(world)) {}
 
   void SetStatusText(int id, std::string_view text) override {
     Status[id] = std::string(text);
@@ -91,7 +91,7 @@ class FakeRunHost : public TRunHost {
     if (Logging) Calls.push_back(std::move(text));
   }
 
-  std::shared_ptr<TFakeWorld> World;
+  std::shared_ptr<FakeWorld> World;
   bool Logging = true;
   std::vector<std::string> Calls;
   std::map<int, std::string> Status;

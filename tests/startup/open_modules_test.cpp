@@ -12,8 +12,8 @@
 namespace {
 
 // Sources for OpenModules that cannot reach anything of the user's.
-TModuleSources Private(const TTempDir& locks) {
-  TModuleSources sources;
+ModuleSources Private(const TTempDir& locks) {
+  ModuleSources sources;
   sources.LockDirectory = locks.path();
   return sources;
 }
@@ -28,7 +28,7 @@ class OpenModulesTest : public ::testing::Test {
 
 TEST_F(OpenModulesTest, NothingInstalledMeansTheSimulationWithoutAWord) {
   TTempDir locks;
-  TModuleSources sources = Private(locks);
+  ModuleSources sources = Private(locks);
   sources.ExecutableDirectory = FixtureDirectory() / "empty";
   sources.SystemDirectories = {FixtureDirectory() / "empty"};
   std::vector<std::string> warnings;
@@ -41,7 +41,7 @@ TEST_F(OpenModulesTest, NothingInstalledMeansTheSimulationWithoutAWord) {
 
 TEST_F(OpenModulesTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
   TTempDir locks;
-  TModuleSources sources = Private(locks);
+  ModuleSources sources = Private(locks);
   sources.ExecutableDirectory = FixtureDirectory() / "stub";
   StartOptions options;
   options.Simulate = true;
@@ -56,7 +56,7 @@ TEST_F(OpenModulesTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
 TEST_F(OpenModulesTest, AnUnusableLockDirectoryIsReported) {
   TTempDir dir;
   std::ofstream(dir / "not-a-directory") << "x";
-  TModuleSources sources;
+  ModuleSources sources;
   sources.LockDirectory = dir / "not-a-directory";
   StartOptions options;
   options.Simulate = true;

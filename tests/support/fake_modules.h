@@ -1,6 +1,6 @@
 #pragma once
 // Scriptable stand-ins for the three module contracts and the system clock, for the tests of
-// the run control and of the window. They share one TFakeWorld: the virtual time of the
+// the run control and of the window. They share one FakeWorld: the virtual time of the
 // simulated modules (each reading takes 0.1 ms, each timer delay its length) and a log of
 // every module call, in order, while logging is on, so that tests can check exact call
 // sequences.
@@ -20,7 +20,7 @@
 #include "drivers/sim/virtual_time.h"
 #include "units/clock.h"
 
-struct TFakeWorld {
+struct FakeWorld {
   TVirtualTime Time;
   std::vector<std::string> Log;
   bool Logging = true;
@@ -47,21 +47,21 @@ inline std::string FormatLevel(Real6 r) {
 // time, the date and time stand where the test puts them.
 class TFakeClock : public TClock {
  public:
-  explicit TFakeClock(std::shared_ptr<TFakeWorld> world) : World(std::move(world)) {}
+  explicit TFakeClock(std::shared_ptr<FakeWorld> world) : World(std::move(world)) {}
   std::int32_t SystemMillis() override {
     const std::int64_t ms = BaseMs + World->Time.Micros() / 1000;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
   }
   LocalDateTime Now() override { return DateTime; }
 
-  std::shared_ptr<TFakeWorld> World;
+  std::shared_ptr<FakeWorld> World;
   std::int64_t BaseMs = 1000;  // system clock reading at virtual time 0
   LocalDateTime DateTime{1996, 5, 7, 9, 5, 7};
 };
 
 class TFakeKapmod : public TKapmod {
  public:
-  explicit TFakeKapmod(std::shared_ptr<TFakeWorld> world) : World(std::move(world)) {}
+  explicit TFakeKapmod(std::shared_ptr<FakeWorld> world) : World(std::move(world)) {}
 
   bool KapmodReady() override {
     World->Record("KapmodReady");
@@ -104,7 +104,7 @@ class TFakeKapmod : public TKapmod {
     return WriteReal6(Zero);
   }
 
-  std::shared_ptr<TFakeWorld> World;
+  std::shared_ptr<FakeWorld> World;
   bool Ready = true;
   std::string Owner;
   std::set<int> Electrodes{2, 3, 4};      // the configurations the converter has
@@ -120,7 +120,7 @@ class TFakeKapmod : public TKapmod {
 
 class TFakeVoltan : public TVoltan {
  public:
-  explicit TFakeVoltan(std::shared_ptr<TFakeWorld> world) : World(std::move(world)) {}
+  explicit TFakeVoltan(std::shared_ptr<FakeWorld> world) : World(std::move(world)) {}
   bool VoltanReady() override {
     World->Record("VoltanReady");
     return Ready;
@@ -141,14 +141,14 @@ class TFakeVoltan : public TVoltan {
     World->Record("VoltanSetOutputB(" + FormatLevel(level) + ")");
   }
 
-  std::shared_ptr<TFakeWorld> World;
+  std::shared_ptr<FakeWorld> World;
   bool Ready = true;
   std::string Owner;
 };
 
 class TFakeTicklib : public TTicklib {
  public:
-  explicit TFakeTicklib(std::shared_ptr<TFakeWorld> world) : World(std::move(world)) {}
+  explicit TFakeTicklib(std::shared_ptr<FakeWorld> world) : World(std::move(world)) {}
   bool TicklibReady() override { return true; }
   std::string TicklibInfo() override { return "fake timer module"; }
   std::int32_t TicklibTime() override {
@@ -176,7 +176,7 @@ class TFakeTicklib : public TTicklib {
     StalledAt = Now();
   }
 
-  std::shared_ptr<TFakeWorld> World;
+  std::shared_ptr<FakeWorld> World;
   std::int64_t BaseMs = 700000;     // module clock reading at virtual time 0
   std::deque<std::int32_t> Script;  // answered first, in order
   bool Stalled = false;
@@ -186,7 +186,7 @@ class TFakeTicklib : public TTicklib {
 // The three fakes over a world of their own, without a call log: every module ready and
 // free, the converter offering `electrodes`, a membrane always present.
 inline ModuleSet MakeFakeModules(std::set<int> electrodes = {2, 3, 4}) {
-  auto world = std::make_shared<TFakeWorld>();
+  auto world = std::make_shared<FakeWorld>();
   world->Logging = false;
   auto kapmod = std::make_unique<TFakeKapmod>(world);
   kapmod->Electrodes = std::move(electrodes);
