@@ -156,6 +156,9 @@ class TUnattendedPrompts final : public TPrompts {
   std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
     return std::nullopt;
   }
+  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
+    return std::nullopt;
+  }
   int RunDialog(QDialog&) override { return 0; }
   void Beep() override {}
 };

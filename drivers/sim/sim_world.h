@@ -74,6 +74,9 @@ class TSimWorld {
   void SetConverterAnswering(std::optional<bool> answering) { AnsweringOverride = answering; }
   void SetTimerRunning(bool running);
   void SetForeignOwner(std::string owner) { Setup.ForeignOwner = std::move(owner); }
+  // Connects a reference capacitor in place of the vessel (picofarads), or takes it away
+  // (nullopt): a calibration zeroes without it and measures the range with it.
+  void SetReferencePf(std::optional<double> pf) { Setup.ReferencePf = pf; }
   std::uint64_t ReadingCount() const { return Readings; }
 
  private:
