@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "drivers/simulated_modules.h"
+#include "drivers/sim/simulated_modules.h"
 
 namespace {
 
