@@ -139,6 +139,7 @@ CommandOutcome TRunControl::Run() {
   // A fresh collection of the program's own size: a loaded file may have brought a smaller
   // limit, which would end the new run early.
   Exp.Data = DataCollection();
+  Exp.Marks.clear();
   Host.SetCaption("Kestrom");
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
@@ -292,6 +293,23 @@ void TRunControl::Tick() {
   Host.PlotPoint(ElapsedValue.Get(), Capacitance.Get());
   if (Exp.Data.Count() == StopPointCount) Stop();
   if (IsOn(options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
+}
+
+std::optional<MarkMoment> TRunControl::MarkMomentNow() {
+  if (Exp.Data.Empty()) return std::nullopt;
+  const int last = Exp.Data.Count() - 1;
+  const Real6 lastTime = Exp.Data.At(last).Time;
+  Real6 time = lastTime;
+  if (State == RunStateCode::Recording && Modules.Ticklib) {
+    // The arithmetic of the tick's elapsed time, without touching the tick's reference.
+    time = WriteReal6(Modules.Ticklib->TicklibTime() / 1000.0 - StartTimeValue.Get());
+  } else if (State == RunStateCode::Paused) {
+    time = WriteReal6(HaltTimeValue.Get() - StartTimeValue.Get());
+  }
+  // A clock that went back (the next tick stops the run for it) must not put the mark
+  // before the point it follows.
+  if (time.Get() < lastTime.Get()) time = lastTime;
+  return MarkMoment{time, last};
 }
 
 void TRunControl::UpdateAveragingTime() {

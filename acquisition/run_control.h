@@ -9,6 +9,7 @@
 // window go through TRunHost.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "acquisition/run_host.h"
@@ -25,6 +26,13 @@ inline constexpr std::string_view TimerFaultText =
 inline constexpr std::string_view ConverterFaultText =
     "The capacitance converter does not respond. The measurement has been stopped; "
     "the points recorded so far are kept.";
+
+// Where an event mark made at this moment lies: the run's elapsed time (seconds, on the
+// time base of the points) and the latest stored point.
+struct MarkMoment {
+  Real6 Time;
+  int PointIndex = 0;
+};
 
 class TRunControl {
  public:
@@ -85,6 +93,15 @@ class TRunControl {
   void RestartSamplingTimer();
   // The electrode commands: switches the converter to Options.Electrodes unless stopped.
   void SwitchElectrodes();
+
+  // --- For event marks ---
+
+  // The moment of a mark made now, or nothing while no point is stored. Recording: the
+  // elapsed time a tick would take now (the timer module's clock less the time origin, as
+  // field 902 shows it); paused: the time at which the pause stopped the clock; stopped
+  // or monitoring: the time of the latest point. Never before the latest point. Reads the
+  // timer module once while recording; never blocks otherwise.
+  std::optional<MarkMoment> MarkMomentNow();
 
   // --- State (read by the window, the graph picking and the tests) ---
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "resources/accelerator_resource.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -46,5 +47,7 @@ int AcceleratorCommand(const QKeyEvent& event) {
   for (const AccelResource& entry : MAIN_ACCEL) {
     if (event.key() == QtKey(entry.Key)) return entry.Command;
   }
+  // Beside the table: E makes an event mark.
+  if (event.key() == Qt::Key_E) return CmMarkEvent;
   return 0;
 }

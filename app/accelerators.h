@@ -2,10 +2,10 @@
 // The accelerator table MAIN_ACCEL for the main window: a key without modifier sends its
 // command while the main window has the keyboard focus. The window asks for each key
 // press it receives itself, so that an open menu (whose mnemonics use the same letters)
-// or a modal dialog keeps its keys.
+// or a modal dialog keeps its keys. Besides the table, E sends the event mark.
 
 class QKeyEvent;
 
-// The command of the key pressed, or 0 when the key is not in the table or a modifier
-// is held.
+// The command of the key pressed, or 0 when the key is neither in the table nor E, or a
+// modifier is held.
 int AcceleratorCommand(const QKeyEvent& event);

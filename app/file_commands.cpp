@@ -14,6 +14,7 @@
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
 #include "experiment/experiment.h"
+#include "files/event_marks_file.h"
 #include "files/experiment_file.h"
 #include "files/file_names.h"
 #include "files/method_slots.h"
@@ -106,6 +107,7 @@ void TFileCommands::ResetData() {
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
   Exp.Data = DataCollection();  // the program's own capacity again, whatever a file had
+  Exp.Marks.clear();
   Texts.SetStatusText(StatusTime, "");
   Texts.SetStatusText(StatusCount, "");
   Exp.DataModified = false;
@@ -177,10 +179,13 @@ void TFileCommands::SaveAs() {
 
 bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   ExperimentLoadResult loaded;
+  EventMarksReadResult marks;
   {
     TStateText state(Texts, "  Loading");
     TWaitCursor wait;
     loaded = LoadExperimentFile(file);
+    // The marks never stop the experiment from loading: what is wrong with them is told.
+    if (loaded.Result) marks = ReadEventMarksFile(MarksFileFor(file), loaded.Data);
     if (loaded.Result) state.Keep();
   }
   if (!loaded.Result) {
@@ -196,6 +201,7 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   DialogState.ExperimentFilterIndex = 1;
   // Run control holds the experiment: the collection object stays, its contents go.
   Exp.Data = std::move(loaded.Data);
+  Exp.Marks = std::move(marks.Marks);
   Exp.Method = loaded.Method;
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
@@ -205,6 +211,7 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   Exp.DataModified = false;
   Exp.Untitled = false;
   Graph.Repaint();
+  if (marks.NeedsReport()) Prompts.ShowText(AnsiOf(marks.Report()));
   return true;
 }
 
@@ -213,7 +220,7 @@ bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   {
     TStateText state(Texts, "   Saving");
     TWaitCursor wait;
-    written = SaveExperimentFile(file, Exp.Data, Exp.Method, FreeSpace);
+    written = SaveExperimentWithMarks(file, Exp.Data, Exp.Method, Exp.Marks, FreeSpace);
   }
   if (!written) {
     ReportFailure(written);
@@ -233,8 +240,8 @@ bool TFileCommands::ExportText(const std::filesystem::path& file) {
   {
     TStateText state(Texts, "  Writting");
     TWaitCursor wait;
-    written =
-        ::ExportText(file, Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, FreeSpace);
+    written = ExportTextWithMarks(file, Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis,
+                                  Exp.Marks, FreeSpace);
   }
   if (!written) {
     ReportFailure(written);

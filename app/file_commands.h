@@ -63,13 +63,17 @@ class TFileCommands {
   // The procedures behind the commands, each on a full path.
   // Reads `file` and makes it the experiment in memory; a file that cannot be read or is
   // damaged is refused whole with a message, and everything in memory stays as it was.
+  // The event marks come from the marks file beside it when there is one; marks that
+  // cannot be read are told in a message once the experiment is shown, and left out.
   // True when the file was loaded.
   bool LoadExperiment(const std::filesystem::path& file);
-  // Writes the experiment to `file` and makes it the current file; true when written.
-  // On failure the message is shown and the flags, the caption and the names stay.
+  // Writes the experiment to `file`, and its event marks to the marks file beside it in the
+  // same save, and makes it the current file; true when written. On failure the message is
+  // shown, both files are as they were, and the flags, the caption and the names stay.
   bool SaveExperiment(const std::filesystem::path& file);
-  // Writes the text export to `file`; true when written. Changes neither the flags nor
-  // the caption nor the current experiment file.
+  // Writes the text export to `file`, and the event marks beside it (NAME.marks.txt); true
+  // when written. Changes neither the flags nor the caption nor the current experiment
+  // file.
   bool ExportText(const std::filesystem::path& file);
 
   // The directory the next file dialog opens in: the latest dialog's, else the stored

@@ -19,17 +19,21 @@ TMainMenu::TMainMenu(QMenuBar& bar, std::function<void(int command)> chosen)
         menu->addSeparator();
         continue;
       }
-      const MenuLabel label = SplitMenuLabel(item.Text);
-      QAction* action = MakeItem(*menu, item.Command, FromAnsi(label.Text));
-      menu->addAction(action);
-      if (!label.KeyName.empty()) {
-        // Shown in the shortcut column only: the accelerator table sends the command. The
-        // widget context keeps the item's own shortcut asleep (it would only wake while
-        // the menu bar itself had the focus, and would then send the same command).
-        action->setShortcut(QKeySequence(FromAnsi(label.KeyName)));
-        action->setShortcutContext(Qt::WidgetShortcut);
-      }
+      AddResourceItem(*menu, item);
     }
+  }
+}
+
+void TMainMenu::AddResourceItem(QMenu& popup, const MenuItemResource& item) {
+  const MenuLabel label = SplitMenuLabel(item.Text);
+  QAction* action = MakeItem(popup, item.Command, FromAnsi(label.Text));
+  popup.addAction(action);
+  if (!label.KeyName.empty()) {
+    // Shown in the shortcut column only: the accelerator table sends the command. The
+    // widget context keeps the item's own shortcut asleep (it would only wake while the
+    // menu bar itself had the focus, and would then send the same command).
+    action->setShortcut(QKeySequence(FromAnsi(label.KeyName)));
+    action->setShortcutContext(Qt::WidgetShortcut);
   }
 }
 
@@ -68,6 +72,17 @@ void TMainMenu::InsertBefore(int beforeCommand, int command, std::string_view te
   QMenu* menu = PopupOf(beforeCommand);
   if (!before || !menu || Contains(command)) return;
   menu->insertAction(before, MakeItem(*menu, command, FromAnsi(text)));
+}
+
+void TMainMenu::Append(int popupCommand, const MenuItemResource& item) {
+  QMenu* menu = PopupOf(popupCommand);
+  if (!menu || Contains(item.Command)) return;
+  // The items the window adds form one group after the items of MENU_1.
+  const QList<QAction*> actions = menu->actions();
+  const bool inGroup = !actions.isEmpty() && Appended.count(actions.back()->data().toInt()) != 0;
+  if (!inGroup) menu->addSeparator();
+  AddResourceItem(*menu, item);
+  Appended.insert(item.Command);
 }
 
 void TMainMenu::SetText(int command, std::string_view text) {

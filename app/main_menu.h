@@ -8,9 +8,11 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
+struct MenuItemResource;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -34,6 +36,10 @@ class TMainMenu {
   // Inserts a new item with `text` (taken as it is, no key split) immediately above the
   // item of `beforeCommand`; does nothing when that item is missing or `command` exists.
   void InsertBefore(int beforeCommand, int command, std::string_view text);
+  // Appends `item` (its key shown as for the items of MENU_1) at the end of the pop-up
+  // holding `popupCommand`; the items appended to a pop-up make one group after a
+  // separator. Does nothing when that item is missing or the command exists.
+  void Append(int popupCommand, const MenuItemResource& item);
   // Replaces the item's text as it is (no key split).
   void SetText(int command, std::string_view text);
   void SetChecked(int command, bool checked);
@@ -41,8 +47,11 @@ class TMainMenu {
 
  private:
   QAction* MakeItem(QMenu& popup, int command, const QString& text);
+  // An item of a resource text, its key shown in the shortcut column, added to `popup`.
+  void AddResourceItem(QMenu& popup, const MenuItemResource& item);
 
   std::function<void(int)> Chosen;
   std::vector<QMenu*> PopupMenus;
   std::map<int, QAction*> Items;
+  std::set<int> Appended;  // the commands of the items Append added
 };

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -16,6 +17,7 @@
 #include "app/graph_commands.h"
 #include "app/help_commands.h"
 #include "app/main_menu.h"
+#include "app/mark_commands.h"
 #include "app/measure_commands.h"
 #include "app/option_commands.h"
 #include "app/print_commands.h"
@@ -63,6 +65,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
   CalibrationGroup =
       std::make_unique<TCalibrationCommands>(Exp, run, *Graph, *Prompts, StartDirectory);
+  MarkGroup = std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu);
 
   // Window messages: size, mouse and the timer reach their handlers directly.
   ClientWidget->OnResized = [this](int w, int h) { Graph->ClientResized(w, h); };
@@ -156,6 +159,8 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
       if (!OwnsWidget(watched)) break;
       Activation.KeyEvent();
+      // What is typed into a text field of the window (an event mark) is text.
+      if (qobject_cast<QLineEdit*>(watched)) break;
       // The menu bar in keyboard mode takes letters as the mnemonics of its pop-ups.
       if (HasKeyboardFocus() && !qobject_cast<QMenuBar*>(watched)) {
         if (const int command = AcceleratorCommand(*static_cast<QKeyEvent*>(event))) {

@@ -26,6 +26,7 @@ class TFileCommands;
 class TGraphCommands;
 class THelpCommands;
 class TMainMenu;
+class TMarkCommands;
 class TMeasureCommands;
 class TOptionCommands;
 class TPrintCommands;
@@ -103,4 +104,5 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<TPrintCommands> PrintGroup;
   std::unique_ptr<THelpCommands> HelpGroup;
   std::unique_ptr<TCalibrationCommands> CalibrationGroup;
+  std::unique_ptr<TMarkCommands> MarkGroup;
 };

@@ -16,6 +16,7 @@
 #include "app/file_commands.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/mark_commands.h"
 #include "app/run_commands.h"
 #include "app/window_graph.h"
 #include "app/window_prompts.h"
@@ -43,6 +44,7 @@ struct TMainWindowTestAccess {
   static RunStateCode RunState(TMainWindow& w) { return w.RunGroup->Control().RunState(); }
   static QTimer& Timer(TMainWindow& w) { return w.RunGroup->Timer(); }
   static const FileDialogState& FileDialogs(TMainWindow& w) { return w.FileGroup->Dialogs(); }
+  static TEventMarkEntry& MarkEntry(TMainWindow& w) { return w.MarkGroup->Entry(); }
 
   // Called before each command is dispatched; returning false stops it there. For tests
   // that record which commands the keys, buttons and items send.

@@ -6,6 +6,7 @@
 #include "app/graph_commands.h"
 #include "app/help_commands.h"
 #include "app/main_window.h"
+#include "app/mark_commands.h"
 #include "app/measure_commands.h"
 #include "app/option_commands.h"
 #include "app/print_commands.h"
@@ -14,8 +15,8 @@
 
 std::span<const TMainWindow::CommandBinding> TMainWindow::CommandTable() {
   using W = TMainWindow;
-  // Ordered by command number; every item of MENU_1, every accelerator and every button
-  // has exactly one line.
+  // Ordered by command number; every item of MENU_1, every item the window appends, every
+  // accelerator and every button has exactly one line.
   static const CommandBinding Table[] = {
       // File
       {CmNew, CmNew, [](W& w, int) { w.FileGroup->New(); }},
@@ -33,6 +34,7 @@ std::span<const TMainWindow::CommandBinding> TMainWindow::CommandTable() {
       {CmContinue, CmContinue, [](W& w, int) { w.RunGroup->Continue(); }},
       {CmMeasurement, CmMeasurement, [](W& w, int) { w.MeasureGroup->Measurement(); }},
       {CmDescription, CmDescription, [](W& w, int) { w.MeasureGroup->Description(); }},
+      {CmMarkEvent, CmMarkEvent, [](W& w, int) { w.MarkGroup->MarkEvent(); }},
       // Range
       {CmXAxis, CmXAxis, [](W& w, int) { w.GraphGroup->XAxis(); }},
       {CmYAxis, CmYAxis, [](W& w, int) { w.GraphGroup->YAxis(); }},

@@ -5,6 +5,7 @@
 #include "app/back_buffer_widget.h"
 #include "app/window_texts.h"
 #include "experiment/experiment.h"
+#include "graph/event_mark_drawing.h"
 #include "graph/image_canvas.h"
 #include "resources/command_ids.h"
 
@@ -45,13 +46,24 @@ void TWindowGraph::ClearReadout() {
 void TWindowGraph::Repaint() {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
   Graph.PaintGraph(*canvas, *canvas, Inputs(), Exp.Data);
+  DrawMarks(*canvas);
   ClearReadout();
 }
 
 void TWindowGraph::DrawGraphFrame() {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
   Graph.DrawGraphFrame(*canvas, Inputs());
+  DrawMarks(*canvas);
   ClearReadout();
+}
+
+void TWindowGraph::DrawMarks(Canvas& canvas) {
+  DrawEventMarks(canvas, Graph, Exp.TimeAxis, Exp.Options, Exp.Marks);
+}
+
+void TWindowGraph::DrawNewMark(std::size_t index) {
+  const std::unique_ptr<Canvas> canvas = MakeCanvas();
+  DrawNewEventMark(*canvas, Graph, Exp.TimeAxis, Exp.Options, Exp.Marks, index);
 }
 
 void TWindowGraph::PlotPoint(Canvas& dc, double time, double capacitance) {

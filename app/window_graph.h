@@ -5,6 +5,7 @@
 // from the window's experiment. Every drawing reaches the screen by itself. UI thread
 // only; never blocks.
 
+#include <cstddef>
 #include <memory>
 
 #include "app/line_pen.h"
@@ -25,11 +26,15 @@ class TWindowGraph {
   TWindowGraph(const TWindowGraph&) = delete;
   TWindowGraph& operator=(const TWindowGraph&) = delete;
 
-  // Redraws the whole graph at once: frame, labels and every stored point; the readout
-  // (status fields 902..905) is emptied.
+  // Redraws the whole graph at once: frame, labels, every stored point and the event marks
+  // over them; the readout (status fields 902..905) is emptied.
   void Repaint();
-  // The frame alone (scales recomputed, crosses cleared, readout emptied).
+  // The frame alone with the event marks (scales recomputed, crosses cleared, readout
+  // emptied).
   void DrawGraphFrame();
+  // The event mark Marks[index] of the experiment, just added, drawn on the graph as it
+  // stands (a run goes on: the curve and the readout stay).
+  void DrawNewMark(std::size_t index);
   // One sample (seconds, picofarads) mapped and drawn on `dc` with the canvas' own pen and
   // clip.
   void PlotPoint(Canvas& dc, double time, double capacitance);
@@ -60,6 +65,8 @@ class TWindowGraph {
  private:
   std::unique_ptr<Canvas> MakeCanvas();
   GraphInputs Inputs() const;
+  // Every event mark, after the curve: the frame kept between repaints never holds them.
+  void DrawMarks(Canvas& canvas);
   void ClearReadout();
 
   TBackBufferWidget& Client;

@@ -5,12 +5,18 @@
 // program and hands it whole to run control and to the command handlers; a change of the
 // axis texts (a method chosen, a file loaded, a new run) ends with ParseAxes. Plain data,
 // used on the window's one thread.
+//
+// The event marks belong to the points: whatever replaces or clears the points (a new run,
+// New, Open) replaces or clears the marks with them.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "calibration/calibration_table.h"
 #include "records/data_collection.h"
+#include "records/event_mark.h"
 #include "records/method_record.h"
 #include "records/options_record.h"
 #include "units/axis_range.h"
@@ -25,8 +31,12 @@ struct Experiment {
   // The recorded points. A new collection (a file loaded) is assigned into this object:
   // whoever holds the Experiment sees it.
   DataCollection Data{DataCollection::ProgramLimit, 0};
-  bool DataModified = false;  // a run was recorded since the data was cleared, loaded or saved
+  // A run was recorded or a mark made since the data was cleared, loaded or saved.
+  bool DataModified = false;
   bool Untitled = true;       // the data has no file
+
+  // The event marks, in time order (marks of the same time in the order they were made).
+  std::vector<EventMark> Marks;
 
   // The experiment file with its directory: where Save writes, whatever directory a later
   // dialog used. Meaningful only while Untitled is false.
@@ -37,4 +47,8 @@ struct Experiment {
   // axis whose texts do not parse keeps its range, so the graph always has a width to
   // divide by. True when both parsed.
   bool ParseAxes();
+
+  // Keeps `mark` in its place in time, after the marks of the same time, and counts it as
+  // a change that the save question asks about. Returns its position in Marks.
+  std::size_t AddMark(EventMark mark);
 };

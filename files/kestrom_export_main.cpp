@@ -2,6 +2,8 @@
 //
 //   kestrom-export FILE.frm [OUT.txt]
 //
+// The event marks of FILE.marks, when there is one, go to OUT.marks.txt.
+//
 // Exit status: 0 done, 1 the experiment could not be read or the text not written,
 // 2 wrong usage.
 
@@ -12,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/event_marks_file.h"
 #include "files/experiment_file.h"
 #include "files/text_export.h"
 #include "units/axis_range.h"
@@ -26,7 +29,8 @@ void PrintUsage(std::FILE* to) {
                "Writes the text export of the Kestrom experiment file FILE.frm to OUT.txt,\n"
                "or to standard output when OUT.txt is missing or \"-\". Times and\n"
                "capacitances are written in the units and decimals of the experiment's own\n"
-               "axis texts; lines end with CR LF.\n"
+               "axis texts; lines end with CR LF. When the experiment has event marks\n"
+               "(FILE.marks beside it), they are written to OUT.marks.txt in the same layout.\n"
                "\n"
                "Options:\n"
                "  -h, --help     show this help and exit\n"
@@ -111,8 +115,20 @@ int main(int argc, char** argv) {
   }
   const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
   const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
+  const std::string marksInput = MarksFileFor(input).string();
+  const EventMarksReadResult marks = ReadEventMarksFile(marksInput, loaded.Data);
+  if (marks.NeedsReport()) {
+    // The text is written all the same, with the marks that could be read.
+    std::fprintf(stderr, "%s: warning: %s\n", Program, marks.Report(1000).c_str());
+  }
 
   if (toStandardOutput) {
+    if (!marks.Marks.empty()) {
+      std::fprintf(stderr,
+                   "%s: the %zu event marks of %s are not written: the text goes to standard "
+                   "output\n",
+                   Program, marks.Marks.size(), marksInput.c_str());
+    }
     const std::string text = ExportTextBytes(loaded.Data, loaded.Method, timeAxis, capacitanceAxis);
     const std::size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
     if (written != text.size() || std::fflush(stdout) != 0) {
@@ -122,13 +138,28 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string& output = operands[1];
-  const FileResult written =
-      ExportText(output, loaded.Data, loaded.Method, timeAxis, capacitanceAxis);
+  if (marks.Present && SameFile(marksInput, output)) {
+    std::fprintf(stderr, "%s: %s: the text would replace the experiment's marks file\n", Program,
+                 output.c_str());
+    return 1;
+  }
+  const std::string marksOutput = MarksTextFileFor(output).string();
+  const bool staleMarks = marks.Marks.empty() && IsEventMarksFile(marksOutput);
+  const FileResult written = ExportTextWithMarks(output, loaded.Data, loaded.Method, timeAxis,
+                                                 capacitanceAxis, marks.Marks);
   if (!written) {
     const std::string reason =
         written.Status == FileResult::Code::FullDisk ? FullDiskMessage : written.Reason;
-    std::fprintf(stderr, "%s: %s: %s\n", Program, output.c_str(), reason.c_str());
+    const std::string failed = written.File.string();
+    std::fprintf(stderr, "%s: %s: %s\n", Program, failed.c_str(), reason.c_str());
     return 1;
+  }
+  if (!marks.Marks.empty()) {
+    std::fprintf(stderr, "%s: wrote the %zu event marks of %s to %s\n", Program,
+                 marks.Marks.size(), marksInput.c_str(), marksOutput.c_str());
+  } else if (staleMarks) {
+    std::fprintf(stderr, "%s: removed %s: %s has no event marks\n", Program, marksOutput.c_str(),
+                 input.c_str());
   }
   return 0;
 }

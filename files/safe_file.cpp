@@ -144,6 +144,80 @@ void SyncDirectory(const std::filesystem::path& directory) {
   ::close(fd);
 }
 
+// The state of a file about to be replaced: whether it exists and its permission bits.
+struct OldFile {
+  bool Exists = false;
+  struct stat Info {};
+};
+
+// errno when `destination` exists as a file this user may not write (replacing it by
+// rename would ignore its permissions), else 0.
+int ReplaceRefusal(const std::filesystem::path& destination, OldFile& old) {
+  old.Exists = ::stat(destination.c_str(), &old.Info) == 0;
+  if (old.Exists && S_ISREG(old.Info.st_mode) && ::access(destination.c_str(), W_OK) != 0) {
+    return errno;
+  }
+  return 0;
+}
+
+// Fills a new temporary file in `directory` through `fill(fd)` (false with errno set on
+// failure), with the permission bits of `old` when it is a regular file, and flushes and
+// closes it. Returns 0, or errno with the temporary file removed.
+template <class Fill>
+int MakeTemporary(const std::filesystem::path& directory, const OldFile& old, Fill&& fill,
+                  std::filesystem::path& temporary) {
+  const int fd = CreateTemporary(directory, temporary);
+  if (fd < 0) return errno;
+  auto fail = [&](int error) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return error;
+  };
+  if (old.Exists && S_ISREG(old.Info.st_mode) && ::fchmod(fd, old.Info.st_mode & 07777) != 0) {
+    return fail(errno);
+  }
+  if (!fill(fd)) return fail(errno);
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  return 0;
+}
+
+int WriteTemporary(const std::filesystem::path& directory, const OldFile& old,
+                   std::span<const std::uint8_t> bytes, std::filesystem::path& temporary) {
+  return MakeTemporary(
+      directory, old, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); },
+      temporary);
+}
+
+// A copy of the file `source` in a temporary file of `directory`, to put back if a save
+// that replaced it must be taken back.
+int CopyToTemporary(const std::filesystem::path& source, const std::filesystem::path& directory,
+                    const OldFile& old, std::filesystem::path& temporary) {
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return errno;
+  const int error = MakeTemporary(
+      directory, old,
+      [&](int fd) {
+        std::uint8_t buffer[65536];
+        for (;;) {
+          const ssize_t n = ::read(in, buffer, sizeof buffer);
+          if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+          }
+          if (n == 0) return true;
+          if (!WriteAll(fd, buffer, static_cast<std::size_t>(n))) return false;
+        }
+      },
+      temporary);
+  ::close(in);
+  return error;
+}
+
 }  // namespace
 
 FileResult WriteFileSafely(const std::filesystem::path& target,
@@ -151,32 +225,14 @@ FileResult WriteFileSafely(const std::filesystem::path& target,
   const std::filesystem::path destination = Destination(target);
   const std::filesystem::path directory = DirectoryOf(destination);
 
-  struct stat old {};
-  const bool exists = ::stat(destination.c_str(), &old) == 0;
-  // Replacing by rename would ignore the old file's permissions; refuse as a plain write
-  // into that file would.
-  if (exists && S_ISREG(old.st_mode) && ::access(destination.c_str(), W_OK) != 0) {
-    return WriteFailure(target, errno);
-  }
+  OldFile old;
+  if (const int error = ReplaceRefusal(destination, old)) return WriteFailure(target, error);
 
   // First, so that the room they take is free for this save.
   RemoveStaleTemporaries(directory);
 
   std::filesystem::path temporary;
-  const int fd = CreateTemporary(directory, temporary);
-  if (fd < 0) return WriteFailure(target, errno);
-
-  auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return WriteFailure(target, error);
-  };
-  if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
-  if (!WriteAll(fd, bytes.data(), bytes.size())) return fail(errno);
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
+  if (const int error = WriteTemporary(directory, old, bytes, temporary)) {
     return WriteFailure(target, error);
   }
   if (::rename(temporary.c_str(), destination.c_str()) != 0) {
@@ -185,6 +241,96 @@ FileResult WriteFileSafely(const std::filesystem::path& target,
     return WriteFailure(target, error);
   }
   SyncDirectory(directory);
+  return FileResult::Success(target);
+}
+
+FileResult WriteFilePairSafely(const std::filesystem::path& target,
+                               std::span<const std::uint8_t> bytes,
+                               const CompanionChange& companion) {
+  const std::filesystem::path destination = Destination(target);
+  const std::filesystem::path directory = DirectoryOf(destination);
+  const bool replaceCompanion = companion.Bytes.has_value();
+  // A companion that goes is removed by its own name: a link goes, not what it names.
+  const std::filesystem::path companionDestination =
+      replaceCompanion ? Destination(companion.Target) : companion.Target;
+  const std::filesystem::path companionDirectory = DirectoryOf(companionDestination);
+
+  OldFile old;
+  if (const int error = ReplaceRefusal(destination, old)) return WriteFailure(target, error);
+  OldFile oldCompanion;
+  if (replaceCompanion) {
+    if (const int error = ReplaceRefusal(companionDestination, oldCompanion)) {
+      return WriteFailure(companion.Target, error);
+    }
+  }
+
+  RemoveStaleTemporaries(directory);
+  if (replaceCompanion && companionDirectory != directory) {
+    RemoveStaleTemporaries(companionDirectory);
+  }
+
+  // Every byte of the save is on the disk before any file is replaced.
+  std::filesystem::path temporary;
+  std::filesystem::path companionTemporary;
+  std::filesystem::path backup;
+  auto cleanUp = [&] {
+    for (const std::filesystem::path* file : {&temporary, &companionTemporary, &backup}) {
+      if (!file->empty()) ::unlink(file->c_str());
+    }
+  };
+  if (const int error = WriteTemporary(directory, old, bytes, temporary)) {
+    temporary.clear();
+    return WriteFailure(target, error);
+  }
+  if (replaceCompanion) {
+    if (const int error =
+            WriteTemporary(companionDirectory, oldCompanion, *companion.Bytes, companionTemporary)) {
+      companionTemporary.clear();
+      cleanUp();
+      return WriteFailure(companion.Target, error);
+    }
+  }
+  const bool restorable = old.Exists && S_ISREG(old.Info.st_mode);
+  if (restorable) {
+    if (const int error = CopyToTemporary(destination, directory, old, backup)) {
+      backup.clear();
+      cleanUp();
+      return WriteFailure(target, error);
+    }
+  }
+
+  // The target first: a save cut short between the two renames leaves the new data beside
+  // the former companion, never a companion that speaks of data the target lacks.
+  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
+    const int error = errno;
+    cleanUp();
+    return WriteFailure(target, error);
+  }
+  temporary.clear();
+  int companionError = 0;
+  if (replaceCompanion) {
+    if (::rename(companionTemporary.c_str(), companionDestination.c_str()) != 0) {
+      companionError = errno;
+    } else {
+      companionTemporary.clear();
+    }
+  } else if (::unlink(companionDestination.c_str()) != 0 && errno != ENOENT) {
+    companionError = errno;
+  }
+  if (companionError != 0) {
+    // Taken back: the target as it was.
+    if (restorable) {
+      if (::rename(backup.c_str(), destination.c_str()) == 0) backup.clear();
+    } else if (!old.Exists) {
+      ::unlink(destination.c_str());
+    }
+    cleanUp();
+    SyncDirectory(directory);
+    return WriteFailure(companion.Target, companionError);
+  }
+  cleanUp();
+  SyncDirectory(directory);
+  if (companionDirectory != directory) SyncDirectory(companionDirectory);
   return FileResult::Success(target);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,30 @@
 FileResult WriteFileSafely(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
 FileResult WriteFileSafely(const std::filesystem::path& target, std::string_view text);
+
+// The second file of a pair written together: a file that belongs to the target (the
+// event marks beside an experiment).
+struct CompanionChange {
+  std::filesystem::path Target;
+  // Its new contents; nothing: the file is removed (a missing one is left missing).
+  std::optional<std::span<const std::uint8_t>> Bytes;
+};
+
+// Replaces `target` with `bytes` and, in the same save, replaces or removes the companion,
+// so that a failure at any step leaves both files as they were. Links, permissions and
+// temporary files as for WriteFileSafely; a companion that is removed goes by its own name
+// (a link goes, the file it names stays).
+//
+// The order: the new contents of both are written into temporary files and flushed, and a
+// copy of the old target is kept in another; only then is the target renamed into place,
+// then the companion renamed or removed. If the companion cannot be put in place or
+// removed, the old target is put back (or the new one removed when there was none). So the
+// disk can fail only before anything is replaced, and a save killed between the two steps
+// leaves the new target beside the former companion. Failures: CannotWrite naming the file
+// (target or companion) that failed, with the strerror text.
+FileResult WriteFilePairSafely(const std::filesystem::path& target,
+                               std::span<const std::uint8_t> bytes,
+                               const CompanionChange& companion);
 
 // Reads the first `maxBytes` bytes of `file` (all of it when shorter) into `bytes`; the
 // file is opened for reading only. Failures: CannotRead with the strerror text (a missing

@@ -22,5 +22,9 @@ struct MenuPopupResource {
 inline constexpr int MenuPopupCount = 7;
 extern const std::array<MenuPopupResource, MenuPopupCount> MENU_1;
 
+// "Mark event...", appended to the end of the Work pop-up when the window is built, in the
+// group of the items appended there; its key E is served by the window beside MAIN_ACCEL.
+extern const MenuItemResource MarkEventItem;
+
 // The text of a command's item in MENU_1, or nullptr when MENU_1 has no such item.
 const char* MenuResourceText(int command);

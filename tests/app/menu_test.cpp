@@ -87,7 +87,9 @@ TEST_F(WindowTest, MenuOfAFirstStart) {
                                             {204, "&Continue", "C", false},
                                             Sep,
                                             {205, "&Measurement", "", false},
-                                            {206, "&Description", "", false}}));
+                                            {206, "&Description", "", false},
+                                            Sep,
+                                            {208, "Mark &event...", "E", false}}));
   EXPECT_EQ(Popup(w, 2), (std::vector<Item>{{301, "&X axis", "X", false},
                                             {302, "&Y axis", "Y", false},
                                             Sep,

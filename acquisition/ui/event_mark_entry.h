@@ -1,0 +1,46 @@
+#pragma once
+// The entry of an event mark: a small frame in the main window's tool strip, right of the
+// buttons, with the label "Event mark:" and a one-line field of at most 63 characters. It
+// is not modal: the window, its timer and its ticks go on while the user types. Enter
+// hands over the field's text (OnEnter), Escape drops it (OnEscape); either way the owner
+// closes the entry. Typing in the field sends no accelerator of the window. UI thread only.
+
+#include <QFrame>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+class TEventMarkEntry : public QFrame {
+  Q_OBJECT
+
+ public:
+  // Where the entry sits on its parent, the client area: in the tool strip.
+  static constexpr int Left = 545;
+  static constexpr int Top = 23;
+  static constexpr int Width = 380;
+  static constexpr int Height = 23;
+
+  // A child of `parent` (which owns it), hidden.
+  explicit TEventMarkEntry(QWidget& parent);
+
+  // Shows the entry with `text` in the field, all of it selected so that typing replaces
+  // it, and the keyboard focus in the field.
+  void Open(const QString& text);
+  // Hides the entry; the focus, if it was in the field, goes back to the parent.
+  void Close();
+  bool IsOpen() const { return isVisible(); }
+
+  QLineEdit& Field() const { return *Edit; }
+
+  std::function<void(const QString& text)> OnEnter;
+  std::function<void()> OnEscape;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLabel* Label = nullptr;
+  QLineEdit* Edit = nullptr;
+};

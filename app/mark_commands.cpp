@@ -1,0 +1,61 @@
+#include "app/mark_commands.h"
+
+#include <QLineEdit>
+#include <QString>
+
+#include "acquisition/ui/event_mark_entry.h"
+#include "app/ansi_text.h"
+#include "app/main_menu.h"
+#include "app/window_graph.h"
+#include "experiment/experiment.h"
+#include "resources/command_ids.h"
+#include "resources/menu_resource.h"
+#include "units/axis_range.h"
+
+TMarkCommands::TMarkCommands(Experiment& experiment, TRunControl& run, TWindowGraph& graph,
+                             QWidget& client, TMainMenu& menu)
+    : Exp(experiment), Run(run), Graph(graph), EntryWidget(new TEventMarkEntry(client)) {
+  menu.Append(CmRun, MarkEventItem);
+  EntryWidget->OnEnter = [this](const QString& text) { Keep(text); };
+  EntryWidget->OnEscape = [this] { Drop(); };
+}
+
+TMarkCommands::~TMarkCommands() = default;
+
+void TMarkCommands::MarkEvent() {
+  if (EntryWidget->IsOpen() && Noted) {
+    EntryWidget->Field().setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  const std::optional<MarkMoment> moment = Run.MarkMomentNow();
+  if (!moment) return;
+  Noted = Pending{*moment, Exp.Data.At(moment->PointIndex).Time};
+  EntryWidget->Open(FromAnsi(FormatWithUnit(moment->Time.Get(), Exp.TimeAxis)));
+}
+
+void TMarkCommands::Keep(const QString& text) {
+  const std::optional<Pending> noted = Noted;
+  Drop();
+  if (!noted) return;
+  // A new run, New or Open since E replaced the points the mark belonged to.
+  const int index = noted->Moment.PointIndex;
+  if (index >= Exp.Data.Count() || !(Exp.Data.At(index).Time == noted->PointTime)) return;
+
+  EventMark mark;
+  mark.Time = noted->Moment.Time;
+  mark.PointIndex = index;
+  mark.Text = EventMarkText(ToAnsi(text));
+  const std::size_t place = Exp.AddMark(std::move(mark));
+  // While stopped the graph is drawn again whole; while a run goes on the curve must go on
+  // where it stands, so the mark is added to the graph as it is.
+  if (Run.IsStopped()) {
+    Graph.Repaint();
+  } else {
+    Graph.DrawNewMark(place);
+  }
+}
+
+void TMarkCommands::Drop() {
+  Noted.reset();
+  EntryWidget->Close();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Event marks: the command "Mark event..." (208, key E) and the entry it opens. E notes the
+// moment (run control's MarkMomentNow: the elapsed time on the run's time base and the
+// latest point) and opens the entry in the tool strip, its field holding the elapsed time
+// as field 902 writes it; Enter keeps the mark with the moment of E and the typed text,
+// Escape drops it. The entry is not modal, so the run and its ticks go on while the user
+// types, and keeping a mark costs no tick anything (no file is touched: the marks reach
+// their file with the next save).
+
+#include <memory>
+#include <optional>
+
+#include "acquisition/run_control.h"
+
+class QString;
+class QWidget;
+class TEventMarkEntry;
+class TMainMenu;
+class TWindowGraph;
+struct Experiment;
+
+class TMarkCommands {
+ public:
+  // Marks go into `experiment` and onto `graph`; `run` gives the moment; the entry is a
+  // child of `client`; the item "Mark event..." is appended to the Work menu of `menu`.
+  // Everything given must outlive this.
+  TMarkCommands(Experiment& experiment, TRunControl& run, TWindowGraph& graph, QWidget& client,
+                TMainMenu& menu);
+  ~TMarkCommands();
+
+  // 208: opens the entry for a mark at this moment (recording, paused, or stopped or
+  // monitoring with points; without points nothing happens). While the entry is open, E
+  // gives the field the focus back and keeps the first moment.
+  void MarkEvent();
+
+  TEventMarkEntry& Entry() { return *EntryWidget; }
+
+ private:
+  // The moment noted by E, and the time of its point then, to know the points again.
+  struct Pending {
+    MarkMoment Moment;
+    Real6 PointTime;
+  };
+
+  void Keep(const QString& text);
+  void Drop();
+
+  Experiment& Exp;
+  TRunControl& Run;
+  TWindowGraph& Graph;
+  TEventMarkEntry* EntryWidget = nullptr;  // owned by the client area
+  std::optional<Pending> Noted;
+};

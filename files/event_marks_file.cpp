@@ -1,0 +1,392 @@
+#include "files/event_marks_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <system_error>
+
+#include "files/experiment_file.h"
+#include "files/safe_file.h"
+#include "files/text_export.h"
+
+namespace {
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// The UTF-8 of a Latin-1 text.
+void AppendUtf8(std::string& out, std::string_view latin1) {
+  for (const char ch : latin1) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+}
+
+// Decodes the UTF-8 of `line` into code points; false on any invalid sequence (a stray or
+// missing continuation byte, an overlong form, a surrogate, a value beyond U+10FFFF).
+bool DecodeUtf8(std::string_view line, std::vector<char32_t>& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    int length = 0;
+    char32_t value = 0;
+    char32_t least = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2, value = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3, value = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4, value = c & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (line.size() - i < static_cast<std::size_t>(length)) return false;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      value = (value << 6) | (next & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    out.push_back(value);
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+// A time in seconds as the file writes it: digits, optionally a point and more digits, an
+// optional minus sign before them. Nothing else (no exponent, no "inf").
+std::optional<double> ReadSeconds(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<int> ReadIndex(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::string SecondsText(double seconds) {
+  char buffer[64];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 3);
+  if (error != std::errc()) return "0.000";
+  return std::string(buffer, end);
+}
+
+// The written time is rounded to the millisecond; a stored time is a Real6.
+bool AtOrAfter(double time, double limit) {
+  return time >= limit - (0.0005 + 1e-9 * std::max(1.0, std::fabs(limit)));
+}
+
+class TIssueList {
+ public:
+  explicit TIssueList(EventMarksReadResult& result) : Result(result) {}
+  void Add(int line, std::string problem, bool refused) {
+    if (Result.Issues.size() < EventMarksReadResult::MaxIssuesKept) {
+      Result.Issues.push_back({line, std::move(problem), refused});
+    } else {
+      ++Result.MoreIssues;
+    }
+  }
+
+ private:
+  EventMarksReadResult& Result;
+};
+
+// The problem of a mark at `time` on point `index`, or nothing when it lies where its point
+// says.
+std::optional<std::string> PlaceProblem(double time, int index, const DataCollection& data) {
+  if (index >= data.Count()) {
+    return "point " + std::to_string(index) + " is not in the experiment, which has " +
+           std::to_string(data.Count()) + " points";
+  }
+  if (time < 0) return std::string("the time lies before the start of the run");
+  const double pointTime = data.At(index).Time.Get();
+  const bool last = index + 1 == data.Count();
+  const double nextTime = last ? pointTime + MaxMarkAfterLastPoint : data.At(index + 1).Time.Get();
+  if (!AtOrAfter(time, pointTime) || !AtOrAfter(nextTime, time)) {
+    return "the time " + SecondsText(time) + " s lies outside its point's interval (" +
+           SecondsText(pointTime) + " s to " + SecondsText(nextTime) + " s)";
+  }
+  return std::nullopt;
+}
+
+// Reads one line after the first; a mark, or nothing when the line is refused.
+std::optional<EventMark> ReadMarkLine(std::string_view line, int number, const DataCollection& data,
+                                      std::vector<char32_t>& codes, TIssueList& issues) {
+  if (!DecodeUtf8(line, codes)) {
+    issues.Add(number, "the line is not UTF-8 text", true);
+    return std::nullopt;
+  }
+  const std::size_t tab1 = line.find('\t');
+  const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+  if (tab2 == std::string_view::npos) {
+    issues.Add(number, "the line is not a time, a point index and a text separated by tabs",
+               true);
+    return std::nullopt;
+  }
+  const std::optional<double> time = ReadSeconds(line.substr(0, tab1));
+  if (!time) {
+    issues.Add(number, "the time is not a number of seconds", true);
+    return std::nullopt;
+  }
+  const std::optional<int> index = ReadIndex(line.substr(tab1 + 1, tab2 - tab1 - 1));
+  if (!index) {
+    issues.Add(number, "the point index is not a whole number", true);
+    return std::nullopt;
+  }
+  if (std::optional<std::string> problem = PlaceProblem(*time, *index, data)) {
+    issues.Add(number, std::move(*problem), true);
+    return std::nullopt;
+  }
+
+  // The text: the code points after the second tab, as Latin-1.
+  const std::size_t skip = static_cast<std::size_t>(
+      std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(tab2) + 1,
+                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  std::string text;
+  bool controls = false;
+  bool beyondLatin1 = false;
+  for (std::size_t k = skip; k < codes.size(); ++k) {
+    const char32_t code = codes[k];
+    if (code > 0xFF) {
+      beyondLatin1 = true;
+      text.push_back('?');
+    } else if (IsEventMarkControl(static_cast<unsigned char>(code))) {
+      controls = true;
+      text.push_back(' ');
+    } else {
+      text.push_back(static_cast<char>(static_cast<unsigned char>(code)));
+    }
+  }
+  if (controls) issues.Add(number, "control characters in the text became spaces", false);
+  if (beyondLatin1) issues.Add(number, "characters beyond Latin-1 in the text became '?'", false);
+  if (text.size() > EventMarkTextLimit) {
+    issues.Add(number,
+               "the text is longer than " + std::to_string(EventMarkTextLimit) +
+                   " characters and was cut",
+               false);
+  }
+  EventMark mark;
+  mark.Time = WriteReal6(*time);
+  mark.PointIndex = *index;
+  mark.Text = EventMarkText(text);
+  return mark;
+}
+
+bool Exists(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found &&
+         !ec;
+}
+
+// The save of `bytes` to `file` with the marks file `marksFile` made to match `marks`.
+FileResult WriteWithMarks(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                          const std::filesystem::path& marksFile,
+                          std::span<const EventMark> marks) {
+  if (marks.empty()) {
+    if (!IsEventMarksFile(marksFile)) return WriteFileSafely(file, bytes);
+    return WriteFilePairSafely(file, bytes, CompanionChange{marksFile, std::nullopt});
+  }
+  if (Exists(marksFile) && !IsEventMarksFile(marksFile)) {
+    return FileResult::Failure(FileResult::Code::Refused, marksFile,
+                               "a file of that name is there and holds no event marks");
+  }
+  const std::string text = EventMarksText(marks);
+  const std::span<const std::uint8_t> marksBytes(
+      reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  return WriteFilePairSafely(file, bytes, CompanionChange{marksFile, marksBytes});
+}
+
+// The marks file's bytes, for the free-space check.
+std::uint64_t MarksFileSpace(std::span<const EventMark> marks) {
+  if (marks.empty()) return 0;
+  std::uint64_t size = EventMarksFirstLine.size() + 1;
+  for (const EventMark& mark : marks) size += 32 + 2 * mark.Text.size();
+  return size;
+}
+
+}  // namespace
+
+std::filesystem::path MarksFileFor(const std::filesystem::path& experimentFile) {
+  std::filesystem::path marks = experimentFile;
+  marks.replace_extension(".marks");
+  if (marks == experimentFile) marks += ".marks";
+  return marks;
+}
+
+std::filesystem::path MarksTextFileFor(const std::filesystem::path& textFile) {
+  std::filesystem::path marks = textFile;
+  marks.replace_extension(".marks.txt");
+  return marks;
+}
+
+std::string EventMarksText(std::span<const EventMark> marks) {
+  std::string out(EventMarksFirstLine);
+  out.push_back('\n');
+  for (const EventMark& mark : marks) {
+    out += SecondsText(mark.Time.Get());
+    out.push_back('\t');
+    out += std::to_string(mark.PointIndex);
+    out.push_back('\t');
+    // Kept as a mark keeps its text, whatever was put into the record.
+    AppendUtf8(out, EventMarkText(mark.Text));
+    out.push_back('\n');
+  }
+  return out;
+}
+
+EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
+                                     const DataCollection& data,
+                                     const std::filesystem::path& file) {
+  EventMarksReadResult result;
+  result.Present = true;
+  result.Result = FileResult::Success(file);
+  auto refuse = [&](std::string reason) {
+    result.Result = FileResult::Failure(FileResult::Code::Damaged, file, std::move(reason));
+    result.Marks.clear();
+    result.Issues.clear();
+    return result;
+  };
+  if (bytes.size() > MaxEventMarksFileSize) {
+    return refuse("it is larger than " + std::to_string(MaxEventMarksFileSize >> 20) + " MB");
+  }
+  std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (rest.empty()) return refuse("it is empty");
+  if (rest.substr(0, Utf8Bom.size()) == Utf8Bom) rest.remove_prefix(Utf8Bom.size());
+
+  auto takeLine = [&rest] {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  };
+  const std::string_view first = takeLine();
+  if (first != EventMarksFirstLine) {
+    if (first.substr(0, EventMarksFormatName.size()) == EventMarksFormatName) {
+      return refuse("its first line names a version of the event marks format that this program "
+                    "does not read");
+    }
+    return refuse("it is not an event marks file");
+  }
+
+  TIssueList issues(result);
+  std::vector<char32_t> codes;
+  for (int number = 2; !rest.empty(); ++number) {
+    const std::string_view line = takeLine();
+    if (line.empty()) continue;
+    if (result.Marks.size() >= MaxEventMarks) {
+      issues.Add(number, "more than " + std::to_string(MaxEventMarks) + " marks", true);
+      continue;
+    }
+    if (std::optional<EventMark> mark = ReadMarkLine(line, number, data, codes, issues)) {
+      result.Marks.push_back(std::move(*mark));
+    }
+  }
+  std::stable_sort(result.Marks.begin(), result.Marks.end(),
+                   [](const EventMark& a, const EventMark& b) { return a.Time.Get() < b.Time.Get(); });
+  return result;
+}
+
+EventMarksReadResult ReadEventMarksFile(const std::filesystem::path& file,
+                                        const DataCollection& data) {
+  std::vector<std::uint8_t> bytes;
+  // One byte more than the largest file shows a file that is too large.
+  const FileResult read = ReadFileBytes(file, MaxEventMarksFileSize + 1, bytes);
+  if (!read) {
+    EventMarksReadResult result;
+    result.Present = !IsMissingFile(read);
+    result.Result = result.Present ? read : FileResult::Success(file);
+    return result;
+  }
+  return ParseEventMarks(bytes, data, file);
+}
+
+bool IsEventMarksFile(const std::filesystem::path& file) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(file, Utf8Bom.size() + EventMarksFormatName.size(), bytes)) return false;
+  std::string_view start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (start.substr(0, Utf8Bom.size()) == Utf8Bom) start.remove_prefix(Utf8Bom.size());
+  // Without a BOM the read took three bytes of the next line: only the name counts.
+  return start.substr(0, EventMarksFormatName.size()) == EventMarksFormatName;
+}
+
+std::string EventMarksReadResult::Report(std::size_t maxLines) const {
+  const std::string name = "\"" + Result.File.filename().string() + "\"";
+  if (!Result) return "The event marks in " + name + " were not read: " + Result.Reason + ".";
+  std::string text = "Some event marks in " + name + " were changed or left out:";
+  std::size_t shown = 0;
+  for (const EventMarkIssue& issue : Issues) {
+    if (shown == maxLines) break;
+    text += "\nline " + std::to_string(issue.Line) + ": " + issue.Problem +
+            (issue.Refused ? " (left out)" : "");
+    ++shown;
+  }
+  const std::size_t more = Issues.size() - shown + MoreIssues;
+  if (more > 0) text += "\nand " + std::to_string(more) + " more";
+  return text;
+}
+
+FileResult SaveExperimentWithMarks(const std::filesystem::path& file, const DataCollection& data,
+                                   const MethodRecord& method, std::span<const EventMark> marks,
+                                   TFreeSpace& space) {
+  if (!HasFreeSpace(file, ExperimentSaveFreeSpace + MarksFileSpace(marks), space)) {
+    return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
+  }
+  if (data.Count() > MaxFilePoints) {
+    return FileResult::Failure(
+        FileResult::Code::Refused, file,
+        "an experiment file holds at most " + std::to_string(MaxFilePoints) + " points");
+  }
+  return WriteWithMarks(file, ExperimentFileBytes(data, method), MarksFileFor(file), marks);
+}
+
+FileResult ExportTextWithMarks(const std::filesystem::path& file, const DataCollection& data,
+                               const MethodRecord& method, const AxisRange& timeAxis,
+                               const AxisRange& capacitanceAxis, std::span<const EventMark> marks,
+                               TFreeSpace& space) {
+  const std::uint64_t needed =
+      TextExportFreeSpace(static_cast<std::uint64_t>(data.Count())) + MarksFileSpace(marks);
+  if (!HasFreeSpace(file, needed, space)) {
+    return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
+  }
+  const std::string text = ExportTextBytes(data, method, timeAxis, capacitanceAxis);
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size());
+  return WriteWithMarks(file, bytes, MarksTextFileFor(file), marks);
+}

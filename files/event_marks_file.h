@@ -1,0 +1,121 @@
+#pragma once
+// The event marks of an experiment, kept in a text file beside it: "run1.frm" has its marks
+// in "run1.marks", and a text export "run1.txt" has them in "run1.marks.txt". The
+// experiment file and the text export themselves never change for marks.
+//
+// Layout: UTF-8, every line ended by LF (a reader also takes CR LF):
+//
+//   Kestrom event marks, version 1
+//   <time><TAB><point index><TAB><text>       one line per mark, in time order
+//
+// time: seconds on the run's time base with 3 decimals ("12.345"); point index: the latest
+// point stored when the mark was made, 0-based, in decimal; text: the rest of the line, at
+// most 63 characters. The program's texts are 8-bit Latin-1: each is written as the UTF-8
+// of its Latin-1 characters, and read back to Latin-1, a character beyond Latin-1 (a file
+// edited elsewhere) becoming '?'.
+//
+// The reader takes outside input and trusts none of it. A file that is not a marks file of
+// this version, is empty or is larger than MaxEventMarksFileSize is refused whole. Otherwise
+// each line stands on its own:
+//   - refused, with its line number: invalid UTF-8, fewer than three tab-separated fields,
+//     a time or index that is no number, a point the experiment does not hold, a time
+//     before 0 or outside the interval of its point (from its point's time to the next
+//     point's, or at most MaxMarkAfterLastPoint seconds after the last point), and every
+//     mark after the first MaxEventMarks;
+//   - kept and changed, with its line number: control characters in the text (each becomes
+//     a space), characters beyond Latin-1 ('?'), a text longer than 63 characters (cut);
+//   - kept as they are: marks out of time order (sorted, a stable sort), marks of the same
+//     time; empty lines are passed over.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/file_result.h"
+#include "files/free_space.h"
+#include "records/data_collection.h"
+#include "records/event_mark.h"
+#include "records/method_record.h"
+#include "units/axis_range.h"
+
+inline constexpr std::string_view EventMarksFormatName = "Kestrom event marks";
+inline constexpr std::string_view EventMarksFirstLine = "Kestrom event marks, version 1";
+inline constexpr std::size_t MaxEventMarksFileSize = std::size_t{4} << 20;
+inline constexpr std::size_t MaxEventMarks = 10000;
+// A mark made after the latest tick comes before the next one: at most one measurement
+// period (100 s at the longest) and a late tick's second.
+inline constexpr double MaxMarkAfterLastPoint = 101.0;
+
+// "run1.frm" -> "run1.marks"; a file already named *.marks gets a second ".marks".
+std::filesystem::path MarksFileFor(const std::filesystem::path& experimentFile);
+// "run1.txt" -> "run1.marks.txt".
+std::filesystem::path MarksTextFileFor(const std::filesystem::path& textFile);
+
+// The file's bytes for `marks` (in the order given): the first line and one line a mark.
+std::string EventMarksText(std::span<const EventMark> marks);
+
+// A line of a marks file that was refused or changed. Problem is ASCII text.
+struct EventMarkIssue {
+  int Line = 0;  // 1 is the first line
+  std::string Problem;
+  bool Refused = false;  // the line gave no mark (else its mark was kept, changed)
+  friend bool operator==(const EventMarkIssue&, const EventMarkIssue&) = default;
+};
+
+struct EventMarksReadResult {
+  static constexpr std::size_t MaxIssuesKept = 100;
+
+  bool Present = false;  // there was a file of that name
+  // Ok (also when lines were refused or changed: see Issues), CannotRead, or Damaged when
+  // the file was refused whole (no marks).
+  FileResult Result;
+  std::vector<EventMark> Marks;        // in time order
+  std::vector<EventMarkIssue> Issues;  // the first MaxIssuesKept, in line order
+  std::size_t MoreIssues = 0;          // issues beyond those
+
+  // A file that was there but gave its marks not as they stand: refused, unreadable, or
+  // with issues.
+  bool NeedsReport() const { return Present && (!Result || !Issues.empty()); }
+  // The text telling the user so, naming the file (its name in the system's encoding):
+  //   The event marks in "run1.marks" were not read: it is not an event marks file.
+  //   Some event marks in "run1.marks" were changed or left out:
+  //   line 3: the point index is not a whole number (left out)
+  // At most `maxLines` issue lines, then "and N more".
+  std::string Report(std::size_t maxLines = 8) const;
+};
+
+// Reads marks from the bytes of a whole file, for the experiment whose points are `data`.
+// `file` only names the file in the result.
+EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
+                                     const DataCollection& data,
+                                     const std::filesystem::path& file = {});
+
+// Reads the marks file `file` (opened for reading only). A missing file is no failure:
+// Present false, Ok, no marks. Blocks while the file is read.
+EventMarksReadResult ReadEventMarksFile(const std::filesystem::path& file,
+                                        const DataCollection& data);
+
+// True when `file` is there and its first line names the marks format (any version): a
+// file that a save may replace or remove. Anything else beside an experiment is left alone.
+bool IsEventMarksFile(const std::filesystem::path& file);
+
+// Save: the experiment file (exactly as SaveExperimentFile writes it) and its marks file
+// in one save (WriteFilePairSafely: a failure leaves both as they were). Without marks, a
+// marks file of the format beside it is removed in the same save, and anything else there
+// is left alone. With marks, a file of the marks file's name that is not a marks file
+// refuses the save (Refused, naming it): it is not the program's to replace. FullDisk as
+// for SaveExperimentFile, asking for the marks file's bytes as well.
+FileResult SaveExperimentWithMarks(const std::filesystem::path& file, const DataCollection& data,
+                                   const MethodRecord& method, std::span<const EventMark> marks,
+                                   TFreeSpace& space = SystemFreeSpace());
+
+// Save as text: the text export (exactly as ExportText writes it) and, with the same rules
+// as SaveExperimentWithMarks, the marks in MarksTextFileFor(file).
+FileResult ExportTextWithMarks(const std::filesystem::path& file, const DataCollection& data,
+                               const MethodRecord& method, const AxisRange& timeAxis,
+                               const AxisRange& capacitanceAxis, std::span<const EventMark> marks,
+                               TFreeSpace& space = SystemFreeSpace());
