@@ -64,3 +64,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+EventMark MarkAt(double time, const char* text) {
+  EventMark m;
+  m.Time = WriteReal6(time);
+  m.Text = text;
+  return m;
+}
+
+// Marks stay in time order whatever order they are made in; marks of one time keep the
+// order they were made in; each is a change the save question asks about.
+TEST(ExperimentMarks, KeptInTimeOrderAndCountedAsAChange) {
+  Experiment e;
+  EXPECT_EQ(e.AddMark(MarkAt(5, "b")), 0u);
+  EXPECT_TRUE(e.DataModified);
+  e.DataModified = false;
+  EXPECT_EQ(e.AddMark(MarkAt(2, "a")), 0u);
+  EXPECT_EQ(e.AddMark(MarkAt(5, "c")), 2u);
+  EXPECT_EQ(e.AddMark(MarkAt(9, "d")), 3u);
+  EXPECT_EQ(e.AddMark(MarkAt(5, "e")), 3u);
+  EXPECT_TRUE(e.DataModified);
+  std::string order;
+  for (const EventMark& m : e.Marks) order += m.Text;
+  EXPECT_EQ(order, "abced");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/event_marks_file.h"
 #include "files/experiment_file.h"
 #include "files/text_export.h"
 #include "tests/files/file_test_support.h"
@@ -204,5 +205,90 @@ INSTANTIATE_TEST_SUITE_P(Files, KestromExportUsage,
                                            UsageCase{"UnknownOption", {"--frobnicate", "a.frm"}},
                                            UsageCase{"TooManyArguments", {"a.frm", "b.txt", "c"}}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- The event marks beside the experiment
+
+class KestromExportMarks : public KestromExport {
+ protected:
+  void SetUp() override {
+    KestromExport::SetUp();
+    if (IsSkipped()) return;
+    EventMark a;
+    a.Time = WriteReal6(12.5);
+    a.PointIndex = 0;
+    a.Text = "protein added";
+    EventMark b;
+    b.Time = WriteReal6(90.5);
+    b.PointIndex = 1;
+    b.Text = "K\xE4lte";
+    Marks = {a, b};
+  }
+  std::string SaveWithMarks() {
+    TFixedFreeSpace plenty(1u << 30);
+    EXPECT_TRUE(SaveExperimentWithMarks(Dir / "run.frm", Data, Method, Marks, plenty));
+    return (Dir / "run.frm").string();
+  }
+  std::vector<EventMark> Marks;
+};
+
+TEST_F(KestromExportMarks, WritesTheMarksBesideTheTextAndSaysSo) {
+  const std::string frm = SaveWithMarks();
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(ReadText(Dir / "out.txt"), Expected(Method, "0", "100 s", "0", "5 nF"));
+  EXPECT_EQ(ReadText(Dir / "out.marks.txt"), ReadText(Dir / "run.marks"));
+  EXPECT_EQ(ReadText(Dir / "out.marks.txt"),
+            "Kestrom event marks, version 1\n12.500\t0\tprotein added\n90.500\t1\tK\xC3\xA4lte\n");
+  EXPECT_EQ(run.Err, "kestrom-export: wrote the 2 event marks of " + (Dir / "run.marks").string() +
+                         " to " + (Dir / "out.marks.txt").string() + "\n");
+}
+
+TEST_F(KestromExportMarks, ToStandardOutputTheMarksAreNotWrittenAndThatIsSaid) {
+  const std::string frm = SaveWithMarks();
+  const ExportRun run = RunExport(Dir, {frm});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, Expected(Method, "0", "100 s", "0", "5 nF"));
+  EXPECT_EQ(run.Err, "kestrom-export: the 2 event marks of " + (Dir / "run.marks").string() +
+                         " are not written: the text goes to standard output\n");
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"run.frm", "run.marks"}));
+}
+
+TEST_F(KestromExportMarks, DamagedMarksAreWarnedAboutAndTheTextIsWrittenAllTheSame) {
+  const std::string frm = SaveWithMarks();
+  WriteAll(Dir / "run.marks", {'n', 'o', 't', 'e', 's', '\n'});
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "kestrom-export: warning: The event marks in \"run.marks\" were not read: it "
+                     "is not an event marks file.\n");
+  EXPECT_EQ(ReadText(Dir / "out.txt"), Expected(Method, "0", "100 s", "0", "5 nF"));
+  EXPECT_FALSE(fs::exists(Dir / "out.marks.txt"));
+  // A line that is refused leaves the others.
+  const std::string text = "Kestrom event marks, version 1\n12.500\t0\tkept\n12.500\t7\tgone\n";
+  WriteAll(Dir / "run.marks", Bytes(text.begin(), text.end()));
+  const ExportRun partly = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(partly.Status, 0);
+  EXPECT_NE(partly.Err.find("line 3: point 7 is not in the experiment"), std::string::npos)
+      << partly.Err;
+  EXPECT_EQ(ReadText(Dir / "out.marks.txt"), "Kestrom event marks, version 1\n12.500\t0\tkept\n");
+}
+
+TEST_F(KestromExportMarks, MarksOfAnEarlierExportGoWhenTheExperimentHasNone) {
+  const std::string frm = SaveWithMarks();
+  ASSERT_EQ(RunExport(Dir, {frm, (Dir / "out.txt").string()}).Status, 0);
+  fs::remove(Dir / "run.marks");
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "kestrom-export: removed " + (Dir / "out.marks.txt").string() + ": " + frm +
+                         " has no event marks\n");
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"out.txt", "run.frm"}));
+}
+
+TEST_F(KestromExportMarks, NeverWritesOverTheMarksFile) {
+  const std::string frm = SaveWithMarks();
+  const std::string before = ReadText(Dir / "run.marks");
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "run.marks").string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(ReadText(Dir / "run.marks"), before);
+}
 
 }  // namespace

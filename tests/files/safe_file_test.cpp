@@ -323,4 +323,86 @@ TEST(FileResult, TheFullDiskMessageIsTheProgramsText) {
   EXPECT_FALSE(r);
 }
 
+// ---- A pair of files in one save
+
+std::span<const std::uint8_t> Span(const Bytes& b) { return b; }
+
+TEST(SafeFilePair, ReplacesBothOrRemovesTheCompanionAndLeavesNoTemporaryFile) {
+  TTempDir dir;
+  const Bytes one{1}, two{2, 2};
+  ASSERT_TRUE(WriteFilePairSafely(dir / "a.frm", one, {dir / "a.marks", Span(two)}));
+  EXPECT_EQ(ReadAll(dir / "a.frm"), one);
+  EXPECT_EQ(ReadAll(dir / "a.marks"), two);
+  ASSERT_TRUE(WriteFilePairSafely(dir / "a.frm", two, {dir / "a.marks", Span(one)}));
+  EXPECT_EQ(ReadAll(dir / "a.frm"), two);
+  EXPECT_EQ(ReadAll(dir / "a.marks"), one);
+  ASSERT_TRUE(WriteFilePairSafely(dir / "a.frm", one, {dir / "a.marks", std::nullopt}));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.frm"});
+  // A companion to remove that is not there is no failure.
+  ASSERT_TRUE(WriteFilePairSafely(dir / "a.frm", two, {dir / "a.marks", std::nullopt}));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.frm"});
+}
+
+// The companion cannot be put in place (a directory with something in it has its name)
+// after the target was: the target is taken back.
+TEST(SafeFilePair, ACompanionThatCannotBePutInPlaceTakesTheTargetBack) {
+  TTempDir dir;
+  fs::create_directories(dir / "a.marks" / "inside");
+  WriteAll(dir / "a.frm", {7, 7, 7});
+  ASSERT_EQ(::chmod((dir / "a.frm").c_str(), 0640), 0);
+  const Bytes bytes{1}, marks{2};
+  const FileResult r = WriteFilePairSafely(dir / "a.frm", bytes, {dir / "a.marks", Span(marks)});
+  EXPECT_EQ(r.Status, FileResult::Code::CannotWrite);
+  EXPECT_EQ(r.File, dir / "a.marks");
+  EXPECT_EQ(ReadAll(dir / "a.frm"), (Bytes{7, 7, 7}));
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "a.frm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_TRUE(fs::is_directory(dir / "a.marks" / "inside"));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.frm", "a.marks"}));
+  // A target that was not there is not there afterwards.
+  const FileResult fresh =
+      WriteFilePairSafely(dir / "b.frm", bytes, {dir / "a.marks", Span(marks)});
+  EXPECT_FALSE(fresh);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.frm", "a.marks"}));
+}
+
+TEST(SafeFilePair, AWriteThatFailsPartWayChangesNeither) {
+  TTempDir dir;
+  WriteAll(dir / "a.frm", {7});
+  WriteAll(dir / "a.marks", {8});
+  const Bytes small(100, 1), large(5000, 2);
+  for (const bool companionTooLarge : {false, true}) {
+    FileResult r;
+    {
+      TFileSizeLimit limit(1000);
+      r = companionTooLarge
+              ? WriteFilePairSafely(dir / "a.frm", small, {dir / "a.marks", Span(large)})
+              : WriteFilePairSafely(dir / "a.frm", large, {dir / "a.marks", Span(small)});
+    }
+    EXPECT_EQ(r.Status, FileResult::Code::CannotWrite) << companionTooLarge;
+    EXPECT_EQ(r.File, companionTooLarge ? dir / "a.marks" : dir / "a.frm");
+    EXPECT_EQ(ReadAll(dir / "a.frm"), Bytes{7});
+    EXPECT_EQ(ReadAll(dir / "a.marks"), Bytes{8});
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.frm", "a.marks"}));
+  }
+}
+
+TEST(SafeFilePair, FollowsLinksOfFilesItReplacesAndRemovesALinkItself) {
+  TTempDir dir;
+  WriteAll(dir / "real.frm", {1});
+  WriteAll(dir / "real.marks", {1});
+  fs::create_symlink("real.frm", dir / "a.frm");
+  fs::create_symlink("real.marks", dir / "a.marks");
+  const Bytes two{2};
+  ASSERT_TRUE(WriteFilePairSafely(dir / "a.frm", two, {dir / "a.marks", Span(two)}));
+  EXPECT_TRUE(fs::is_symlink(dir / "a.frm"));
+  EXPECT_TRUE(fs::is_symlink(dir / "a.marks"));
+  EXPECT_EQ(ReadAll(dir / "real.frm"), two);
+  EXPECT_EQ(ReadAll(dir / "real.marks"), two);
+  ASSERT_TRUE(WriteFilePairSafely(dir / "a.frm", two, {dir / "a.marks", std::nullopt}));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "a.marks")));
+  EXPECT_EQ(ReadAll(dir / "real.marks"), two);
+}
+
 }  // namespace
