@@ -65,9 +65,11 @@ bool DecodeUtf8(std::string_view line, std::vector<char32_t>& out) {
 }
 
 // A time in seconds as the file writes it: digits, optionally a point and more digits, an
-// optional minus sign before them. Nothing else (no exponent, no "inf").
+// optional minus sign before them, nothing else (no exponent, no "inf"), at most
+// MaxMarkSeconds. It is kept to the millisecond the file holds, so that a mark reads back
+// as it was written.
 std::optional<double> ReadSeconds(std::string_view text) {
-  if (text.empty() || text.size() > 20) return std::nullopt;
+  if (text.empty() || text.size() > 24) return std::nullopt;
   std::size_t i = text[0] == '-' ? 1 : 0;
   std::size_t digits = 0;
   bool point = false;
@@ -83,10 +85,11 @@ std::optional<double> ReadSeconds(std::string_view text) {
   if (digits == 0) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+  if (error != std::errc() || end != text.data() + text.size() ||
+      !(std::fabs(value) <= MaxMarkSeconds)) {
     return std::nullopt;
   }
-  return value;
+  return std::round(value * 1000.0) / 1000.0;
 }
 
 std::optional<int> ReadIndex(std::string_view text) {
@@ -161,7 +164,7 @@ std::optional<EventMark> ReadMarkLine(std::string_view line, int number, const D
   }
   const std::optional<double> time = ReadSeconds(line.substr(0, tab1));
   if (!time) {
-    issues.Add(number, "the time is not a number of seconds", true);
+    issues.Add(number, "the time is not a number of seconds (at most 10^9)", true);
     return std::nullopt;
   }
   const std::optional<int> index = ReadIndex(line.substr(tab1 + 1, tab2 - tab1 - 1));

@@ -8,7 +8,8 @@
 //   Kestrom event marks, version 1
 //   <time><TAB><point index><TAB><text>       one line per mark, in time order
 //
-// time: seconds on the run's time base with 3 decimals ("12.345"); point index: the latest
+// time: seconds on the run's time base with 3 decimals ("12.345"; a reader keeps a time to
+// the millisecond, whatever decimals it was given); point index: the latest
 // point stored when the mark was made, 0-based, in decimal; text: the rest of the line, at
 // most 63 characters. The program's texts are 8-bit Latin-1: each is written as the UTF-8
 // of its Latin-1 characters, and read back to Latin-1, a character beyond Latin-1 (a file
@@ -18,7 +19,8 @@
 // this version, is empty or is larger than MaxEventMarksFileSize is refused whole. Otherwise
 // each line stands on its own:
 //   - refused, with its line number: invalid UTF-8, fewer than three tab-separated fields,
-//     a time or index that is no number, a point the experiment does not hold, a time
+//     a time that is no number of at most MaxMarkSeconds seconds, an index that is no
+//     number, a point the experiment does not hold, a time
 //     before 0 or outside the interval of its point (from its point's time to the next
 //     point's, or at most MaxMarkAfterLastPoint seconds after the last point), and every
 //     mark after the first MaxEventMarks;
@@ -49,6 +51,8 @@ inline constexpr std::size_t MaxEventMarks = 10000;
 // A mark made after the latest tick comes before the next one: at most one measurement
 // period (100 s at the longest) and a late tick's second.
 inline constexpr double MaxMarkAfterLastPoint = 101.0;
+// The largest time a marks file holds (about 31 years).
+inline constexpr double MaxMarkSeconds = 1e9;
 
 // "run1.frm" -> "run1.marks"; a file already named *.marks gets a second ".marks".
 std::filesystem::path MarksFileFor(const std::filesystem::path& experimentFile);

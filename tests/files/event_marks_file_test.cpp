@@ -95,6 +95,22 @@ TEST(MarksFileBytes, ReadBackAsWritten) {
   EXPECT_EQ(read.Marks, marks);
 }
 
+// A point's time is a Real6, a mark's time in the file a whole millisecond: a mark made at
+// its point, or at the next one, still belongs to it once it is read back.
+TEST(MarksFileBytes, AMarkAtAPointBetweenMillisecondsReadsBack) {
+  DataCollection data;
+  data.Add(TDataPoint(1.0004, 1));
+  data.Add(TDataPoint(2.0006, 2));
+  const std::vector<EventMark> marks = {Mark(1.0004, 0, "at"), Mark(2.0006, 0, "next")};
+  const std::string text = EventMarksText(marks);
+  EXPECT_EQ(text, Header + "1.000\t0\tat\n2.001\t0\tnext\n");
+  const EventMarksReadResult read = Parse(text, data);
+  EXPECT_TRUE(read.Issues.empty()) << read.Report();
+  ASSERT_EQ(read.Marks.size(), 2u);
+  // Written again, the same bytes.
+  EXPECT_EQ(EventMarksText(read.Marks), text);
+}
+
 TEST(MarkText, ControlCharactersBecomeSpacesAndTheTextIsCut) {
   EXPECT_EQ(EventMarkText("a\tb\nc\x7F" "d\x85" "e\xA0"), "a b c d e\xA0");
   EXPECT_EQ(EventMarkText(std::string(70, 'y')), std::string(63, 'y'));
@@ -141,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EmptyText", "2.000\t1\t", Mark(2, 1, ""), ""},
         LineCase{"WindowsLineEnd", "2.000\t1\tx\r", Mark(2, 1, "x"), ""},
         LineCase{"FewerDecimals", "2.5\t1\tx", Mark(2.5, 1, "x"), ""},
-        LineCase{"RoundedToItsPoint", "0.9995\t0\tx", Mark(0.9995, 0, "x"), ""},
+        LineCase{"ToTheMillisecond", "1.23449\t0\tx", Mark(1.234, 0, "x"), ""},
+        LineCase{"RoundedToItsPoint", "0.99951\t0\tx", Mark(1, 0, "x"), ""},
         LineCase{"WithinALastPeriod", "103.000\t2\tx", Mark(103, 2, "x"), ""},
         LineCase{"ControlCharacters", "2.000\t1\ta\x01" "b\tc\xC2\x85", Mark(2, 1, "a b c "),
                  "control characters"},
@@ -158,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TimeExponent", "2e0\t1\tx", std::nullopt, "the time is not"},
         LineCase{"TimeInfinite", "inf\t1\tx", std::nullopt, "the time is not"},
         LineCase{"TimeTwoPoints", "2.0.0\t1\tx", std::nullopt, "the time is not"},
+        LineCase{"TimeTooLarge", "1000000000.001\t2\tx", std::nullopt, "the time is not"},
         LineCase{"IndexNegative", "2.000\t-1\tx", std::nullopt, "the point index is not"},
         LineCase{"IndexFraction", "2.000\t1.0\tx", std::nullopt, "the point index is not"},
         LineCase{"IndexHuge", "2.000\t9999999999\tx", std::nullopt, "the point index is not"},

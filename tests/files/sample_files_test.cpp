@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/event_marks_file.h"
 #include "files/experiment_file.h"
 #include "files/method_slots.h"
 #include "files/settings_file.h"
@@ -53,6 +54,25 @@ TEST(SampleFiles, TheExperimentIsWhatTheWriterWrites) {
   const ExperimentLoadResult r = ParseExperimentBytes(bytes);
   ASSERT_TRUE(r.Result.Ok()) << r.Result.Reason;
   EXPECT_EQ(ExperimentFileBytes(r.Data, r.Method), bytes);
+}
+
+TEST(SampleFiles, TheMarksOfTheExperimentAreThreeAndWhatTheWriterWrites) {
+  const ExperimentLoadResult experiment = LoadExperimentFile(Sample("five_points.frm"));
+  ASSERT_TRUE(experiment.Result.Ok());
+  const EventMarksReadResult r = ReadEventMarksFile(Sample("five_points.marks"), experiment.Data);
+  ASSERT_TRUE(r.Result.Ok()) << r.Result.Reason;
+  EXPECT_TRUE(r.Issues.empty()) << r.Report();
+  ASSERT_EQ(r.Marks.size(), 3u);
+  const double times[] = {5.1, 5.6, 6.0};
+  const int points[] = {0, 2, 4};
+  const char* texts[] = {"solvent painted", "K\xE4lte, 10 \xB5M peptide", "stirred"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.Marks[i].Time, WriteReal6(times[i]));
+    EXPECT_EQ(r.Marks[i].PointIndex, points[i]);
+    EXPECT_EQ(r.Marks[i].Text, texts[i]);
+  }
+  EXPECT_EQ(EventMarksText(r.Marks), ReadText(Sample("five_points.marks")));
 }
 
 TEST(SampleFiles, TheSettingsHoldThreeMethodsTheMiddleOneChecked) {
