@@ -138,8 +138,7 @@ CommandOutcome TRunControl::Run() {
   Host.LiftPen();
   // A fresh collection of the program's own size: a loaded file may have brought a smaller
   // limit, which would end the new run early.
-  Exp.Data = DataCollection();
-  Exp.Marks.clear();
+  Exp.ReplaceData(DataCollection());
   Host.SetCaption("Kestrom");
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();

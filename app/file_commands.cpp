@@ -106,8 +106,7 @@ void TFileCommands::ResetData() {
   Run.Stop();
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
-  Exp.Data = DataCollection();  // the program's own capacity again, whatever a file had
-  Exp.Marks.clear();
+  Exp.ReplaceData(DataCollection());  // the program's own capacity again, whatever a file had
   Texts.SetStatusText(StatusTime, "");
   Texts.SetStatusText(StatusCount, "");
   Exp.DataModified = false;
@@ -200,8 +199,7 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   SelectMethod();
   DialogState.ExperimentFilterIndex = 1;
   // Run control holds the experiment: the collection object stays, its contents go.
-  Exp.Data = std::move(loaded.Data);
-  Exp.Marks = std::move(marks.Marks);
+  Exp.ReplaceData(std::move(loaded.Data), std::move(marks.Marks));
   Exp.Method = loaded.Method;
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);

@@ -29,7 +29,7 @@ void TMarkCommands::MarkEvent() {
   }
   const std::optional<MarkMoment> moment = Run.MarkMomentNow();
   if (!moment) return;
-  Noted = Pending{*moment, Exp.Data.At(moment->PointIndex).Time};
+  Noted = Pending{*moment, Exp.DataGeneration};
   EntryWidget->Open(FromAnsi(FormatWithUnit(moment->Time.Get(), Exp.TimeAxis)));
 }
 
@@ -39,7 +39,7 @@ void TMarkCommands::Keep(const QString& text) {
   if (!noted) return;
   // A new run, New or Open since E replaced the points the mark belonged to.
   const int index = noted->Moment.PointIndex;
-  if (index >= Exp.Data.Count() || !(Exp.Data.At(index).Time == noted->PointTime)) return;
+  if (noted->Generation != Exp.DataGeneration || index >= Exp.Data.Count()) return;
 
   EventMark mark;
   mark.Time = noted->Moment.Time;

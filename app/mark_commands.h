@@ -7,6 +7,7 @@
 // types, and keeping a mark costs no tick anything (no file is touched: the marks reach
 // their file with the next save).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -36,10 +37,10 @@ class TMarkCommands {
   TEventMarkEntry& Entry() { return *EntryWidget; }
 
  private:
-  // The moment noted by E, and the time of its point then, to know the points again.
+  // The moment noted by E, and which points it was noted on.
   struct Pending {
     MarkMoment Moment;
-    Real6 PointTime;
+    std::uint64_t Generation = 0;
   };
 
   void Keep(const QString& text);

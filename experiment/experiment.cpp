@@ -10,6 +10,12 @@ bool Experiment::ParseAxes() {
   return time && capacitance;
 }
 
+void Experiment::ReplaceData(DataCollection data, std::vector<EventMark> marks) {
+  Data = std::move(data);
+  Marks = std::move(marks);
+  ++DataGeneration;
+}
+
 std::size_t Experiment::AddMark(EventMark mark) {
   const auto place =
       std::upper_bound(Marks.begin(), Marks.end(), mark.Time.Get(),

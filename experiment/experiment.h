@@ -7,9 +7,10 @@
 // used on the window's one thread.
 //
 // The event marks belong to the points: whatever replaces or clears the points (a new run,
-// New, Open) replaces or clears the marks with them.
+// New, Open) does it through ReplaceData, which replaces the marks with them.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct Experiment {
 
   // The event marks, in time order (marks of the same time in the order they were made).
   std::vector<EventMark> Marks;
+  // Counts ReplaceData: whatever noted a point by its index (an open mark entry) can tell
+  // that the points it meant are gone.
+  std::uint64_t DataGeneration = 0;
 
   // The experiment file with its directory: where Save writes, whatever directory a later
   // dialog used. Meaningful only while Untitled is false.
@@ -47,6 +51,9 @@ struct Experiment {
   // axis whose texts do not parse keeps its range, so the graph always has a width to
   // divide by. True when both parsed.
   bool ParseAxes();
+
+  // Gives up the points and their marks for `data` and `marks` (a new run, New, Open).
+  void ReplaceData(DataCollection data, std::vector<EventMark> marks = {});
 
   // Keeps `mark` in its place in time, after the marks of the same time, and counts it as
   // a change that the save question asks about. Returns its position in Marks.

@@ -96,6 +96,11 @@ void SimWindowTest::FireTimer() {
   Firing = false;
 }
 
+void SimWindowTest::AdvanceToTimer() {
+  const std::int64_t due = LastFireUs + std::int64_t{Timer().interval()} * 1000;
+  Time->Advance(std::max<std::int64_t>(0, due - NowUs()));
+}
+
 int SimWindowTest::FireTimers(int count) {
   int fired = 0;
   while (fired < count && Timer().isActive()) {

@@ -49,6 +49,9 @@ class SimWindowTest : public WindowTest {
   // firing or command; at once when a tick overran it), then delivers the timer's event.
   // Fails the test when the timer is not running.
   void FireTimer();
+  // Lets virtual time reach the timer's next due time without delivering its event: a
+  // FireTimer right after runs its tick at this very moment.
+  void AdvanceToTimer();
   // Fires until `count` ticks have run or the timer stops; returns how many ran.
   int FireTimers(int count);
 

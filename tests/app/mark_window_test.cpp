@@ -1,0 +1,262 @@
+// Event marks through the window on the simulated modules and their virtual time: E and
+// the item "Mark event..." open the entry while recording, paused or stopped with points;
+// the run and its ticks go on while the user types; Enter keeps the mark with the moment
+// of E, Escape drops it; the marks on the back buffer after the live drawing, a repaint, a
+// zoom and a resize; what clears them and what counts them as a change.
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <string>
+
+#include "acquisition/ui/event_mark_entry.h"
+#include "app/main_menu.h"
+#include "graph/qt_color.h"
+#include "resources/command_ids.h"
+#include "run_sim_window.h"
+#include "units/axis_range.h"
+
+namespace {
+
+// A colour nothing else on the graph has.
+constexpr Color MarkBlue = 0x00C06000;
+
+class MarkWindowTest : public SimWindowTest {
+ protected:
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    MakeSim();
+    // No mark lines of the grid: a column of the mark colour is an event mark.
+    Exp().Options.MarkType.Set(MarkNone);
+    Exp().Options.MarkColor.Set(MarkBlue);
+    Graph().Repaint();
+  }
+
+  TEventMarkEntry& Entry() const { return Access::MarkEntry(*Window); }
+  QLineEdit& Field() const { return Entry().Field(); }
+  std::string Status(int id) const { return Texts().StatusText(id); }
+  int Count() const { return std::stoi(Status(StatusCount)); }
+
+  // A key typed where the keyboard focus is, as the user types it.
+  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+  }
+  // E pressed on the window without moving the timer's next due time.
+  void PressE() { QTest::keyClick(Window.get(), Qt::Key_E); }
+
+  Color Pixel(int x, int y) const { return ToColorRef(Graph().BackBuffer().pixel(x, y)); }
+  // Pixels of the mark colour in column x, inside the plot.
+  int MarkPixels(int x) const {
+    const CanvasRect& plot = Graph().View().PlotRect();
+    int n = 0;
+    for (int y = plot.Top + 1; y < plot.Bottom - 1; ++y) n += Pixel(x, y) == MarkBlue;
+    return n;
+  }
+  int MarkColumn(const EventMark& mark) const {
+    return Graph().View().TimeToX(mark.Time.Get(), Exp().TimeAxis);
+  }
+  // The dashed line of a mark in column x, and none beside it.
+  void ExpectMarkLine(int x) const {
+    const int height = Graph().View().PlotRect().Bottom - Graph().View().PlotRect().Top;
+    EXPECT_GT(MarkPixels(x), height / 2) << "column " << x;
+    EXPECT_LT(MarkPixels(x), height - 4) << "column " << x << " is not dashed";
+    EXPECT_EQ(MarkPixels(x - 2), 0) << "column " << x - 2;
+    EXPECT_EQ(MarkPixels(x + 2), 0) << "column " << x + 2;
+  }
+  // Something drawn in the text row right of a mark's line.
+  bool TextRightOf(int x) const {
+    const CanvasRect& plot = Graph().View().PlotRect();
+    const Color background = Exp().Options.BackgroundColor.Get();
+    for (int y = plot.Top + 2; y < plot.Top + 16; ++y) {
+      for (int dx = 3; dx < 40; ++dx) {
+        if (Pixel(x + dx, y) != background) return true;
+      }
+    }
+    return false;
+  }
+
+  void Record(int ticks) {
+    Key(Qt::Key_R);
+    ASSERT_EQ(RunState(), RunStateCode::Recording);
+    ASSERT_EQ(FireTimers(ticks), ticks);
+  }
+};
+
+TEST_F(MarkWindowTest, EWhileRecordingTheRunGoesOnWhileTheUserTypesAndEnterKeepsTheMoment) {
+  Record(5);
+  // E at the moment the next tick falls due: that tick shows the moment in field 902.
+  AdvanceToTimer();
+  PressE();
+  ASSERT_TRUE(Entry().IsOpen());
+  EXPECT_EQ(QApplication::focusWidget(), &Field());
+  const std::string prefilled = Field().text().toStdString();
+  EXPECT_EQ(Field().selectedText(), Field().text());
+  EXPECT_TRUE(Exp().Marks.empty());
+  FireTimer();
+  EXPECT_EQ(Status(StatusTime), prefilled);
+  const Real6 pressedAt = Exp().Data.At(5).Time;
+
+  // The user types; each key between two ticks. The letters of the run keys are text here.
+  int count = Count();
+  for (const Qt::Key key : {Qt::Key_S, Qt::Key_O, Qt::Key_L, Qt::Key_V, Qt::Key_E, Qt::Key_R,
+                            Qt::Key_P, Qt::Key_C}) {
+    Type(key);
+    FireTimer();
+    EXPECT_EQ(RunState(), RunStateCode::Recording);
+    EXPECT_EQ(Count(), count + 1);
+    count = Count();
+  }
+  EXPECT_EQ(Field().text().toStdString(), "solverpc");
+  Type(Qt::Key_Return);
+
+  ASSERT_EQ(Exp().Marks.size(), 1u);
+  const EventMark& mark = Exp().Marks[0];
+  EXPECT_EQ(mark.Time, pressedAt);
+  EXPECT_EQ(mark.PointIndex, 4);  // the latest point when E was pressed
+  EXPECT_EQ(mark.Text, "solverpc");
+  EXPECT_FALSE(Entry().IsOpen());
+  EXPECT_EQ(QApplication::focusWidget(), &Client());
+  // Drawn at once, beside the live curve; the run goes on.
+  ExpectMarkLine(MarkColumn(mark));
+  EXPECT_TRUE(TextRightOf(MarkColumn(mark)));
+  FireTimer();
+  EXPECT_EQ(Count(), count + 1);
+  EXPECT_EQ(RunState(), RunStateCode::Recording);
+}
+
+TEST_F(MarkWindowTest, EscapeDropsTheMarkAndStopsNothing) {
+  Record(3);
+  PressE();
+  Type(Qt::Key_X);
+  Type(Qt::Key_Escape);
+  EXPECT_TRUE(Exp().Marks.empty());
+  EXPECT_FALSE(Entry().IsOpen());
+  EXPECT_EQ(RunState(), RunStateCode::Recording);
+  FireTimer();
+  EXPECT_EQ(Count(), 4);
+  // With the entry gone, Escape is the Stop key again.
+  Type(Qt::Key_Escape);
+  EXPECT_EQ(RunState(), RunStateCode::Stopped);
+}
+
+TEST_F(MarkWindowTest, WhilePausedAtThePauseAndWhileStoppedAtTheLatestPoint) {
+  // Stopped without a point: nothing.
+  PressE();
+  EXPECT_FALSE(Entry().IsOpen());
+  Record(4);
+  Key(Qt::Key_P);
+  FireTimer();  // a paused tick
+  Menu().Item(CmMarkEvent)->trigger();
+  ASSERT_TRUE(Entry().IsOpen());
+  const double pausedAt = RoundReal6(Control().HaltTime() - Control().StartTime());
+  EXPECT_EQ(Field().text().toStdString(), FormatWithUnit(pausedAt, Exp().TimeAxis));
+  Type(Qt::Key_A);
+  Type(Qt::Key_Enter);
+  ASSERT_EQ(Exp().Marks.size(), 1u);
+  EXPECT_EQ(Exp().Marks[0].Time.Get(), pausedAt);
+  EXPECT_EQ(Exp().Marks[0].PointIndex, 3);
+
+  Key(Qt::Key_S);
+  Exp().DataModified = false;
+  PressE();
+  ASSERT_TRUE(Entry().IsOpen());
+  // Enter without typing keeps the time as the text.
+  const std::string text = Field().text().toStdString();
+  Type(Qt::Key_Return);
+  // At the latest point, so before the mark of the pause.
+  ASSERT_EQ(Exp().Marks.size(), 2u);
+  EXPECT_EQ(Exp().Marks[0].Time, Exp().Data.At(3).Time);
+  EXPECT_EQ(Exp().Marks[0].Text, text);
+  EXPECT_EQ(Exp().Marks[1].Text, "a");
+  // A change the save question asks about.
+  EXPECT_TRUE(Exp().DataModified);
+  // Drawn by the repaint of the stopped graph.
+  ExpectMarkLine(MarkColumn(Exp().Marks[0]));
+}
+
+TEST_F(MarkWindowTest, ASecondEWhileTheEntryIsOpenKeepsTheFirstMoment) {
+  Record(2);
+  PressE();
+  const std::string first = Field().text().toStdString();
+  Client().setFocus();
+  FireTimers(3);
+  PressE();
+  EXPECT_EQ(QApplication::focusWidget(), &Field());
+  EXPECT_EQ(Field().text().toStdString(), first);
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Exp().Marks.size(), 1u);
+  EXPECT_EQ(Exp().Marks[0].PointIndex, 1);
+}
+
+TEST_F(MarkWindowTest, TheMarksStayOnTheGraphThroughARepaintAZoomAndAResize) {
+  for (int t = 10; t <= 90; t += 10) Exp().Data.Add(TDataPoint(t, 1000.0 + 30 * t));
+  EventMark mark;
+  mark.Time = WriteReal6(47.5);
+  mark.PointIndex = 3;
+  mark.Text = "peptide added";
+  Exp().AddMark(mark);
+  Graph().Repaint();
+  ExpectMarkLine(MarkColumn(mark));
+  EXPECT_TRUE(TextRightOf(MarkColumn(mark)));
+
+  // Zoomed into 40..60 s, as the zoom leaves the axes.
+  const int before = MarkColumn(mark);
+  Exp().Method.TimeTexts = MakeAxisTexts("40", "60 s");
+  Exp().ParseAxes();
+  Graph().Repaint();
+  ASSERT_NE(MarkColumn(mark), before);
+  ExpectMarkLine(MarkColumn(mark));
+  EXPECT_EQ(MarkPixels(before), 0);
+
+  // A larger window: the line moves with the plot.
+  const int zoomed = MarkColumn(mark);
+  const QSize wanted = Client().size() + QSize(200, 60);
+  Window->resize(Window->size() + QSize(200, 60));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Graph().BackBuffer().size() == wanted; }));
+  ASSERT_NE(MarkColumn(mark), zoomed);
+  ExpectMarkLine(MarkColumn(mark));
+  EXPECT_TRUE(TextRightOf(MarkColumn(mark)));
+}
+
+TEST_F(MarkWindowTest, NewAndANewRunClearTheMarksContinueKeepsThem) {
+  Record(3);
+  PressE();
+  Type(Qt::Key_Return);
+  Key(Qt::Key_S);
+  Key(Qt::Key_C);
+  FireTimers(2);
+  EXPECT_EQ(Exp().Marks.size(), 1u);
+  Key(Qt::Key_S);
+  // Run asks about the unsaved data; No starts afresh.
+  Prompts.MessageAnswers.push_back(MessageAnswer::No);
+  Key(Qt::Key_R);
+  EXPECT_TRUE(Exp().Marks.empty());
+  FireTimer();
+  PressE();
+  Type(Qt::Key_Return);
+  Key(Qt::Key_S);
+  ASSERT_EQ(Exp().Marks.size(), 1u);
+  Prompts.MessageAnswers.push_back(MessageAnswer::No);
+  Window->Dispatch(CmNew);
+  EXPECT_TRUE(Exp().Marks.empty());
+}
+
+// A mark made after E whose points were replaced meanwhile (a new run) is not kept.
+TEST_F(MarkWindowTest, TheEntryOfPointsThatAreGoneKeepsNothing) {
+  Record(3);
+  PressE();
+  Client().setFocus();
+  Key(Qt::Key_S);
+  Prompts.MessageAnswers.push_back(MessageAnswer::No);
+  Key(Qt::Key_R);
+  FireTimers(5);
+  Field().setFocus();
+  Type(Qt::Key_Return);
+  EXPECT_TRUE(Exp().Marks.empty());
+  EXPECT_FALSE(Entry().IsOpen());
+}
+
+}  // namespace
