@@ -15,6 +15,9 @@
 #              Continue are told so, and both copies end by File > Exit
 #   startup    unusable settings and calibration files, and a driver folder without the
 #              libraries: the messages at start-up are answered by Return
+#   marks      record, E, a text typed while the run goes on, Return, Stop, Save; started
+#              again, Open and Save as: the mark is back (the marks files compared), and
+#              kestrom-export writes it beside the text
 set -euo pipefail
 
 if [ "${1:-}" = "--inside" ]; then
@@ -40,6 +43,8 @@ if [ "${1:-}" = "--inside" ]; then
     done
     return 1
   }
+
+  caption_is() { [ "$(xdotool getwindowname "$MAIN")" = "$1" ]; }
 
   # R must ask the save question at once.
   question_now() {
@@ -166,6 +171,55 @@ if [ "${1:-}" = "--inside" ]; then
         [ "$answered" -le 5 ] || fail "more messages than libraries"
       done
       [ "$answered" -eq 3 ] || fail "$answered messages about the three missing driver libraries"
+      exit_program
+      ;;
+
+    marks)
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      key r
+      sleep 6.5
+      # The entry opens in the window; the run goes on while the text is typed.
+      key e
+      sleep 0.3
+      xdotool type --delay 40 "protein added"
+      key Return
+      sleep 1
+      click_button 150 # Stop
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 marked
+      answer "$dialog" Return
+      wait_until 10 test -s marked.marks || fail "the save wrote no marked.marks: $(ls)"
+      line=$(sed -n 2p marked.marks)
+      [[ "$(head -n 1 marked.marks)" == "Kestrom event marks, version 1" ]] ||
+        fail "marked.marks begins with $(head -n 1 marked.marks)"
+      [[ "$line" =~ ^[0-9]+\.[0-9]{3}$'\t'[0-9]+$'\t'"protein added"$ ]] ||
+        fail "the mark in marked.marks is '$line'"
+      [ "$(wc -l <marked.marks)" -eq 2 ] || fail "marked.marks: $(cat marked.marks)"
+      log "marked.marks: $line"
+      exit_program
+
+      # Started again: Open reads the mark back, Save as writes it again.
+      start_program --simulate
+      back_to_main
+      key F2
+      dialog=$(wait_dialog Open) || fail "F2 opened no open dialog"
+      xdotool type --delay 30 marked.frm
+      answer "$dialog" Return
+      wait_until 10 caption_is "Kestrom - [marked.frm]" || fail "marked.frm was not opened"
+      open_menu alt+f
+      key v
+      dialog=$(wait_dialog "Save as") || fail "File > Save as opened no dialog"
+      key ctrl+a
+      xdotool type --delay 30 again
+      answer "$dialog" Return
+      wait_until 10 test -s again.marks || fail "Save as wrote no again.marks: $(ls)"
+      cmp -s marked.marks again.marks || fail "again.marks differs: $(cat again.marks)"
+      "$KESTROM_EXPORT" marked.frm out.txt 2>export.log || fail "kestrom-export refused marked.frm"
+      cmp -s marked.marks out.marks.txt || fail "out.marks.txt: $(cat out.marks.txt 2>&1)"
+      grep -q "wrote the 1 event marks" export.log || fail "kestrom-export said: $(cat export.log)"
       exit_program
       ;;
 

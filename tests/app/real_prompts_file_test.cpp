@@ -139,6 +139,32 @@ TEST_F(RealPromptsTest, OpenOfADamagedFileSaysSoAndKeepsTheExperiment) {
   EXPECT_EQ("Kestrom", Window->windowTitle().toStdString());
 }
 
+// The experiment loads; the message about its damaged marks file comes once it is shown.
+TEST_F(RealPromptsTest, OpenWithADamagedMarksFileSaysSoOnceTheExperimentIsShown) {
+  MakeReal();
+  Record(3);
+  Answers.ExpectDialog("Save as", TypeName("marked"));
+  SystemKey(Qt::Key_F3);
+  ASSERT_TRUE(Answers.Finish());
+  ASSERT_FALSE(Exp().DataModified);
+  std::ofstream(Dir / "marked.marks") << "Kestrom event marks, version 1\nlate\t0\tx\n";
+  Answers.ExpectDialog("Open", TypeName("marked.frm"));
+  Answers.ExpectDialog("Kestrom", [this](QWidget& box) {
+    EXPECT_EQ(3, Exp().Data.Count());
+    EXPECT_EQ("Kestrom - [marked.frm]", Window->windowTitle().toStdString());
+    TModalAnswerer::AnswerBox(box,
+                              ExpectedBox{.Title = "Kestrom",
+                                          .Text = "",
+                                          .Buttons = {"OK"},
+                                          .TextHas = {"marked.marks", "line 2: the time is not"}},
+                              PressKey(Qt::Key_Return));
+  });
+  SystemKey(Qt::Key_F2);
+  ASSERT_TRUE(Answers.Finish());
+  EXPECT_TRUE(Exp().Marks.empty());
+  EXPECT_FALSE(Exp().DataModified);
+}
+
 // ---- Save as and its questions about replacing a file
 
 struct ReplaceCase {
