@@ -29,8 +29,9 @@ class SimWindowTest : public WindowTest {
   static SimScenario Quiet();
 
   // Builds, shows and activates the window on `scenario`. The date and time at virtual
-  // time 0 are 2024.06.11 9:30:00.
-  void MakeSim(SimScenario scenario = Quiet());
+  // time 0 are 2024.06.11 9:30:00. prompts: the seam the window asks through (the real
+  // dialogs of TQtPrompts, for example); null: the scripted Prompts.
+  void MakeSim(SimScenario scenario = Quiet(), TPrompts* prompts = nullptr);
 
   // A command as the menu or a key sends it; the timer's next due time counts from here.
   void Command(int command);
