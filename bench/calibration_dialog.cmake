@@ -4,5 +4,5 @@
 if(KESTROM_WITH_UI)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   kestrom_bench(calibration_dialog_bench ${CMAKE_CURRENT_LIST_DIR}/calibration_dialog_bench.cpp)
-  target_link_libraries(calibration_dialog_bench PRIVATE kestrom_ui kestrom_drivers Qt6::Test)
+  target_link_libraries(calibration_dialog_bench PRIVATE kestrom_ui kestrom_simulation Qt6::Test)
 endif()

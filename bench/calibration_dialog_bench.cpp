@@ -20,9 +20,9 @@
 
 #include "app/prompts.h"
 #include "calibration/ui/calibration_dialog.h"
-#include "drivers/real_time.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
+#include "drivers/sim/real_time.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
 
 namespace {
 

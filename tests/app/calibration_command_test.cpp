@@ -21,7 +21,7 @@
 #include "app/qt_prompts.h"
 #include "calibration/calibration_file.h"
 #include "calibration/ui/calibration_dialog.h"
-#include "drivers/sim_scenario.h"
+#include "drivers/sim/sim_scenario.h"
 #include "modal_script.h"
 #include "prepare_window.h"
 #include "records/record_bytes.h"

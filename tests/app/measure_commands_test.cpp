@@ -17,7 +17,7 @@
 #include "acquisition/ui/description_dialog.h"
 #include "acquisition/ui/measuring_parameters_dialog.h"
 #include "app/qt_prompts.h"
-#include "drivers/sim_scenario.h"
+#include "drivers/sim/sim_scenario.h"
 #include "modal_script.h"
 #include "prepare_window.h"
 #include "records/record_bytes.h"
