@@ -405,25 +405,20 @@ class RealMeasureDialogs : public PrepareWindowTest {
     PrepareWindowTest::SetUp();
     MakeSim(Quiet(), &Real);
   }
-  // Lets the window timer fire by itself until `count` points more are recorded (bounded:
-  // a broken test ends instead of hanging).
-  void WaitForPoints(int count) {
-    const int until = Exp().Data.Count() + count;
-    for (int i = 0; i < 4000 && Exp().Data.Count() < until; ++i) QTest::qWait(5);
-  }
   TQtPrompts Real;
 };
 
-// Key M during a recording: the timer's own ticks record while the dialog is open; the
-// period typed, Enter, and the timer runs at the new period.
+// Key M during a recording: the timer's messages, delivered inside the dialog's own modal
+// loop, record points while it is open; the period typed, Enter, and the timer runs at the
+// new period.
 TEST_F(RealMeasureDialogs, ParametersByKeysWhileRecording) {
-  Key(Qt::Key_R);
+  SystemKey(Qt::Key_R);
   ASSERT_EQ(RunStateCode::Recording, RunState());
   int recordedWhileOpen = 0;
   TModalScript script;
   script.Then<TMeasuringParametersDialog>([&](TMeasuringParametersDialog& d) {
     const int before = Exp().Data.Count();
-    WaitForPoints(2);
+    FireTimers(2);
     recordedWhileOpen = Exp().Data.Count() - before;
     QTest::mouseClick(&d.Edit(106), Qt::LeftButton);
     QTest::keyClick(&d.Edit(106), Qt::Key_A, Qt::ControlModifier);
@@ -431,9 +426,9 @@ TEST_F(RealMeasureDialogs, ParametersByKeysWhileRecording) {
     QTest::keyClick(&d.Edit(106), Qt::Key_Return);
   });
   script.Start();
-  Key(Qt::Key_M);
+  SystemKey(Qt::Key_M);
   EXPECT_TRUE(script.Done());
-  EXPECT_GE(recordedWhileOpen, 2);
+  EXPECT_EQ(2, recordedWhileOpen);
   EXPECT_EQ(0.5, Exp().Method.Period.Get());
   EXPECT_EQ(500, Timer().interval());
   EXPECT_TRUE(Timer().isActive());
@@ -458,7 +453,7 @@ TEST_F(RealMeasureDialogs, ParametersMessagesAsRealBoxes) {
       .Then<QMessageBox>(answer)
       .Then<QMessageBox>(answer);
   script.Start();
-  Key(Qt::Key_M);
+  SystemKey(Qt::Key_M);
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(
       (std::vector<std::string>{"Invalid value of time axis", "Invalid value of capacitance axis"}),
@@ -475,7 +470,7 @@ TEST_F(RealMeasureDialogs, DescriptionByKeys) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   });
   script.Start();
-  Key(Qt::Key_D);
+  SystemKey(Qt::Key_D);
   EXPECT_TRUE(script.Done());
   EXPECT_EQ("Membrane 12", Exp().Method.NameText.Get());
   EXPECT_EQ("Operator A", Exp().Method.OperatorText.Get());
