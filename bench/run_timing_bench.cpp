@@ -155,6 +155,11 @@ class TUnattendedPrompts final : public TPrompts {
   std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
     return std::nullopt;
   }
+  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
+    return std::nullopt;
+  }
+  std::optional<QFont> AskFont(QWidget*, const QFont&) override { return std::nullopt; }
+  bool AskPrint(QWidget*, QPrinter&) override { return false; }
   int RunDialog(QDialog&) override { return 0; }
   void Beep() override {}
 };

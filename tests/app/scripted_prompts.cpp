@@ -46,6 +46,38 @@ std::optional<FileDialogAnswer> TScriptedPrompts::AskSaveFileName(
   return *answer;
 }
 
+std::optional<Color> TScriptedPrompts::AskColor(QWidget*, Color initial,
+                                                std::array<Color, 16>& customColors) {
+  ColorRequests.push_back({initial, customColors});
+  std::optional<ColorAnswer> answer = Take(ColorAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected colour dialog";
+    return std::nullopt;
+  }
+  if (answer->CustomColors) customColors = *answer->CustomColors;
+  return answer->Chosen;
+}
+
+std::optional<QFont> TScriptedPrompts::AskFont(QWidget*, const QFont& initial) {
+  FontRequests.push_back(initial);
+  std::optional<std::optional<QFont>> answer = Take(FontAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected font dialog";
+    return std::nullopt;
+  }
+  return *answer;
+}
+
+bool TScriptedPrompts::AskPrint(QWidget*, QPrinter& printer) {
+  ++PrintRequests;
+  std::optional<PrintScript> script = Take(PrintScripts);
+  if (!script) {
+    ADD_FAILURE() << "unexpected print dialog";
+    return false;
+  }
+  return (*script)(printer);
+}
+
 int TScriptedPrompts::RunDialog(QDialog& dialog) {
   DialogTitles.push_back(dialog.windowTitle().toStdString());
   std::optional<DialogScript> script = Take(DialogScripts);
