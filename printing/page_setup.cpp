@@ -9,7 +9,7 @@ static_assert(offsetof(OptionsRecord, PrintLineColor) + sizeof(ColorRef) -
               sizeof(PageSetupBlock));
 
 PageSetupBlock PageSetupOf(const OptionsRecord& o) {
-  return {o.FrameWidth, o.FrameHeight, o.LeftMargin, o.TopMargin,
+  return {o.FrameWidth, o.FrameHeight, o.LeftMargin,    o.TopMargin,
           o.PrintFont,  o.FontColor,   o.PrintLineColor};
 }
 

@@ -88,7 +88,8 @@ std::optional<std::array<CanvasPoint, 2>> CutToDeviceRange(const CurvePoint& a,
     return CurvePoint{a.X + t * dx, a.Y + t * dy};
   };
   const auto pixel = [](const CurvePoint& p) {
-    return CanvasPoint{ToDeviceCoordinate(RoundHalfEven(p.X)), ToDeviceCoordinate(RoundHalfEven(p.Y))};
+    return CanvasPoint{ToDeviceCoordinate(RoundHalfEven(p.X)),
+                       ToDeviceCoordinate(RoundHalfEven(p.Y))};
   };
   return std::array<CanvasPoint, 2>{pixel(at(t0, a)), pixel(at(t1, b))};
 }
@@ -102,8 +103,7 @@ PrintFrameRect PrintFrameFor(const OptionsRecord& options, CanvasResolution dpi)
   const long double top = options.TopMargin.Get();
   const long double width = options.FrameWidth.Get();
   const long double height = options.FrameHeight.Get();
-  return {ToDeviceCoordinate(RoundHalfEven(left * px)),
-          ToDeviceCoordinate(RoundHalfEven(top * py)),
+  return {ToDeviceCoordinate(RoundHalfEven(left * px)), ToDeviceCoordinate(RoundHalfEven(top * py)),
           ToDeviceCoordinate(RoundHalfEven((left + width) * px)),
           ToDeviceCoordinate(RoundHalfEven((top + height) * py))};
 }
@@ -235,8 +235,7 @@ void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const PrintInputs& 
   const long double lt = in.TimeAxis.Low;
   const long double lc = in.CapacitanceAxis.Low;
   const long double xs = RoundReal6Wide(frame.Width() / (in.TimeAxis.High - lt));
-  const long double ys =
-      RoundReal6Wide(0.5L * frame.Height() / (in.CapacitanceAxis.High - lc));
+  const long double ys = RoundReal6Wide(0.5L * frame.Height() / (in.CapacitanceAxis.High - lc));
 
   canvas.SetPen(PenStyle::Solid, in.Options.PrintLineColor.Get());
   canvas.SetClipRect({frame.Left, frame.Middle(), frame.Right, frame.Bottom});

@@ -20,9 +20,9 @@
 
 // What a page is printed from.
 struct PrintInputs {
-  const MethodRecord& Method;    // header texts, damping, period, axis texts
-  const OptionsRecord& Options;  // frame size, margins, print font, colours
-  const AxisRange& TimeAxis;     // seconds (the screen's, a zoom included)
+  const MethodRecord& Method;        // header texts, damping, period, axis texts
+  const OptionsRecord& Options;      // frame size, margins, print font, colours
+  const AxisRange& TimeAxis;         // seconds (the screen's, a zoom included)
   const AxisRange& CapacitanceAxis;  // picofarads
   const DataCollection& Data;
   std::string_view FileTitle;  // the experiment file's name as the caption shows it (ANSI)

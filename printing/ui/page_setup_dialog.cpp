@@ -18,7 +18,9 @@ namespace {
 
 constexpr int P = TPageSetupDialog::PixelsPerUnit;
 
-QRect Place(int x, int y, int width, int height) { return QRect(x * P, y * P, width * P, height * P); }
+QRect Place(int x, int y, int width, int height) {
+  return QRect(x * P, y * P, width * P, height * P);
+}
 
 // A colour dialog of the page setup: its custom colours all white, each time anew.
 std::optional<Color> AskPageColor(TPrompts& prompts, QWidget* owner, Color initial) {
@@ -31,8 +33,7 @@ constexpr int EditIds[PageSetupFieldCount] = {101, 102, 103, 104};
 
 }  // namespace
 
-TPageSetupDialog::TPageSetupDialog(const PageSetupBlock& block, TPrompts& prompts,
-                                   QWidget* parent)
+TPageSetupDialog::TPageSetupDialog(const PageSetupBlock& block, TPrompts& prompts, QWidget* parent)
     : QDialog(parent), Prompts(prompts), Working(block) {
   setWindowTitle("Page setup");
   setFixedSize(WidthUnits * P, HeightUnits * P);
@@ -112,7 +113,8 @@ void TPageSetupDialog::ChooseFont() {
 }
 
 void TPageSetupDialog::ChooseTextColor() {
-  if (const auto c = AskPageColor(Prompts, this, Working.FontColor.Get())) Working.FontColor.Set(*c);
+  if (const auto c = AskPageColor(Prompts, this, Working.FontColor.Get()))
+    Working.FontColor.Set(*c);
 }
 
 void TPageSetupDialog::ChooseLineColor() {

@@ -39,7 +39,7 @@ class TPageSetupDialog : public QDialog {
   // after OK also the four numbers taken.
   const PageSetupBlock& Block() const { return Working; }
 
-  QLineEdit& Edit(int id) const;  // 101..104
+  QLineEdit& Edit(int id) const;      // 101..104
   QPushButton& Button(int id) const;  // 105, 106, 107, 1, 2
 
  private:

@@ -62,23 +62,26 @@ TEST_P(PageSetupOk, TakesTheFieldsByTheirRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, PageSetupOk,
-    testing::Values(
-        OkCase{"Plain", {"16", "24.5", "2.5", "1"}, 16, 24.5, 2.5, 1},
-        // Frame sizes below 1 cm are ignored; exactly 1 is taken.
-        OkCase{"SmallFrameKept", {"0.5", "0.99", "0", "0"}, 10, 20, 0, 0},
-        OkCase{"OneCentimetre", {"1", "1.0", "3", "4"}, 1, 1, 3, 4},
-        // A decimal comma makes the text no number: a margin becomes 0, a size stays.
-        OkCase{"DecimalComma", {"12,5", "20", "2,5", "1,5"}, 10, 20, 0, 0},
-        OkCase{"Empty", {"", "", "", ""}, 10, 20, 0, 0},
-        OkCase{"LeadingSpacesOnly", {"  12", " 13", "   ", " -1.5"}, 12, 13, 0, -1.5},
-        OkCase{"TrailingSpace", {"12 ", "13x", "1 ", "2cm"}, 10, 20, 0, 0},
-        OkCase{"Exponent", {"1.5e1", "3E1", "-5e-1", "+.5"}, 15, 30, -0.5, 0.5},
-        OkCase{"NegativeSize", {"-16", "-24", "-2", "-1"}, 10, 20, -2, -1},
-        // Only the first 20 characters are read: the number that stands there.
-        OkCase{"LongText", {"12.00000000000000000x", "14", "2.500000000000000000cm", "4"}, 12, 14,
-               2.5, 4},
-        // Out of the number range: not a number.
-        OkCase{"OutOfRange", {"1e999", "20", "1e999", "4"}, 10, 20, 0, 4}),
+    testing::Values(OkCase{"Plain", {"16", "24.5", "2.5", "1"}, 16, 24.5, 2.5, 1},
+                    // Frame sizes below 1 cm are ignored; exactly 1 is taken.
+                    OkCase{"SmallFrameKept", {"0.5", "0.99", "0", "0"}, 10, 20, 0, 0},
+                    OkCase{"OneCentimetre", {"1", "1.0", "3", "4"}, 1, 1, 3, 4},
+                    // A decimal comma makes the text no number: a margin becomes 0, a size stays.
+                    OkCase{"DecimalComma", {"12,5", "20", "2,5", "1,5"}, 10, 20, 0, 0},
+                    OkCase{"Empty", {"", "", "", ""}, 10, 20, 0, 0},
+                    OkCase{"LeadingSpacesOnly", {"  12", " 13", "   ", " -1.5"}, 12, 13, 0, -1.5},
+                    OkCase{"TrailingSpace", {"12 ", "13x", "1 ", "2cm"}, 10, 20, 0, 0},
+                    OkCase{"Exponent", {"1.5e1", "3E1", "-5e-1", "+.5"}, 15, 30, -0.5, 0.5},
+                    OkCase{"NegativeSize", {"-16", "-24", "-2", "-1"}, 10, 20, -2, -1},
+                    // Only the first 20 characters are read: the number that stands there.
+                    OkCase{"LongText",
+                           {"12.00000000000000000x", "14", "2.500000000000000000cm", "4"},
+                           12,
+                           14,
+                           2.5,
+                           4},
+                    // Out of the number range: not a number.
+                    OkCase{"OutOfRange", {"1e999", "20", "1e999", "4"}, 10, 20, 0, 4}),
     [](const testing::TestParamInfo<OkCase>& info) { return info.param.Name; });
 
 TEST(PageSetupOk, UnchangedFieldsWriteBackWhatTheyShowed) {

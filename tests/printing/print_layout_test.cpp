@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A margin of 0.5 cm is 59.055 pixels; a negative margin lies left of the area.
         GeometryCase{"NegativeMargin", 10, 10, -0.5, 0.5, {300, 300}, {-59, 59, 1122, 1240}},
         // Far beyond any paper the edges stop at the 16-bit device range, without wrapping.
-        GeometryCase{"HugeMargins", 16, 24, 1e30, -1e30, {300, 300}, {32767, -32768, 32767, -32768}},
+        GeometryCase{
+            "HugeMargins", 16, 24, 1e30, -1e30, {300, 300}, {32767, -32768, 32767, -32768}},
         GeometryCase{"HugeFrame", 1e6, 300, 2, 1, {1200, 1200}, {945, 472, 32767, 32767}}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.Name; });
 
@@ -274,7 +275,8 @@ TEST(PrintHeader, PutsTheTitleInTheStripAndTheLinesInTheirRows) {
   EXPECT_FALSE(title.Clip.has_value());
 
   // Line step 2835 / 42 = 67.5; rows T + R1(67.5 (k + 5)), ties to even.
-  const int rows[15] = {456, 523, 590, 658, 726, 793, 860, 928, 996, 1063, 1130, 1198, 1266, 1333, 1400};
+  const int rows[15] = {456, 523,  590,  658,  726,  793,  860, 928,
+                        996, 1063, 1130, 1198, 1266, 1333, 1400};
   for (int k = 0; k <= 14; ++k) {
     const RecordedText& t = c.Texts[static_cast<std::size_t>(k + 1)];
     EXPECT_EQ(t.Text, HeaderLine(k, s.Inputs()));

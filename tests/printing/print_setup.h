@@ -28,7 +28,8 @@ struct PrintSetup {
                     const char* capMax) {
     Method.TimeTexts = MakeAxisTexts(timeMin, timeMax);
     Method.CapTexts = MakeAxisTexts(capMin, capMax);
-    return ParseTimeText(Time, Method.TimeTexts) && ParseCapacitanceText(Capacitance, Method.CapTexts);
+    return ParseTimeText(Time, Method.TimeTexts) &&
+           ParseCapacitanceText(Capacitance, Method.CapTexts);
   }
 
   // Points as (seconds, picofarads).
