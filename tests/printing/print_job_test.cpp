@@ -21,8 +21,8 @@
 
 #include "graph/painter_canvas.h"
 #include "graph/qt_color.h"
-#include "pixel_grid.h"
 #include "print_setup.h"
+#include "tests/graph/pixel_grid.h"
 
 namespace {
 
