@@ -59,7 +59,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   OptionGroup = std::make_unique<TOptionCommands>(Exp, *MainMenu, *Graph, *Prompts, run);
   GraphGroup = std::make_unique<TGraphCommands>(Exp, *Graph, *Texts, *Prompts, run);
   MeasureGroup = std::make_unique<TMeasureCommands>(Exp, *Graph, *Prompts);
-  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Prompts);
+  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Graph, *Texts, *Prompts, env.FreeSpace);
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
   CalibrationGroup =
       std::make_unique<TCalibrationCommands>(Exp, run, *Graph, *Prompts, StartDirectory);

@@ -177,6 +177,8 @@ bool TQtPrompts::AskPrint(QWidget* owner, QPrinter& printer) {
   // curve alone. Printing to a file stays offered: it makes a PDF where there is no printer.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection |
                     QAbstractPrintDialog::PrintShowPageSize);
+  // The toolkit's dialog keeps its "Pages from" choice even so; it can name page 1 only.
+  dialog.setMinMax(1, 1);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -170,7 +170,9 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
                        loaded.Data,   title,   false};
   const FileResult written = WritePdfReport(output, in, PrintRange::All);
   if (!written) {
-    std::fprintf(stderr, "%s: %s: %s\n", Program, output.c_str(), written.Reason.c_str());
+    const std::string reason =
+        written.Status == FileResult::Code::FullDisk ? FullDiskMessage : written.Reason;
+    std::fprintf(stderr, "%s: %s: %s\n", Program, output.c_str(), reason.c_str());
     return 1;
   }
   return 0;

@@ -24,7 +24,7 @@ PrintJobStatus PrintReport(QPaintDevice& device, const PrintInputs& in, PrintRan
 
 QPageLayout DefaultPdfPageLayout() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                     QPageLayout::Millimeter);
+                     QPageLayout::Point);
 }
 
 std::optional<QByteArray> RenderPdfReport(const PrintInputs& in, PrintRange range,
@@ -44,10 +44,15 @@ std::optional<QByteArray> RenderPdfReport(const PrintInputs& in, PrintRange rang
 }
 
 FileResult WritePdfReport(const std::filesystem::path& file, const PrintInputs& in,
-                          PrintRange range, const QPageLayout& layout) {
+                          PrintRange range, const QPageLayout& layout, TFreeSpace& space) {
   const std::optional<QByteArray> pdf = RenderPdfReport(in, range, layout);
   if (!pdf)
     return FileResult::Failure(FileResult::Code::CannotWrite, file, "the page could not be made");
+  // The size is known before anything is written. A free space that cannot be read is no
+  // reason to refuse: the writer then tells what is wrong with the directory.
+  const std::optional<std::uint64_t> room = space.AvailableBytes(DirectoryOf(file));
+  if (room && *room < static_cast<std::uint64_t>(pdf->size()))
+    return FileResult::Failure(FileResult::Code::FullDisk, file, "");
   const auto* data = reinterpret_cast<const std::uint8_t*>(pdf->constData());
   return WriteFileSafely(file, std::span(data, static_cast<std::size_t>(pdf->size())));
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "files/file_result.h"
+#include "files/free_space.h"
 #include "printing/print_layout.h"
 
 class QPaintDevice;
@@ -33,7 +34,8 @@ PrintJobStatus PrintReport(QPaintDevice& device, const PrintInputs& in, PrintRan
 inline constexpr int PdfResolution = 300;
 
 // The page of a PDF written without a printer's settings: A4 portrait with Qt's default
-// margins of 10 mm, the page a fresh printer set to PDF output has.
+// margins of 10 points, the page a fresh printer set to PDF output has (its printable area
+// begins 42 pixels in at 300 dpi).
 QPageLayout DefaultPdfPageLayout();
 
 // The report as the bytes of a one-page PDF at PdfResolution on the page `layout` (the
@@ -42,6 +44,8 @@ std::optional<QByteArray> RenderPdfReport(const PrintInputs& in, PrintRange rang
                                           const QPageLayout& layout);
 
 // The PDF written to `file` through the safe writer: the old file survives a failure.
-// Failures: CannotWrite with the reason.
+// Failures: FullDisk (nothing written) when the file's directory is known to have less room
+// than the PDF takes; CannotWrite with the reason otherwise.
 FileResult WritePdfReport(const std::filesystem::path& file, const PrintInputs& in,
-                          PrintRange range, const QPageLayout& layout = DefaultPdfPageLayout());
+                          PrintRange range, const QPageLayout& layout = DefaultPdfPageLayout(),
+                          TFreeSpace& space = SystemFreeSpace());

@@ -335,7 +335,7 @@ struct PageSetupCase {
 class KestromExportPageSetup : public KestromExportPdf,
                                public ::testing::WithParamInterface<PageSetupCase> {};
 
-// The page begins 117 pixels in: Qt's 10 mm margins at whole points.
+// The printable area begins 42 pixels in: Qt's margins of 10 points.
 TEST_P(KestromExportPageSetup, TakesThePageSetupOfTheSettingsFile) {
   const PageSetupCase& c = GetParam();
   const auto settings = [](const fs::path& directory, double leftMargin) {
@@ -358,9 +358,9 @@ TEST_P(KestromExportPageSetup, TakesThePageSetupOfTheSettingsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KestromExportPageSetup,
-                         ::testing::Values(PageSetupCase{"Defaults", 0, 0, 117 + 236},
-                                           PageSetupCase{"CurrentDirectory", 5, 0, 117 + 591},
-                                           PageSetupCase{"NamedFileFirst", 5, 3, 117 + 354}),
+                         ::testing::Values(PageSetupCase{"Defaults", 0, 0, 42 + 236},
+                                           PageSetupCase{"CurrentDirectory", 5, 0, 42 + 591},
+                                           PageSetupCase{"NamedFileFirst", 5, 3, 42 + 354}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(KestromExportPdf, AnOutputThatCannotBeWrittenGivesAMessageAndExitStatusOne) {

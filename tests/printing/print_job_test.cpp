@@ -271,11 +271,11 @@ TEST_F(PdfReport, IsDrawnAt300DpiFromThePrintableAreasCorner) {
   QImage rendered(prefix + ".png");
   ASSERT_FALSE(rendered.isNull());
   EXPECT_EQ(rendered.size(), QSize(2480, 3509));  // 595 x 842 points
-  // The printable area begins at the page's margins of 10 mm, at whole pixels; the frame's
-  // outline lies on the pixels it has on a printer's page, moved by that corner.
+  // The printable area begins at the page's margins of 10 points, at whole pixels; the
+  // frame's outline lies on the pixels it has on a printer's page, moved by that corner.
   const QPoint corner = DefaultPdfPageLayout().paintRectPixels(PdfResolution).topLeft();
-  EXPECT_NEAR(corner.x(), 118, 1);
-  EXPECT_NEAR(corner.y(), 118, 1);
+  EXPECT_NEAR(corner.x(), 42, 1);
+  EXPECT_NEAR(corner.y(), 42, 1);
   const auto dark = [&](int x, int y) {
     return qGray(rendered.pixel(x + corner.x(), y + corner.y())) < 128;
   };
