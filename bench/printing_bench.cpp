@@ -29,8 +29,10 @@ struct Experiment16000 {
   AxisRange Capacitance;
   DataCollection Data;
 
-  explicit Experiment16000(int points) {
-    Method.TimeTexts = MakeAxisTexts("0", "30 min");
+  // timeMax: the time axis' upper text; the default "100 s" leaves most of the run right of
+  // the graph, where the points are drawn and clipped, each in a pixel column of its own.
+  explicit Experiment16000(int points, const char* timeMax = "30 min") {
+    Method.TimeTexts = MakeAxisTexts("0", timeMax);
     Method.CapTexts = MakeAxisTexts("0", "5 nF");
     ParseTimeText(Time, Method.TimeTexts);
     ParseCapacitanceText(Capacitance, Method.CapTexts);
@@ -61,6 +63,18 @@ void BM_PdfInMemory(benchmark::State& state) {
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PdfInMemory)->Arg(0)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_PdfInMemoryRunBeyondTheAxis(benchmark::State& state) {
+  const Experiment16000 e(16000, "100 s");
+  qsizetype bytes = 0;
+  for (auto _ : state) {
+    const auto pdf = RenderPdfReport(e.Inputs(), PrintRange::All, DefaultPdfPageLayout());
+    bytes = pdf ? pdf->size() : 0;
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PdfInMemoryRunBeyondTheAxis)->Unit(benchmark::kMillisecond);
 
 void BM_PdfFile(benchmark::State& state) {
   const Experiment16000 e(16000);
