@@ -40,7 +40,7 @@ std::optional<std::string> TPrintCommands::PrintPage(QPrinter& printer) {
   const PrintRange range =
       printer.printRange() == QPrinter::Selection ? PrintRange::Selection : PrintRange::All;
   const PrintInputs in{Exp.Method, Exp.Options,   Exp.TimeAxis, Exp.CapacitanceAxis,
-                       Exp.Data,   Exp.FileTitle, Exp.Untitled};
+                       Exp.Data,   Exp.FileTitle, Exp.Untitled, Exp.Marks};
   printer.setDocName("Kestrom");
 
   if (printer.outputFormat() == QPrinter::PdfFormat) {

@@ -51,10 +51,10 @@ void PrintUsage(std::FILE* to) {
                "(FILE.marks beside it), they are written to OUT.marks.txt in the same layout.\n"
                "\n"
                "With --pdf, writes the printed page of the experiment instead: the page that\n"
-               "File > Print makes, as a one-page A4 PDF drawn at 300 dpi. Frame, margins,\n"
-               "font and colours are the page setup of the settings file tavrine.ini in the\n"
-               "current directory (as for Kestrom started there), or the defaults when there\n"
-               "is none. No display is needed.\n"
+               "File > Print makes (its event marks listed below the header), as a one-page\n"
+               "A4 PDF drawn at 300 dpi. Frame, margins, font and colours are the page setup\n"
+               "of the settings file tavrine.ini in the current directory (as for Kestrom\n"
+               "started there), or the defaults when there is none. No display is needed.\n"
                "\n"
                "Options:\n"
                "  --pdf OUT.pdf    write the printed page to OUT.pdf\n"
@@ -100,6 +100,16 @@ AxisRange CapacitanceAxisOf(const MethodRecord& method, const std::string& file)
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The event marks beside the experiment `input`, with a warning for what cannot be read:
+// the output is written all the same, with the marks that could be read.
+EventMarksReadResult ReadMarksOf(const std::string& input, const DataCollection& data) {
+  EventMarksReadResult marks = ReadEventMarksFile(MarksFileFor(input), data);
+  if (marks.NeedsReport()) {
+    std::fprintf(stderr, "%s: warning: %s\n", Program, marks.Report(1000).c_str());
+  }
+  return marks;
 }
 
 #ifdef KESTROM_EXPORT_PDF
@@ -170,8 +180,9 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
   char* qtArgv[] = {program, nullptr};
   QGuiApplication app(qtArgc, qtArgv);
   const std::string title = TitleOf(input);
+  const EventMarksReadResult marks = ReadMarksOf(input, loaded.Data);
   const PrintInputs in{loaded.Method, options, timeAxis, capacitanceAxis,
-                       loaded.Data,   title,   false};
+                       loaded.Data,   title,   false,   marks.Marks};
   const FileResult written = WritePdfReport(output, in, PrintRange::All);
   if (!written) {
     const std::string reason =
@@ -237,11 +248,7 @@ int main(int argc, char** argv) {
   const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
   const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
   const std::string marksInput = MarksFileFor(input).string();
-  const EventMarksReadResult marks = ReadEventMarksFile(marksInput, loaded.Data);
-  if (marks.NeedsReport()) {
-    // The text is written all the same, with the marks that could be read.
-    std::fprintf(stderr, "%s: warning: %s\n", Program, marks.Report(1000).c_str());
-  }
+  const EventMarksReadResult marks = ReadMarksOf(input, loaded.Data);
 
   if (toStandardOutput) {
     if (!marks.Marks.empty()) {

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "graph/event_mark_drawing.h"
 #include "graph/graph_math.h"
 #include "units/number_text.h"
 
@@ -231,6 +233,37 @@ void PrintHeader(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& 
   }
 }
 
+std::vector<std::string> MarkLines(const PrintInputs& in, int rows) {
+  std::vector<std::string> lines;
+  if (rows <= 0) return lines;
+  const std::size_t room = static_cast<std::size_t>(rows);
+  const bool all = in.Marks.size() <= room;
+  const std::size_t shown = all ? in.Marks.size() : room - 1;
+  for (std::size_t i = 0; i < shown; ++i) {
+    lines.push_back(EventMarkReadout(in.Marks[i], in.TimeAxis));
+  }
+  if (!all) lines.push_back("and " + std::to_string(in.Marks.size() - shown) + " more");
+  return lines;
+}
+
+void PrintMarks(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& font,
+                const PrintInputs& in) {
+  if (in.Marks.empty()) return;
+  canvas.SelectFont(font);
+  canvas.SetTextColor(in.Options.FontColor.Get());
+  // The rows of PrintHeader; the marks go under its last line, closer together.
+  const double step = RoundReal6Wide(frame.Height() / 42.0L);
+  const int xt = frame.Left + frame.Width() / 30;
+  const int pitch = std::max(1, canvas.TextExtent("Xg").Height);
+  const int first = frame.Top + R1(static_cast<long double>(step) * 19) + pitch;
+  const int rows = frame.Middle() > first ? (frame.Middle() - first) / pitch : 0;
+  canvas.SetClipRect({frame.Left, frame.Top, frame.Right, frame.Middle()});
+  const std::vector<std::string> lines = MarkLines(in, rows);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    canvas.TextOut(xt, first + static_cast<int>(i) * pitch, lines[i], AlignLeft | AlignTop);
+  }
+}
+
 void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const PrintInputs& in) {
   const long double lt = in.TimeAxis.Low;
   const long double lc = in.CapacitanceAxis.Low;
@@ -280,7 +313,9 @@ void PrintPage(Canvas& canvas, const PrintInputs& in, PrintRange range) {
   const PrintFrameRect frame = PrintFrameFor(in.Options, dpi);
   if (range == PrintRange::All) {
     PrintFrame(frame, canvas, in.TimeAxis, in.CapacitanceAxis);
-    PrintHeader(frame, canvas, PrintFontFor(in.Options.PrintFont, dpi.Y), in);
+    const CanvasFont font = PrintFontFor(in.Options.PrintFont, dpi.Y);
+    PrintHeader(frame, canvas, font, in);
+    PrintMarks(frame, canvas, font, in);
   }
   PrintCurve(frame, canvas, in);
 }

@@ -9,11 +9,14 @@
 // in device pixels at the canvas' Resolution().
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graph/canvas.h"
 #include "records/data_collection.h"
+#include "records/event_mark.h"
 #include "records/method_record.h"
 #include "records/options_record.h"
 #include "units/axis_range.h"
@@ -27,6 +30,7 @@ struct PrintInputs {
   const DataCollection& Data;
   std::string_view FileTitle;  // the experiment file's name as the caption shows it (ANSI)
   bool Untitled = true;        // the data has no file: the first line reads "File:" alone
+  std::span<const EventMark> Marks = {};  // the event marks, in time order
 };
 
 // The print range chosen in the print dialog: the whole page, or the curve alone at the
@@ -86,6 +90,17 @@ void PrintFrame(const PrintFrameRect& frame, Canvas& canvas, const AxisRange& ti
 void PrintHeader(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& font,
                  const PrintInputs& in);
 
+// The lines of the event marks for a room of `rows` lines: each mark as the window's readout
+// shows it ("Mark 12.5 s: protein added", the time in the time axis' unit), as long as they
+// all fit; else the first rows - 1 marks and "and N more" for the rest. None for no room.
+std::vector<std::string> MarkLines(const PrintInputs& in, int rows);
+
+// The event marks below the header block: from the line under the fifteenth header line,
+// one a line at the height of the font's cell, as many as fit above the middle line
+// (MarkLines), in `font` and the options' FontColor, clipped to the text block.
+void PrintMarks(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& font,
+                const PrintInputs& in);
+
 // Every stored point joined to the previous one, in a solid 1-pixel pen of the options'
 // PrintLineColor, clipped to the graph area (L, ym)-(R, B). Points mapped beyond the 16-bit
 // device range are not drawn there: a segment that leaves the range is cut at its edge by
@@ -93,7 +108,8 @@ void PrintHeader(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& 
 void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const PrintInputs& in);
 
 // The whole page on a fresh canvas: the frame and the print font for the canvas'
-// resolution, then PrintFrame and PrintHeader (not for Selection) and PrintCurve.
+// resolution, then PrintFrame, PrintHeader and PrintMarks (not for Selection) and
+// PrintCurve.
 void PrintPage(Canvas& canvas, const PrintInputs& in, PrintRange range);
 
 // The program's title in the header strip.

@@ -118,6 +118,18 @@ TEST_F(PrintTest, PrintsThePageIntoAPdfFileChosenInThePrintDialog) {
   EXPECT_EQ(Text(Dir / "page.pdf").rfind("Kestrom\nFile:\nDate:\n", 0), 0u);
 }
 
+TEST_F(PrintTest, ThePageListsTheEventMarksOfTheExperiment) {
+  EventMark mark;
+  mark.Time = WriteReal6(12.5);
+  mark.PointIndex = 1;
+  mark.Text = "protein added";
+  Exp().AddMark(mark);
+  Prompts.PrintScripts = {ToPdf(Dir / "marks.pdf")};
+  Window->Dispatch(106);
+  EXPECT_NE(Text(Dir / "marks.pdf").find("\nMark 12.5 s: protein added\n"), std::string::npos)
+      << Text(Dir / "marks.pdf");
+}
+
 TEST_F(PrintTest, ACancelledPrintDialogDoesNothingElse) {
   Texts().SetStatusText(902, "12.3 s");
   Prompts.PrintScripts = {[this](QPrinter& printer) {

@@ -325,6 +325,19 @@ TEST_F(KestromExportPdf, WritesTheOnePagePrintoutWithoutADisplay) {
   EXPECT_NE(text.find("Y Axis: 0 .. 5 nF\n"), std::string::npos) << text;
 }
 
+TEST_F(KestromExportPdf, ThePageListsTheEventMarksBesideTheExperiment) {
+  const std::string frm = Save("run.frm", Method);
+  const std::string marks = "Kestrom event marks, version 1\n12.500\t0\tprotein added\n";
+  WriteAll(Dir / "run.marks", Bytes(marks.begin(), marks.end()));
+  const fs::path pdf = Dir / "run.pdf";
+  const ExportRun run = RunExport(Dir, {"--pdf", pdf.string(), frm}, {}, Dir.Path);
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  const std::string text = Tool(PDFTOTEXT_PROGRAM, {"-raw", pdf.string(), "-"});
+  EXPECT_NE(text.find("Y Axis: 0 .. 5 nF\nMark 12.5 s: protein added\n"), std::string::npos)
+      << text;
+}
+
 struct PageSetupCase {
   const char* Name;
   double CurrentDirectoryMargin;  // left margin of tavrine.ini in the current directory; 0: none

@@ -261,6 +261,28 @@ TEST_F(PdfReport, HoldsTheTitleAndTheFifteenHeaderLinesAsText) {
                                    "X Axis: 0 .. 100 s", "Y Axis: 0 .. 5 nF"));
 }
 
+TEST_F(PdfReport, ListsTheEventMarksBelowTheHeaderAsManyAsFit) {
+  PrintSetup s = ColouredSetup();
+  s.SetMarks({{12.5, "protein added"}});
+  const std::filesystem::path one = PathOf("one.pdf");
+  ASSERT_TRUE(WritePdfReport(one, s.Inputs(), PrintRange::All));
+  std::vector<std::string> lines = NonEmptyLines(
+      RunTool(PDFTOTEXT_PROGRAM, {"-raw", QString::fromStdString(one.string()), "-"}));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Mark 12.5 s: protein added");
+
+  // More than the room below the header holds: the last line counts the rest.
+  s.SetMarks({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}, {8, "h"}});
+  const std::filesystem::path many = PathOf("many.pdf");
+  ASSERT_TRUE(WritePdfReport(many, s.Inputs(), PrintRange::All));
+  lines = NonEmptyLines(
+      RunTool(PDFTOTEXT_PROGRAM, {"-raw", QString::fromStdString(many.string()), "-"}));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].rfind("Mark ", 0), 0u) << lines[lines.size() - 2];
+  EXPECT_EQ(lines.back().rfind("and ", 0), 0u) << lines.back();
+  EXPECT_EQ(lines.back().substr(lines.back().size() - 5), " more");
+}
+
 TEST_F(PdfReport, IsDrawnAt300DpiFromThePrintableAreasCorner) {
   const PrintSetup s = ColouredSetup();
   const std::filesystem::path file = PathOf("run1.pdf");

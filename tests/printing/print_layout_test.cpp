@@ -452,4 +452,74 @@ TEST(PrintPage, AnEmptyCollectionPrintsFrameAndTexts) {
   EXPECT_TRUE(selection.Lines.empty());
 }
 
+// ---- the event marks below the header block
+
+struct MarkLinesCase {
+  const char* Name;
+  int Marks;
+  int Rows;
+  std::vector<std::string> Expected;
+  friend void PrintTo(const MarkLinesCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class MarkLinesTest : public testing::TestWithParam<MarkLinesCase> {};
+
+TEST_P(MarkLinesTest, AsManyAsFitThenHowManyMore) {
+  PrintSetup s;
+  s.SetMarks({{1.5, "solvent"}, {12.25, "protein"}, {60, "stirred"}});
+  s.Marks.resize(static_cast<std::size_t>(GetParam().Marks));
+  EXPECT_EQ(MarkLines(s.Inputs(), GetParam().Rows), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, MarkLinesTest,
+    testing::Values(
+        MarkLinesCase{"AllFit", 3, 3, {"Mark 1.5 s: solvent", "Mark 12.3 s: protein",
+                                       "Mark 60.0 s: stirred"}},
+        MarkLinesCase{"RoomToSpare", 2, 5, {"Mark 1.5 s: solvent", "Mark 12.3 s: protein"}},
+        MarkLinesCase{"OneTooMany", 3, 2, {"Mark 1.5 s: solvent", "and 2 more"}},
+        MarkLinesCase{"OneRow", 3, 1, {"and 3 more"}},
+        MarkLinesCase{"NoRoom", 3, 0, {}}, MarkLinesCase{"NoMarks", 0, 4, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PrintMarks, BelowTheLastHeaderLineOneALineDownToTheMiddle) {
+  PrintSetup s;
+  s.Options.FontColor.Set(0x00336699);
+  for (int i = 0; i < 10; ++i) {
+    EventMark m;
+    m.Time = WriteReal6(10.0 * i);
+    m.Text = "mark " + std::to_string(i);
+    s.Marks.push_back(m);
+  }
+  TRecordingCanvas c = Printer300();  // cells 16 pixels high
+  const CanvasFont font{.Face = "Times New Roman", .Height = 36};
+  PrintMarks(DefaultFrame300, c, font, s.Inputs());
+
+  // The last header line at 1400; from 1416 down to the middle line at 1535: 7 rows.
+  ASSERT_EQ(c.Texts.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    const RecordedText& t = c.Texts[i];
+    const int y = 1416 + 16 * static_cast<int>(i);
+    EXPECT_EQ(t.Rect, (CanvasRect{299, y, 299, y})) << i;
+    EXPECT_EQ(t.Text, i < 6 ? "Mark " + std::to_string(10 * i) + ".0 s: mark " + std::to_string(i)
+                            : "and 4 more");
+    EXPECT_EQ(t.Font, font);
+    EXPECT_EQ(t.TextColor, 0x00336699u);
+    EXPECT_EQ(t.Clip, (CanvasRect{L, T, R, 1535}));
+  }
+}
+
+TEST(PrintPage, ListsTheMarksAfterTheHeaderAndNotForTheSelection) {
+  PrintSetup s;
+  s.SetPoints({{0, 0}, {50, 2500}});
+  s.SetMarks({{25, "protein added"}});
+  TRecordingCanvas c = Printer300();
+  PrintPage(c, s.Inputs(), PrintRange::All);
+  ASSERT_EQ(c.Texts.size(), 17u);
+  EXPECT_EQ(c.Texts[16].Text, "Mark 25.0 s: protein added");
+  TRecordingCanvas selection = Printer300();
+  PrintPage(selection, s.Inputs(), PrintRange::Selection);
+  EXPECT_TRUE(selection.Texts.empty());
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "printing/print_layout.h"
 #include "records/data_collection.h"
+#include "records/event_mark.h"
 #include "records/method_record.h"
 #include "records/options_record.h"
 #include "units/axis_range.h"
@@ -20,6 +22,7 @@ struct PrintSetup {
   DataCollection Data;
   std::string Title = "RUN1.FRM";
   bool Untitled = false;
+  std::vector<EventMark> Marks;
 
   PrintSetup() { SetAxisTexts("0", "100 s", "0", "5 nF"); }
 
@@ -38,7 +41,20 @@ struct PrintSetup {
     for (const auto& [t, c] : points) Data.Add(TDataPoint(t, c));
   }
 
-  PrintInputs Inputs() const { return {Method, Options, Time, Capacitance, Data, Title, Untitled}; }
+  // Event marks as (seconds, text), on the first point.
+  void SetMarks(std::initializer_list<std::pair<double, const char*>> marks) {
+    Marks.clear();
+    for (const auto& [t, text] : marks) {
+      EventMark m;
+      m.Time = WriteReal6(t);
+      m.Text = text;
+      Marks.push_back(m);
+    }
+  }
+
+  PrintInputs Inputs() const {
+    return {Method, Options, Time, Capacitance, Data, Title, Untitled, Marks};
+  }
 };
 
 // The default page setup at 300 x 300 dpi.
