@@ -26,13 +26,13 @@ SimScenario SimWindowTest::Quiet() {
   return s;
 }
 
-void SimWindowTest::MakeSim(SimScenario scenario) {
+void SimWindowTest::MakeSim(SimScenario scenario, TPrompts* prompts) {
   Time = std::make_shared<TVirtualTime>();
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});
   Modules = MakeSimulatedModules(World);
-  Window =
-      std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, *VirtualClock, Dir});
+  Window = std::make_unique<TMainWindow>(
+      MainWindowEnvironment{Modules, prompts ? *prompts : Prompts, *VirtualClock, Dir});
   Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);

@@ -28,9 +28,10 @@ class SimWindowTest : public WindowTest {
   // so that every reading is 1000 raw and the zero reading 37.25 raw.
   static SimScenario Quiet();
 
-  // Builds, shows and activates the window on `scenario`. The date and time at virtual
-  // time 0 are 2024.06.11 9:30:00.
-  void MakeSim(SimScenario scenario = Quiet());
+  // Builds, shows and activates the window on `scenario`, its prompts answered by
+  // `prompts` (the scripted Prompts when null). The date and time at virtual time 0 are
+  // 2024.06.11 9:30:00.
+  void MakeSim(SimScenario scenario = Quiet(), TPrompts* prompts = nullptr);
 
   // A command as the menu or a key sends it; the timer's next due time counts from here.
   void Command(int command);
