@@ -8,8 +8,10 @@
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
 #include "experiment/experiment.h"
+#include "graph/graph_setup_block.h"
 #include "graph/point_picking.h"
 #include "graph/ui/capacitance_axis_dialog.h"
+#include "graph/ui/graph_setup_dialog.h"
 #include "graph/ui/time_axis_dialog.h"
 #include "records/config_record.h"
 
@@ -33,8 +35,14 @@ void TGraphCommands::YAxis() {
   Graph.Repaint();
 }
 
-// The graph setup dialog: colours, mark lines, partition; remakes the data pen.
-void TGraphCommands::GraphSetup() {}
+// The graph setup dialog: colours, mark lines, partition. The data pen is made again and
+// the graph repainted also after Cancel.
+void TGraphCommands::GraphSetup() {
+  StoreGraphSetup(EditGraphSetup(GraphSetupOf(Exp.Options), Prompts.Seam(), Prompts.Owner()),
+                  Exp.Options);
+  Graph.RemakeDataPen();
+  Graph.Repaint();
+}
 
 void TGraphCommands::UndoCorrection() {
   if (!Run.IsStopped()) return;
