@@ -62,8 +62,9 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   OptionGroup = std::make_unique<TOptionCommands>(Exp, *MainMenu, *Graph, *Prompts, run);
   GraphGroup =
       std::make_unique<TGraphCommands>(Exp, Config, *Graph, *Texts, *Prompts, run, *Corrections);
-  MeasureGroup = std::make_unique<TMeasureCommands>(Exp, *MainMenu, *Graph, *Prompts, run, Modules);
-  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Prompts);
+  MeasureGroup =
+      std::make_unique<TMeasureCommands>(Exp, *MainMenu, *Graph, *Prompts, run, Modules);
+  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Graph, *Texts, *Prompts, env.FreeSpace);
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
   CalibrationGroup =
       std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
