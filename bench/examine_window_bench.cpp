@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/main_window_test_access.h"
 #include "resources/command_ids.h"
+#include "unattended_prompts.h"
 #include "units/clock.h"
 
 namespace {
@@ -28,24 +29,6 @@ using Access = TMainWindowTestAccess;
 
 constexpr int Width = 1280;
 constexpr int Height = 800;
-
-class TQuietPrompts final : public TPrompts {
- public:
-  MessageAnswer AskMessage(QWidget*, const MessageBoxRequest&) override {
-    return MessageAnswer::Ok;
-  }
-  std::optional<FileDialogAnswer> AskOpenFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
-    return std::nullopt;
-  }
-  int RunDialog(QDialog&) override { return 0; }
-  void Beep() override {}
-};
 
 // The window, stopped, with 16100 points over its whole time axis, painted once.
 struct TExaminedWindow {
@@ -95,7 +78,7 @@ struct TExaminedWindow {
 
   std::filesystem::path Dir;
   ModuleSet Modules;  // no modules: nothing here starts a run
-  TQuietPrompts Prompts;
+  TUnattendedPrompts Prompts;
   TSettableClock Clock;
   std::unique_ptr<TMainWindow> Window;
 };

@@ -323,12 +323,14 @@ if [ "${1:-}" = "--inside" ]; then
         xdotool mousemove --window "$MAIN" "$1" "$2" click 1
         sleep 0.7
       }
+      # The program asks for the Shift key when it handles the press, as it is then: the key
+      # stays down well after the click, for a machine slow to handle it.
       correct() {
         log "Shift-click at $1, $2"
         xdotool keydown shift
-        sleep 0.2
+        sleep 0.3
         xdotool mousemove --window "$MAIN" "$1" "$2" click 1
-        sleep 0.2
+        sleep 1.5
         xdotool keyup shift
         sleep 0.7
       }
