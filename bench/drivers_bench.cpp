@@ -38,9 +38,9 @@ void BM_SimulatedReadBuiltIn(benchmark::State& state) {
 BENCHMARK(BM_SimulatedReadBuiltIn);
 
 void BM_SimulatedReadLoaded(benchmark::State& state) {
-  TDriverSearch search;
+  DriverSearch search;
   search.Directory = std::filesystem::path(KESTROM_SIM_LIBS);
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   void* handle = dlopen((*search.Directory / KapmodLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
   void* address = handle != nullptr ? dlsym(handle, "KestromSimConfigure") : nullptr;
   KestromSimConfigureFunction configure = nullptr;

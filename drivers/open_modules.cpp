@@ -14,9 +14,9 @@ namespace {
 
 constexpr const char* FallbackNote = "; running on the simulated modules";
 
-ModuleSet Simulated(const std::string& scenarioName, const TModuleSources& sources,
+ModuleSet Simulated(const std::string& scenarioName, const ModuleSources& sources,
                     std::vector<std::string>* warnings) {
-  TSimScenario scenario = FindSimScenario(scenarioName).value_or(SimScenarios().front());
+  SimScenario scenario = FindSimScenario(scenarioName).value_or(SimScenarios().front());
   std::shared_ptr<TSimTime> time = sources.Time;
   if (!time) time = std::make_shared<TRealTime>();
   auto world =
@@ -34,23 +34,23 @@ ModuleSet Simulated(const std::string& scenarioName, const TModuleSources& sourc
 
 }  // namespace
 
-TModuleSources DefaultModuleSources(const std::filesystem::path& executableDirectory) {
-  TModuleSources sources;
+ModuleSources DefaultModuleSources(const std::filesystem::path& executableDirectory) {
+  ModuleSources sources;
   sources.ExecutableDirectory = executableDirectory;
   sources.SystemDirectories = SystemLibraryDirectories();
   sources.LockDirectory = DefaultLockDirectory();
   return sources;
 }
 
-ModuleSet OpenModules(const StartOptions& options, const TModuleSources& sources,
+ModuleSet OpenModules(const StartOptions& options, const ModuleSources& sources,
                       std::vector<std::string>* warnings) {
   if (options.Simulate) return Simulated(options.Scenario, sources, warnings);
 
-  TDriverSearch search;
+  DriverSearch search;
   search.Directory = options.DriverDirectory;
   search.ExecutableDirectory = sources.ExecutableDirectory;
   search.SystemDirectories = sources.SystemDirectories;
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   if (load.Modules) return std::move(*load.Modules);
   if (warnings != nullptr) {
     for (const std::string& problem : load.Problems) warnings->push_back(problem + FallbackNote);

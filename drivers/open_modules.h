@@ -18,7 +18,7 @@
 #include "drivers/sim_time.h"
 #include "drivers/start_options.h"
 
-struct TModuleSources {
+struct ModuleSources {
   std::filesystem::path ExecutableDirectory;             // where the program lies
   std::vector<std::filesystem::path> SystemDirectories;  // searched after it
   std::filesystem::path LockDirectory;  // the simulated modules' claims (empty: this process)
@@ -26,13 +26,13 @@ struct TModuleSources {
 };
 
 // The program's sources: SystemLibraryDirectories() and DefaultLockDirectory(), real time.
-TModuleSources DefaultModuleSources(const std::filesystem::path& executableDirectory);
+ModuleSources DefaultModuleSources(const std::filesystem::path& executableDirectory);
 
 // The modules to run on; never fails. Each refusal of a driver library, and each problem of
 // the simulated modules, adds one user-facing sentence to *warnings (may be null), such as
 // "libkapmod.so in /opt/lab lacks KapmodZero; running on the simulated modules".
 // Loading may run the libraries' initialisation; nothing else blocks.
-ModuleSet OpenModules(const StartOptions& options, const TModuleSources& sources,
+ModuleSet OpenModules(const StartOptions& options, const ModuleSources& sources,
                       std::vector<std::string>* warnings);
 ModuleSet OpenModules(const StartOptions& options, const std::filesystem::path& executableDirectory,
                       std::vector<std::string>* warnings);

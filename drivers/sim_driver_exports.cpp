@@ -26,7 +26,7 @@ TSimWorld& World() {
   std::unique_ptr<TSimWorld>& world = WorldSlot();
   if (!world) {
     const char* name = std::getenv("KESTROM_SIM_SCENARIO");
-    TSimScenario scenario =
+    SimScenario scenario =
         FindSimScenario(name != nullptr ? name : "normal").value_or(SimScenarios().front());
     world = std::make_unique<TSimWorld>(std::move(scenario), std::make_shared<TRealTime>(),
                                         DefaultLockDirectory());

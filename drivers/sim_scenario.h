@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-struct TSimScenario {
+struct SimScenario {
   std::string Name = "normal";
   std::string Description;  // one line for --help
 
@@ -64,8 +64,8 @@ struct TSimScenario {
 };
 
 // The named scenarios, the default ("normal") first.
-const std::vector<TSimScenario>& SimScenarios();
+const std::vector<SimScenario>& SimScenarios();
 // The scenario of that name; empty when there is none.
-std::optional<TSimScenario> FindSimScenario(std::string_view name);
+std::optional<SimScenario> FindSimScenario(std::string_view name);
 // The scenario used when none is named.
 inline constexpr std::string_view DefaultSimScenario = "normal";

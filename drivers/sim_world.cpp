@@ -16,7 +16,7 @@ std::int64_t MillisToMicros(double ms) { return std::llround(ms * 1000.0); }
 
 }  // namespace
 
-TSimWorld::TSimWorld(TSimScenario scenario, std::shared_ptr<TSimTime> time,
+TSimWorld::TSimWorld(SimScenario scenario, std::shared_ptr<TSimTime> time,
                      std::filesystem::path lockDirectory)
     : Setup(std::move(scenario)),
       Clock(std::move(time)),

@@ -25,12 +25,12 @@ class TSimWorld {
  public:
   // lockDirectory: where the claims of the converter and the voltage module are kept so that
   // other processes see them (kapmod.lock, voltan.lock); empty keeps them in this world.
-  TSimWorld(TSimScenario scenario, std::shared_ptr<TSimTime> time,
+  TSimWorld(SimScenario scenario, std::shared_ptr<TSimTime> time,
             std::filesystem::path lockDirectory = {});
   TSimWorld(const TSimWorld&) = delete;
   TSimWorld& operator=(const TSimWorld&) = delete;
 
-  const TSimScenario& Scenario() const { return Setup; }
+  const SimScenario& Scenario() const { return Setup; }
   TSimTime& Time() { return *Clock; }
   // Why the lock directory cannot be used ("" when it can); claims then stay in this world.
   const std::string& LockProblem() const { return LockDirectoryProblem; }
@@ -74,6 +74,9 @@ class TSimWorld {
   void SetConverterAnswering(std::optional<bool> answering) { AnsweringOverride = answering; }
   void SetTimerRunning(bool running);
   void SetForeignOwner(std::string owner) { Setup.ForeignOwner = std::move(owner); }
+  // Connects a reference capacitor in place of the vessel (picofarads), or takes it away
+  // (nullopt): a calibration zeroes without it and measures the range with it.
+  void SetReferencePf(std::optional<double> pf) { Setup.ReferencePf = pf; }
   std::uint64_t ReadingCount() const { return Readings; }
 
  private:
@@ -83,7 +86,7 @@ class TSimWorld {
   double VesselPf(double ms) const;
   bool BrokenAt(double ms) const;
 
-  TSimScenario Setup;
+  SimScenario Setup;
   std::shared_ptr<TSimTime> Clock;
   std::string LockDirectoryProblem;
   TClaimLock ConverterClaim;

@@ -16,7 +16,7 @@ StartOptions Failure(const std::string& message) {
 
 std::string ScenarioList() {
   std::string names;
-  for (const TSimScenario& s : SimScenarios()) {
+  for (const SimScenario& s : SimScenarios()) {
     if (!names.empty()) names += ", ";
     names += s.Name;
   }
@@ -98,7 +98,7 @@ std::string StartHelpText() {
       "Scenarios of the simulated modules:\n";
   constexpr std::size_t indent = 20;
   constexpr std::size_t width = 79;
-  for (const TSimScenario& s : SimScenarios()) {
+  for (const SimScenario& s : SimScenarios()) {
     std::string line = "  " + s.Name;
     if (line.size() >= indent) {
       text += line + "\n";

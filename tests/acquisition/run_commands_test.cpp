@@ -49,7 +49,7 @@ const char* CommandName(Command c) {
 
 class CommandFixture : public RunFixture {
  protected:
-  CommandFixture() { Options.Electrodes = 3; }
+  CommandFixture() { Exp.Options.Electrodes = 3; }
 
   CommandOutcome Do(Command c) {
     switch (c) {
@@ -104,7 +104,7 @@ class StateTable : public CommandFixture, public ::testing::WithParamInterface<T
 TEST_P(StateTable, CommandMovesToItsState) {
   const TransitionCase& c = GetParam();
   Reach(c.From);
-  Data.Add(TDataPoint(1.0, 2.0));
+  Exp.Data.Add(TDataPoint(1.0, 2.0));
   ClearLogs();
   const int askedBefore = Host.QuerySaves;
 
@@ -113,7 +113,7 @@ TEST_P(StateTable, CommandMovesToItsState) {
   EXPECT_EQ(c.To, Control.RunState());
   EXPECT_EQ(c.Claims, CountCalls("KapmodClaim(Kestrom)"));
   EXPECT_EQ(c.Released, CountCalls("KapmodFinish") == 1);
-  EXPECT_EQ(c.DataKept ? 1 : 0, Data.Count());
+  EXPECT_EQ(c.DataKept ? 1 : 0, Exp.Data.Count());
   EXPECT_EQ(c.QuerySaves, Host.QuerySaves - askedBefore);
   std::string started;
   for (const auto& call : Host.Calls) {
@@ -164,11 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandFixture, RunClaimsStartsStampsAndDrawsInOrder) {
   Kapmod->Zero = 251.5;
   Clock.DateTime = LocalDateTime{2024, 3, 9, 14, 5, 9};
-  Method.TimeMinText().Set("5 s");
-  ParseAxes();
-  Data.Add(TDataPoint(1.0, 2.0));
-  DataModified = false;
-  Untitled = false;
+  Exp.Method.TimeMinText().Set("5 s");
+  Exp.ParseAxes();
+  Exp.Data.Add(TDataPoint(1.0, 2.0));
+  Exp.DataModified = false;
+  Exp.Untitled = false;
 
   ASSERT_EQ(CommandOutcome::Done, Control.Run());
 
@@ -177,13 +177,13 @@ TEST_F(CommandFixture, RunClaimsStartsStampsAndDrawsInOrder) {
                  "TakeRunDC", "Status(901,  Waiting)", "Beep", "Status(901,Measuring)",
                  "StartTimer(100)"}),
             Host.Calls);
-  EXPECT_EQ("2024.03.09", Method.DateText.Get());
-  EXPECT_EQ("14:05:09", Method.TimeText.Get());
-  EXPECT_EQ("0", Method.TimeMinText().Get());
-  EXPECT_EQ(0.0, TimeAxis.Low);
-  EXPECT_TRUE(DataModified);
-  EXPECT_TRUE(Untitled);
-  EXPECT_TRUE(Data.Empty());
+  EXPECT_EQ("2024.03.09", Exp.Method.DateText.Get());
+  EXPECT_EQ("14:05:09", Exp.Method.TimeText.Get());
+  EXPECT_EQ("0", Exp.Method.TimeMinText().Get());
+  EXPECT_EQ(0.0, Exp.TimeAxis.Low);
+  EXPECT_TRUE(Exp.DataModified);
+  EXPECT_TRUE(Exp.Untitled);
+  EXPECT_TRUE(Exp.Data.Empty());
   EXPECT_EQ(251.5, Control.ZeroValue());
   EXPECT_EQ(Clock.SystemMillis(), Control.LastZeroTime());
   EXPECT_EQ(8, Control.AveragingTime());
@@ -230,10 +230,10 @@ TEST_F(CommandFixture, PauseWhileStoppedMonitorsAndRunThenStartsWithoutClaimingA
   EXPECT_EQ(300, Host.TimerInterval);
   ASSERT_TRUE(FireTimer());
   EXPECT_EQ("1.000 nF", Host.Status[StatusCapacitance]);
-  EXPECT_TRUE(Data.Empty());
+  EXPECT_TRUE(Exp.Data.Empty());
 
   ClearLogs();
-  DataModified = true;
+  Exp.DataModified = true;
   ASSERT_EQ(CommandOutcome::Done, Control.Run());
   EXPECT_EQ(1, Host.QuerySaves);
   EXPECT_EQ(0, CountCalls("KapmodClaim(Kestrom)"));
@@ -247,18 +247,18 @@ class SaveCancelled : public CommandFixture, public ::testing::WithParamInterfac
 
 TEST_P(SaveCancelled, RunStopsAndKeepsTheData) {
   Reach(GetParam());
-  Data.Add(TDataPoint(1.0, 2.0));
-  DataModified = true;
-  Method.TimeText.Set("9:00:00");
+  Exp.Data.Add(TDataPoint(1.0, 2.0));
+  Exp.DataModified = true;
+  Exp.Method.TimeText.Set("9:00:00");
   Host.QuerySaveAnswer = false;
   ClearLogs();
 
   EXPECT_EQ(CommandOutcome::SaveCancelled, Control.Run());
 
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
-  EXPECT_EQ(1, Data.Count());
-  EXPECT_TRUE(DataModified);
-  EXPECT_EQ("9:00:00", Method.TimeText.Get());
+  EXPECT_EQ(1, Exp.Data.Count());
+  EXPECT_TRUE(Exp.DataModified);
+  EXPECT_EQ("9:00:00", Exp.Method.TimeText.Get());
   EXPECT_FALSE(Control.ModulesClaimed());
   EXPECT_FALSE(Host.TimerRunning);
   EXPECT_EQ(0, CountCalls("KapmodClaim(Kestrom)"));
@@ -291,9 +291,9 @@ TEST_P(ClaimFails, MessageAndNothingChanges) {
   Voltan->Ready = failure.VoltanReady;
   Kapmod->Owner = failure.KapmodOwner;
   Voltan->Owner = failure.VoltanOwner;
-  Data.Add(TDataPoint(1.0, 2.0));
-  Method.TimeText.Set("9:00:00");
-  DataModified = false;
+  Exp.Data.Add(TDataPoint(1.0, 2.0));
+  Exp.Method.TimeText.Set("9:00:00");
+  Exp.DataModified = false;
 
   EXPECT_EQ(CommandOutcome::ModulesUnavailable, Do(command));
 
@@ -302,9 +302,9 @@ TEST_P(ClaimFails, MessageAndNothingChanges) {
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
   EXPECT_FALSE(Control.ModulesClaimed());
   EXPECT_FALSE(Host.TimerRunning);
-  EXPECT_EQ(1, Data.Count());
-  EXPECT_FALSE(DataModified);
-  EXPECT_EQ("9:00:00", Method.TimeText.Get());
+  EXPECT_EQ(1, Exp.Data.Count());
+  EXPECT_FALSE(Exp.DataModified);
+  EXPECT_EQ("9:00:00", Exp.Method.TimeText.Get());
   // In Run the save question has already been answered.
   EXPECT_EQ(command == Command::Run ? 1 : 0, Host.QuerySaves);
 }
@@ -375,34 +375,34 @@ TEST_F(CommandFixture, TickDuringTheSaveQuestionIsIgnored) {
 // ---- The option commands' hooks ----
 
 TEST_F(CommandFixture, PeriodChangeRestartsTheTimerOnlyWhileRecording) {
-  Method.Period.Set(2.0);
+  Exp.Method.Period.Set(2.0);
   Control.RestartSamplingTimer();
   EXPECT_FALSE(Host.TimerRunning);
 
   Control.Run();
-  Method.Period.Set(0.5);
+  Exp.Method.Period.Set(0.5);
   Control.RestartSamplingTimer();
   EXPECT_EQ(500, Host.TimerInterval);
   EXPECT_EQ(160, Control.AveragingTime());  // from period 2 s; not recomputed by the command
 
   Control.Pause();
-  Method.Period.Set(1.0);
+  Exp.Method.Period.Set(1.0);
   Control.RestartSamplingTimer();
   EXPECT_EQ(300, Host.TimerInterval);
 }
 
 TEST_F(CommandFixture, DampingChangeRecomputesTheAveragingTime) {
-  Method.Damping.Set(100);
-  Method.Period.Set(1.0);
+  Exp.Method.Damping.Set(100);
+  Exp.Method.Period.Set(1.0);
   Control.UpdateAveragingTime();
   EXPECT_EQ(400, Control.AveragingTime());
-  Method.Period.Set(10.0);
+  Exp.Method.Period.Set(10.0);
   Control.UpdateAveragingTime();
   EXPECT_EQ(2000, Control.AveragingTime());
 }
 
 TEST_F(CommandFixture, ElectrodesSwitchAtOnceUnlessStopped) {
-  Options.Electrodes = 4;
+  Exp.Options.Electrodes = 4;
   Control.SwitchElectrodes();
   EXPECT_TRUE(Time.Log.empty());
 

@@ -1,5 +1,5 @@
 #pragma once
-// The window state, fake modules, fake host and run control of one test, built fresh for
+// The experiment, fake modules, fake host and run control of one test, built fresh for
 // each test from the program's defaults.
 
 #include <gtest/gtest.h>
@@ -25,12 +25,10 @@ class RunFixture : public ::testing::Test {
     Modules.Voltan = std::move(voltan);
     Modules.Ticklib = std::move(ticklib);
     Modules.Origin = "test fakes";
-    ParseAxes();
-  }
-
-  void ParseAxes() {
-    ParseTimeText(TimeAxis, Method.TimeTexts);
-    ParseCapacitanceText(CapacitanceAxis, Method.CapTexts);
+    Exp.Method = DefaultMethodRecord();
+    Exp.Options = DefaultOptionsRecord();
+    Exp.Calibration = DefaultCalibrationTable();
+    Exp.ParseAxes();
   }
 
   // Forget the calls made so far.
@@ -79,18 +77,8 @@ class RunFixture : public ::testing::Test {
   ModuleSet Modules;
   FakeRunHost Host{Time};
 
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
-  CalibrationTable Calibration = DefaultCalibrationTable();
-  AxisRange TimeAxis;
-  AxisRange CapacitanceAxis;
-  DataCollection Data;
-  bool DataModified = false;
-  bool Untitled = true;
-
-  TRunControl Control{RunData{Method, Options, Calibration, TimeAxis, CapacitanceAxis, Data,
-                              DataModified, Untitled},
-                      Modules, Host, Clock};
+  Experiment Exp;
+  TRunControl Control{Exp, Modules, Host, Clock};
 };
 
 // Names for parameterised tests.

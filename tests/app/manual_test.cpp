@@ -207,6 +207,9 @@ class TReadingPrompts : public TPrompts {
   std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest& r) override {
     return File(r);
   }
+  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
+    return std::nullopt;
+  }
   int RunDialog(QDialog& dialog) override {
     dialog.show();
     CollectDialog(dialog, Captions, Texts);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/qt_prompts.h"
+#include "app/window_texts.h"
 #include "drivers/simulated_modules.h"
 #include "logged_modules.h"
 #include "resources/command_ids.h"
@@ -109,8 +110,8 @@ TEST_F(ModuleTestDialogTest, FollowsAConverterThatStopsAndAnswersAgain) {
   Command(CmWaitForMembrane);
   Command(CmStopOnBreak);
   Command(CmRun);
-  ASSERT_EQ(Control().RunState(), RunStateCode::Recording);
-  const TSimScenario& scenario = World->Scenario();
+  ASSERT_EQ(RunState(), RunStateCode::Recording);
+  const SimScenario& scenario = World->Scenario();
   const double originMs = World->OriginMs().value();
   const std::int64_t stopsUs =
       static_cast<std::int64_t>((originMs + *scenario.ConverterStopsMs) * 1000);
@@ -130,11 +131,11 @@ TEST_F(ModuleTestDialogTest, FollowsAConverterThatStopsAndAnswersAgain) {
   Prompts.DialogScripts = {[&](QDialog& d) {
     TimersStartNow();
     while (NowUs() < answersUs + 2'000'000) {
-      const std::string before = Window->StatusText(StatusCount);
+      const std::string before = Texts().StatusText(StatusCount);
       if (FireNext(d)) {
-        if (Control().RunState() != RunStateCode::Recording) continue;  // the tick that stopped
+        if (RunState() != RunStateCode::Recording) continue;  // the tick that stopped
         ++ticksWhileRecording;
-        countWentUpByOne &= std::stoi(Window->StatusText(StatusCount)) == std::stoi(before) + 1;
+        countWentUpByOne &= std::stoi(Texts().StatusText(StatusCount)) == std::stoi(before) + 1;
       } else {
         refreshes.push_back({LastRefreshUs, Field(d, 102), Field(d, 104), Field(d, 106)});
       }
@@ -147,7 +148,7 @@ TEST_F(ModuleTestDialogTest, FollowsAConverterThatStopsAndAnswersAgain) {
   // message; the modules went back with it, not with the dialog.
   EXPECT_TRUE(countWentUpByOne);
   EXPECT_GT(ticksWhileRecording, 90);
-  EXPECT_EQ(Control().RunState(), RunStateCode::Stopped);
+  EXPECT_EQ(RunState(), RunStateCode::Stopped);
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Text, ConverterFaultText);
 
@@ -174,7 +175,7 @@ TEST_F(ModuleTestDialogTest, ARecordingGoesOnTickForTickWhileItIsOpen) {
   MakeSim();
   Command(CmRun);
   FireTimers(20);
-  ASSERT_EQ(Window->StatusText(StatusCount), "20");
+  ASSERT_EQ(Texts().StatusText(StatusCount), "20");
   std::vector<double> times;
   int refreshes = 0;
   TModuleTestDialog dialog(Modules, Window.get());
@@ -182,7 +183,7 @@ TEST_F(ModuleTestDialogTest, ARecordingGoesOnTickForTickWhileItIsOpen) {
     TimersStartNow();
     while (times.size() < 50) {
       if (FireNext(d)) {
-        times.push_back(Seconds(Window->StatusText(StatusTime)));
+        times.push_back(Seconds(Texts().StatusText(StatusTime)));
       } else {
         ++refreshes;
       }
@@ -191,14 +192,14 @@ TEST_F(ModuleTestDialogTest, ARecordingGoesOnTickForTickWhileItIsOpen) {
   }};
   EXPECT_EQ(Prompts.RunDialog(dialog), QDialog::Accepted);
   EXPECT_GE(refreshes, 10);
-  EXPECT_EQ(Window->StatusText(StatusCount), "70");
+  EXPECT_EQ(Texts().StatusText(StatusCount), "70");
   for (std::size_t i = 1; i < times.size(); ++i) {
     EXPECT_NEAR(times[i] - times[i - 1], 0.1, 1e-9) << "tick " << i;
   }
-  EXPECT_EQ(Control().RunState(), RunStateCode::Recording);
+  EXPECT_EQ(RunState(), RunStateCode::Recording);
   EXPECT_EQ(World->ConverterOwner(), "Kestrom");
   FireTimer();
-  EXPECT_EQ(Window->StatusText(StatusCount), "71");
+  EXPECT_EQ(Texts().StatusText(StatusCount), "71");
 }
 
 // Every refresh asks each module for its text and whether it answers, in the rows' order,

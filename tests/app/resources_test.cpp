@@ -9,6 +9,7 @@
 #include "resources/accelerator_resource.h"
 #include "resources/command_ids.h"
 #include "resources/control_layout.h"
+#include "resources/dialog_templates.h"
 #include "resources/menu_label.h"
 #include "resources/menu_resource.h"
 #include "resources/message_table.h"
@@ -118,5 +119,43 @@ TEST(MessageTableTest, EntriesAndCodesOutsideTheTable) {
   EXPECT_EQ(m->Icon, MessageIcon::Stop);
   for (int code : {0, 11, 13, -1}) EXPECT_EQ(FindMessage(code), nullptr) << code;
 }
+
+class DialogTemplateTest : public ::testing::TestWithParam<const DialogTemplate*> {};
+
+// Every control lies inside its dialog, ids are unique, and every label names a control that
+// takes input.
+TEST_P(DialogTemplateTest, ControlsFitTheirDialogAndLabelsNameControls) {
+  const DialogTemplate& d = *GetParam();
+  std::set<int> ids;
+  for (const DialogControl& c : d.Controls) {
+    EXPECT_GE(c.X, 0) << c.Id;
+    EXPECT_GE(c.Y, 0) << c.Id;
+    EXPECT_LE(c.X + c.Width, d.Width) << c.Id;
+    // A drop-down list's height includes its open list, which may reach beyond.
+    if (c.Kind != ControlKind::DropDownList) {
+      EXPECT_LE(c.Y + c.Height, d.Height) << c.Id;
+    }
+    if (c.Id != NoControlId) {
+      EXPECT_TRUE(ids.insert(c.Id).second) << c.Id;
+    }
+  }
+  for (const DialogControl& c : d.Controls) {
+    if (c.Buddy == NoControlId) continue;
+    const DialogControl* named = FindControl(d, c.Buddy);
+    ASSERT_NE(named, nullptr) << c.Text;
+    EXPECT_TRUE(named->Kind == ControlKind::Edit || named->Kind == ControlKind::DropDownList)
+        << c.Text;
+  }
+  EXPECT_EQ(FindControl(d, NoControlId), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplateTest,
+                         ::testing::Values(&ParametersTemplate, &DescriptionTemplate,
+                                           &CalibrationTemplate, &GraphSetupTemplate),
+                         [](const auto& info) {
+                           std::string name = info.param->Name;
+                           std::erase(name, '_');
+                           return name;
+                         });
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "app/run_commands.h"
 #include "drivers/simulated_modules.h"
 
 void SimWindowTest::TearDown() {
@@ -13,8 +12,8 @@ void SimWindowTest::TearDown() {
   VirtualClock.reset();
 }
 
-TSimScenario SimWindowTest::Quiet() {
-  TSimScenario s = *FindSimScenario("normal");
+SimScenario SimWindowTest::Quiet() {
+  SimScenario s = *FindSimScenario("normal");
   s.Name = "quiet";
   s.MembraneAppearsMs = 0.0;
   s.ThinningMs = 0.0;
@@ -27,14 +26,14 @@ TSimScenario SimWindowTest::Quiet() {
   return s;
 }
 
-void SimWindowTest::MakeSim(TSimScenario scenario) {
+void SimWindowTest::MakeSim(SimScenario scenario) {
   Time = std::make_shared<TVirtualTime>();
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});
   Modules = MakeSimulatedModules(World);
   Window =
       std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, *VirtualClock, Dir});
-  Window->SetCommandHook([this](int command) {
+  Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);
     return true;
@@ -52,10 +51,6 @@ void SimWindowTest::Key(Qt::Key key) {
   QTest::keyClick(Window.get(), key);
   LastFireUs = NowUs();
 }
-
-QTimer& SimWindowTest::Timer() { return *static_cast<QTimer*>(Window->WindowTimerObject()); }
-
-TRunControl& SimWindowTest::Control() { return Window->RunCommands().Control(); }
 
 void SimWindowTest::FireTimer() {
   QTimer& timer = Timer();

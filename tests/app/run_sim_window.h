@@ -26,11 +26,11 @@ class SimWindowTest : public WindowTest {
   // The normal scenario made exact: the membrane is there from the start (a wait ends at
   // its first reading), no noise, no wander, no zero drift, a gain of 1 pF per raw unit,
   // so that every reading is 1000 raw and the zero reading 37.25 raw.
-  static TSimScenario Quiet();
+  static SimScenario Quiet();
 
   // Builds, shows and activates the window on `scenario`. The date and time at virtual
   // time 0 are 2024.06.11 9:30:00.
-  void MakeSim(TSimScenario scenario = Quiet());
+  void MakeSim(SimScenario scenario = Quiet());
 
   // A command as the menu or a key sends it; the timer's next due time counts from here.
   void Command(int command);
@@ -44,8 +44,6 @@ class SimWindowTest : public WindowTest {
   // Fires until `count` ticks have run or the timer stops; returns how many ran.
   int FireTimers(int count);
 
-  QTimer& Timer();
-  TRunControl& Control();
   std::int64_t NowUs() { return Time->Micros(); }
 
   std::shared_ptr<TVirtualTime> Time;

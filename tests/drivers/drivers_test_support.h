@@ -47,9 +47,9 @@ inline fs::path FixtureDirectory() { return KESTROM_TEST_FIXTURES; }
 // scenario on virtual time with their claims in lockDirectory. Empty when they do not load.
 inline ModuleSet LoadSimLibraries(const std::string& scenario, const fs::path& lockDirectory,
                                   std::vector<std::string>* problems = nullptr) {
-  TDriverSearch search;
+  DriverSearch search;
   search.Directory = SimLibraryDirectory();
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   if (problems != nullptr) *problems = load.Problems;
   if (!load.Modules) return {};
   // The loader holds the library open; this second handle only reaches the set-up hook.

@@ -21,8 +21,8 @@ namespace {
 
 // A world in the named scenario on virtual time, claims kept inside it.
 struct World {
-  explicit World(const char* name, void (*adjust)(TSimScenario&) = nullptr) {
-    TSimScenario scenario = *FindSimScenario(name);
+  explicit World(const char* name, void (*adjust)(SimScenario&) = nullptr) {
+    SimScenario scenario = *FindSimScenario(name);
     if (adjust != nullptr) adjust(scenario);
     Sim = std::make_shared<TSimWorld>(scenario, Time);
   }
@@ -37,7 +37,7 @@ struct World {
   std::shared_ptr<TSimWorld> Sim;
 };
 
-void Quiet(TSimScenario& s) {
+void Quiet(SimScenario& s) {
   s.NoiseRaw = 0;
   s.WanderPf = 0;
   s.ZeroDriftRaw = 0;
@@ -71,7 +71,7 @@ TEST(SimWorldTest, TheMembraneAppearsThenThinsSmoothlyTowardsItsFinalCapacitance
   w.AdvanceMs(4999);
   EXPECT_EQ(w.Sim->MembranePf(), 0.0);
   w.AdvanceMs(1);
-  const TSimScenario& s = w.Sim->Scenario();
+  const SimScenario& s = w.Sim->Scenario();
   EXPECT_DOUBLE_EQ(w.Sim->MembranePf(), s.StartPf);
   double previous = w.Sim->MembranePf();
   for (int second = 1; second <= 60; ++second) {
@@ -104,7 +104,7 @@ TEST(SimWorldTest, ABrokenMembraneFormsAnewAtTheNextStartButALivingOneGoesOn) {
 
 TEST(SimWorldTest, AReadingIsTheZeroPlusTheCapacitanceOverTheGain) {
   World w("normal", Quiet);
-  const TSimScenario& s = w.Sim->Scenario();
+  const SimScenario& s = w.Sim->Scenario();
   w.Sim->Prepare();
   w.AdvanceMs(30000);
   const std::uint16_t reading = w.Sim->Read();
@@ -117,7 +117,7 @@ TEST(SimWorldTest, AReadingIsTheZeroPlusTheCapacitanceOverTheGain) {
 TEST(SimWorldTest, ReadingsStayWithinTheConverterRange) {
   for (double pf : {-1e6, 1e9}) {
     World w("reference", Quiet);
-    TSimScenario s = w.Sim->Scenario();
+    SimScenario s = w.Sim->Scenario();
     s.ReferencePf = pf;
     TSimWorld extreme(s, w.Time);
     EXPECT_EQ(extreme.Read(), pf < 0 ? 0 : 65535) << pf;
@@ -145,7 +145,7 @@ TEST(SimWorldTest, CalibratingTheSimulatedConverterRecoversItsTrueGain) {
   };
   World empty("no-membrane");
   const double offset = procedure(*empty.Sim);
-  const TSimScenario& s = empty.Sim->Scenario();
+  const SimScenario& s = empty.Sim->Scenario();
   EXPECT_NEAR(offset, s.StrayPf / s.GainPfPerRaw, 0.5);
 
   World reference("reference");
@@ -159,8 +159,8 @@ TEST(SimWorldTest, CalibratingTheSimulatedConverterRecoversItsTrueGain) {
 
 TEST(SimWorldTest, NoiseIsRealisticAndReproducible) {
   auto sample = [](std::uint64_t seed) {
-    World w("normal", [](TSimScenario&) {});
-    TSimScenario s = w.Sim->Scenario();
+    World w("normal", [](SimScenario&) {});
+    SimScenario s = w.Sim->Scenario();
     s.Seed = seed;
     TSimWorld world(s, w.Time);
     world.Prepare();

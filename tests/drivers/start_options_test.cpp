@@ -131,7 +131,7 @@ TEST(StartOptionsTest, HelpNamesTheOptionsAndEveryScenarioWithin80Columns) {
   for (const char* option : {"--drivers DIR", "--simulate[=NAME]", "--help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
-  for (const TSimScenario& s : SimScenarios()) {
+  for (const SimScenario& s : SimScenarios()) {
     EXPECT_NE(help.find("  " + s.Name + " "), std::string::npos) << s.Name;
     // The description's last word is there too (word-wrapped, but complete).
     const std::string last = s.Description.substr(s.Description.rfind(' ') + 1);
