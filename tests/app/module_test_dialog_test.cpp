@@ -53,15 +53,13 @@ double Seconds(const std::string& text) { return std::stod(text); }  // "12.3 s"
 
 class ModuleTestDialogTest : public SimWindowTest {
  protected:
-  // Lets virtual time run to whichever timer falls due first, window or dialog, and
-  // delivers its message; returns true when it was the window's. The two timers then take
-  // turns as on the one thread of the program.
+  // Lets virtual time run to whichever timer falls due first, the window's or the
+  // dialog's, and delivers its message; true when it was the window's. The two timers
+  // take turns as on the one thread of the program.
   bool FireNext(QDialog& dialog) {
     const std::int64_t dialogDue = LastRefreshUs + TModuleTestDialog::RefreshMs * 1000;
-    if (Timer().isActive() && WindowDueUs <= dialogDue) {
-      const std::int64_t firedAt = std::max(WindowDueUs, NowUs());
+    if (Timer().isActive() && TimerDueUs() <= dialogDue) {
       FireTimer();
-      WindowDueUs = firedAt + std::int64_t{Timer().interval()} * 1000;
       return true;
     }
     Time->Advance(std::max<std::int64_t>(0, dialogDue - NowUs()));
@@ -69,14 +67,8 @@ class ModuleTestDialogTest : public SimWindowTest {
     FireRefresh(dialog);
     return false;
   }
-  // After a command that (re)started the window timer, and when the dialog shows.
-  void TimersStartNow() {
-    WindowDueUs = NowUs() + std::int64_t{Timer().interval()} * 1000;
-    LastRefreshUs = NowUs();
-  }
 
-  std::int64_t WindowDueUs = 0;
-  std::int64_t LastRefreshUs = 0;
+  std::int64_t LastRefreshUs = 0;  // when the dialog's timer started or last fired
 };
 
 TEST_F(ModuleTestDialogTest, FieldsStayEmptyUntilTheFirstTimerMessage) {
@@ -99,9 +91,9 @@ TEST_F(ModuleTestDialogTest, FieldsStayEmptyUntilTheFirstTimerMessage) {
   EXPECT_FALSE(RefreshTimer(dialog).isActive()) << "the timer ends with the dialog";
 }
 
-// The converter stops answering 20 s into a run and answers again 30 s later. The dialog is
-// opened while the run records and stays open throughout: "OK", then "not ready" from the
-// moment the converter stops (the run ends with its message meanwhile), then "OK" again at
+// The converter stops answering 20 s into a run and answers again 30 s later. Help >
+// Module info is chosen while the run records and stays open throughout: "OK", then "not ready"
+// from the moment the converter stops (the run ends with its message meanwhile), then "OK" again at
 // the first refresh after it answers, at most 400 ms later.
 TEST_F(ModuleTestDialogTest, FollowsAConverterThatStopsAndAnswersAgain) {
   MakeSim(*FindSimScenario("converter-stops"));
@@ -127,9 +119,8 @@ TEST_F(ModuleTestDialogTest, FollowsAConverterThatStopsAndAnswersAgain) {
   std::vector<Refresh> refreshes;
   int ticksWhileRecording = 0;
   bool countWentUpByOne = true;
-  TModuleTestDialog dialog(Modules, Window.get());
   Prompts.DialogScripts = {[&](QDialog& d) {
-    TimersStartNow();
+    LastRefreshUs = NowUs();
     while (NowUs() < answersUs + 2'000'000) {
       const std::string before = Texts().StatusText(StatusCount);
       if (FireNext(d)) {
@@ -142,7 +133,8 @@ TEST_F(ModuleTestDialogTest, FollowsAConverterThatStopsAndAnswersAgain) {
     }
     QTest::keyClick(&d, Qt::Key_Return);
   }};
-  EXPECT_EQ(Prompts.RunDialog(dialog), QDialog::Accepted);
+  Command(CmModuleInfo);
+  EXPECT_EQ(Prompts.DialogTitles, std::vector<std::string>{"Test of modules"});
 
   // The run recorded tick for tick until the converter stopped, then stopped with its
   // message; the modules went back with it, not with the dialog.
@@ -168,7 +160,7 @@ TEST_F(ModuleTestDialogTest, FollowsAConverterThatStopsAndAnswersAgain) {
   EXPECT_LE(firstOkAfterAnswerUs - answersUs, TModuleTestDialog::RefreshMs * 1000);
 }
 
-// While the dialog is open over a recording, every tick of the window stores its point at
+// While Help > Module info is open over a recording, every tick of the window stores its point at
 // its time: the elapsed time goes on in steps of one period, none skipped, and the run
 // still holds the modules afterwards.
 TEST_F(ModuleTestDialogTest, ARecordingGoesOnTickForTickWhileItIsOpen) {
@@ -178,9 +170,8 @@ TEST_F(ModuleTestDialogTest, ARecordingGoesOnTickForTickWhileItIsOpen) {
   ASSERT_EQ(Texts().StatusText(StatusCount), "20");
   std::vector<double> times;
   int refreshes = 0;
-  TModuleTestDialog dialog(Modules, Window.get());
   Prompts.DialogScripts = {[&](QDialog& d) {
-    TimersStartNow();
+    LastRefreshUs = NowUs();
     while (times.size() < 50) {
       if (FireNext(d)) {
         times.push_back(Seconds(Texts().StatusText(StatusTime)));
@@ -188,11 +179,12 @@ TEST_F(ModuleTestDialogTest, ARecordingGoesOnTickForTickWhileItIsOpen) {
         ++refreshes;
       }
     }
+    EXPECT_EQ(Texts().StatusText(StatusCount), "70");
     QTest::keyClick(&d, Qt::Key_Return);
   }};
-  EXPECT_EQ(Prompts.RunDialog(dialog), QDialog::Accepted);
+  Command(CmModuleInfo);
+  EXPECT_EQ(Prompts.DialogTitles, std::vector<std::string>{"Test of modules"});
   EXPECT_GE(refreshes, 10);
-  EXPECT_EQ(Texts().StatusText(StatusCount), "70");
   for (std::size_t i = 1; i < times.size(); ++i) {
     EXPECT_NEAR(times[i] - times[i - 1], 0.1, 1e-9) << "tick " << i;
   }
