@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Installing Kestrom like any desktop program: cmake --install into a temporary prefix, the
+# installed kestrom --version and kestrom-export on a sample experiment file run from
+# there, the desktop entry and the AppStream metainfo validated, both manual pages
+# rendered, and the Debian package built by CPack with its dependencies from
+# dpkg-shlibdeps and the expected files.
+# Usage: install_test.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$(realpath "$1")
+version=$2
+for tool in desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps cpack; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+id=org.kestrom.Kestrom
+
+# ---- cmake --install into a temporary prefix
+prefix=$work/prefix/usr
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+expected=(
+  bin/kestrom bin/kestrom-export
+  lib/kestrom/sim/libkapmod.so lib/kestrom/sim/libvoltan.so lib/kestrom/sim/libticklib.so
+  include/kestrom/kestrom_driver.h
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png
+  share/icons/hicolor/256x256/apps/$id.png
+  share/man/man1/kestrom.1.gz share/man/man1/kestrom-export.1.gz
+)
+for f in "${expected[@]}"; do [ -e "$prefix/$f" ] || fail "not installed: $f"; done
+# The three names of the simulated driver are one library, and lie only in its own
+# directory: none of them in a directory where the loader looks for the real drivers.
+for name in libkapmod.so libvoltan.so libticklib.so; do
+  [ "$(readlink -f "$prefix/lib/kestrom/sim/$name")" = "$(readlink -f "$prefix/lib/kestrom/sim/libkapmod.so")" ] ||
+    fail "$name is not the simulated driver library"
+  found=$(find "$prefix" -name "$name" -not -path "$prefix/lib/kestrom/sim/*")
+  [ -z "$found" ] || fail "$name installed outside lib/kestrom/sim: $found"
+done
+
+# ---- the installed programs, run from there
+[ "$("$prefix/bin/kestrom" --version)" = "Kestrom $version" ] || fail "kestrom --version"
+# A sample experiment: one point at 1 s with 1000 pF, the default method (axes 0 .. 100 s and
+# 0 .. 5 nF, damping 20 %, period 0.1 s). Integers little-endian, reals in the 6-byte format.
+text21() { printf '%s' "$1"; head -c $((21 - ${#1})) /dev/zero; }
+{
+  printf '\x32\x00\x02\x00\xe4\x3e\x00\x00'  # collection 50, 2 items, limit 16100, delta 0
+  printf '\x76\x02'                            # point 630:
+  printf '\x81\x00\x00\x00\x00\x00'            #   1.0 s
+  printf '\x8a\x00\x00\x00\x00\x7a'            #   1000.0 pF
+  printf '\x77\x02'                            # method 631
+  head -c 640 /dev/zero                        # date, time, name, operator, description
+  text21 0; text21 "100 s"; text21 0; text21 "5 nF"
+  printf '\x14\x00\x7d\xcd\xcc\xcc\xcc\x4c'    # damping 20, period 0.1
+} >"$work/sample.frm"
+[ "$(stat -c %s "$work/sample.frm")" -eq 756 ] || fail "the sample is not 742 + 14 bytes"
+(cd "$work" && "$prefix/bin/kestrom-export" sample.frm sample.txt) || fail "kestrom-export"
+printf 'Kestrom\r\nDate: \r\nTime: \r\nName: \r\nOperator: \r\n\r\n\r\n\r\n\r\n\r\n\r\nDamping:  20\r\nPeriod:   0.1\r\n\r\nTime\tCapacitance\r\n[s]\t[nF]\r\n    1.0\t    1.000\r\n' >"$work/expected.txt"
+cmp "$work/sample.txt" "$work/expected.txt" || fail "the text export differs"
+
+# ---- desktop entry, metainfo, manual pages
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+for page in kestrom kestrom-export; do
+  MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" >"$work/$page.txt" 2>"$work/$page.err" ||
+    fail "man -l $page"
+  [ ! -s "$work/$page.err" ] || { cat "$work/$page.err"; fail "man -l $page warns"; }
+  grep -q "^NAME" "$work/$page.txt" || fail "man -l $page renders no NAME section"
+  grep -q "$version" "$work/$page.txt" || fail "man -l $page names no version"
+done
+
+# ---- the Debian package
+(cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/package/*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for dependency in libc6 libqt6widgets6 libqt6core6 libstdc++6; do
+  [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
+done
+dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's#^\./usr/##' >"$work/contents"
+for f in "${expected[@]}"; do grep -qx "$f" "$work/contents" || fail "the package lacks $f"; done
+echo "installed and packaged: $(basename "$deb"), Depends: $depends"
