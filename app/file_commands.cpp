@@ -16,11 +16,11 @@
 #include "experiment/experiment.h"
 #include "files/experiment_file.h"
 #include "files/file_names.h"
-#include "files/method_delete_dialog.h"
-#include "files/method_insert_dialog.h"
 #include "files/method_slots.h"
 #include "files/settings_file.h"
 #include "files/text_export.h"
+#include "files/ui/method_delete_dialog.h"
+#include "files/ui/method_insert_dialog.h"
 #include "resources/command_ids.h"
 #include "resources/message_table.h"
 

@@ -12,8 +12,8 @@
 #include "app/program_info.h"
 #include "app/qt_prompts.h"
 #include "app/settings_directory.h"
-#include "drivers/open_modules.h"
-#include "drivers/start_options.h"
+#include "startup/open_modules.h"
+#include "startup/start_options.h"
 #include "units/clock.h"
 
 int main(int argc, char** argv) {

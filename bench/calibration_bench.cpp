@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "calibration/calibration_procedures.h"
-#include "drivers/real_time.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
+#include "drivers/sim/real_time.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
 
 namespace {
 

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
-#include "fake_modules.h"
 #include "records/record_bytes.h"
 #include "resources/command_ids.h"
+#include "tests/support/fake_modules.h"
 
 void PrintTo(const MenuCheck& c, std::ostream* os) {
   *os << c.Command << (c.Checked ? " checked" : " cleared");
@@ -20,10 +21,10 @@ void PrintTo(const MenuCheck& c, std::ostream* os) {
 namespace {
 
 // A converter offering the configurations a test names; it counts the questions.
-class OfferedElectrodes : public FakeKapmod {
+class OfferedElectrodes : public TFakeKapmod {
  public:
-  OfferedElectrodes(VirtualTime& time, std::set<int> offered)
-      : FakeKapmod(time), Offered(std::move(offered)) {}
+  OfferedElectrodes(std::shared_ptr<FakeWorld> world, std::set<int> offered)
+      : TFakeKapmod(std::move(world)), Offered(std::move(offered)) {}
   bool KapmodHasElectrodes(std::uint8_t n) override {
     Asked.push_back(n);
     return Offered.count(n) != 0;
@@ -46,8 +47,8 @@ class MeasuringParameters : public ::testing::Test {
     return ApplyParameters(Texts, Before, state, &Kapmod);
   }
 
-  VirtualTime Time;
-  OfferedElectrodes Kapmod{Time, {2, 3, 4}};
+  std::shared_ptr<FakeWorld> Fakes = std::make_shared<FakeWorld>();
+  OfferedElectrodes Kapmod{Fakes, {2, 3, 4}};
   ParameterState Before;
   ParameterTexts Texts;
 };

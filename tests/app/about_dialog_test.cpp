@@ -13,7 +13,7 @@
 
 #include "app/program_info.h"
 #include "app/qt_prompts.h"
-#include "drivers/start_options.h"
+#include "startup/start_options.h"
 #include "resources/icon_resource.h"
 #include "window_fixture.h"
 

@@ -30,7 +30,6 @@
 #include "app/help_window.h"
 #include "app/module_test_dialog.h"
 #include "app/option_commands.h"
-#include "fake_modules.h"
 #include "files/file_result.h"
 #include "resources/accelerator_resource.h"
 #include "resources/command_ids.h"
@@ -228,12 +227,6 @@ class TReadingPrompts : public TPrompts {
   }
 };
 
-// A converter that does not answer, for the module test's "not ready".
-class TDeadKapmod : public TFakeKapmod {
- public:
-  bool KapmodReady() override { return false; }
-};
-
 class ManualQuotes : public WindowTest {
  protected:
   // What the program shows: the menu and its keys, the buttons, the messages, and the
@@ -275,8 +268,9 @@ class ManualQuotes : public WindowTest {
     Texts = reading.Texts;
     Messages.insert(reading.Messages.begin(), reading.Messages.end());
 
+    // A converter that does not answer, for the module test's "not ready".
     ModuleSet dead = MakeFakeModules();
-    dead.Kapmod = std::make_unique<TDeadKapmod>();
+    static_cast<TFakeKapmod&>(*dead.Kapmod).Ready = false;
     TModuleTestDialog test(dead);
     test.show();
     QTimer* timer = test.findChild<QTimer*>("refresh");

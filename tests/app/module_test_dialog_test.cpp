@@ -19,7 +19,7 @@
 
 #include "app/qt_prompts.h"
 #include "app/window_texts.h"
-#include "drivers/simulated_modules.h"
+#include "drivers/sim/simulated_modules.h"
 #include "logged_modules.h"
 #include "resources/command_ids.h"
 #include "run_sim_window.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
-#include "drivers/virtual_time.h"
-#include "fake_modules.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_time.h"
 #include "records/record_bytes.h"
+#include "tests/support/fake_modules.h"
 
 namespace {
 
@@ -47,19 +47,19 @@ CalibrationTable Marked() {
 
 class Procedures : public ::testing::Test {
  protected:
-  Procedures() { Time.Logging = true; }
+  Procedures() { Fakes->Logging = true; }
   CalibrationModules Modules() { return {Kapmod, Voltan, Ticklib}; }
   CalibrationProgress Progress() {
     return [this](std::string_view text) {
       Shown.push_back(std::string(text));
-      CallsWhenShown.push_back(Time.Log.size());
+      CallsWhenShown.push_back(Fakes->Log.size());
     };
   }
 
-  VirtualTime Time;
-  FakeKapmod Kapmod{Time};
-  FakeVoltan Voltan{Time};
-  FakeTicklib Ticklib{Time};
+  std::shared_ptr<FakeWorld> Fakes = std::make_shared<FakeWorld>();
+  TFakeKapmod Kapmod{Fakes};
+  TFakeVoltan Voltan{Fakes};
+  TFakeTicklib Ticklib{Fakes};
   std::vector<std::string> Shown;
   std::vector<std::size_t> CallsWhenShown;  // module calls made before each progress text
 };
@@ -67,23 +67,23 @@ class Procedures : public ::testing::Test {
 TEST_F(Procedures, ZeroingCallsTheModulesInItsOrderAndShowsItsProgressAroundThem) {
   CalibrationTable table = DefaultCalibrationTable();
   RunZeroing(table, Modules(), Progress());
-  EXPECT_EQ(Time.Log,
+  EXPECT_EQ(Fakes->Log,
             Concat({"VoltanSetOutputA(0.05)", "VoltanSetOutputB(0)", "TicklibDelay(50)",
                     "KapmodZero", "KapmodSetElectrodes(2)", "KapmodPrepare", "TicklibDelay(100)"},
                    Readings()));
   EXPECT_EQ(Shown, (std::vector<std::string>{"Zeroing ...", ""}));
-  EXPECT_EQ(CallsWhenShown, (std::vector<std::size_t>{0, Time.Log.size()}));
+  EXPECT_EQ(CallsWhenShown, (std::vector<std::size_t>{0, Fakes->Log.size()}));
 }
 
 TEST_F(Procedures, RangeCalibrationCallsTheModulesInItsOrderAndShowsItsProgressAroundThem) {
   CalibrationTable table = DefaultCalibrationTable();
   ASSERT_EQ(RunRangeCalibration(table, "10", Modules(), Progress()), RangeOutcome::Done);
-  EXPECT_EQ(Time.Log, Concat({"VoltanSetOutputA(0.05)", "VoltanSetOutputB(0)", "TicklibDelay(50)",
-                              "KapmodZero", "TicklibDelay(100)", "KapmodSetElectrodes(2)",
-                              "KapmodPrepare", "TicklibDelay(100)"},
-                             Readings()));
+  EXPECT_EQ(Fakes->Log, Concat({"VoltanSetOutputA(0.05)", "VoltanSetOutputB(0)", "TicklibDelay(50)",
+                                "KapmodZero", "TicklibDelay(100)", "KapmodSetElectrodes(2)",
+                                "KapmodPrepare", "TicklibDelay(100)"},
+                               Readings()));
   EXPECT_EQ(Shown, (std::vector<std::string>{"Calibration", ""}));
-  EXPECT_EQ(CallsWhenShown, (std::vector<std::size_t>{0, Time.Log.size()}));
+  EXPECT_EQ(CallsWhenShown, (std::vector<std::size_t>{0, Fakes->Log.size()}));
 }
 
 TEST_F(Procedures, ZeroingTakesTheMeanLessTheZeroReadingAndNothingElse) {
@@ -132,7 +132,7 @@ TEST_P(RangeRefused, KeepsTheCopy) {
   EXPECT_EQ(RecordBytes(table), RecordBytes(before));
   if (c.Outcome == RangeOutcome::InvalidCapacitance) {
     // Refused before anything is shown or measured.
-    EXPECT_TRUE(Time.Log.empty());
+    EXPECT_TRUE(Fakes->Log.empty());
     EXPECT_TRUE(Shown.empty());
   } else {
     EXPECT_EQ(Shown, (std::vector<std::string>{"Calibration", ""}));

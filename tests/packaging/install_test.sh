@@ -4,10 +4,11 @@
 # there, the desktop entry and the AppStream metainfo validated, both manual pages
 # rendered, and the Debian package built by CPack with its dependencies from
 # dpkg-shlibdeps and the expected files.
-# Usage: install_test.sh BUILD_DIR VERSION
+# Usage: install_test.sh BUILD_DIR VERSION SAMPLE.frm
 set -euo pipefail
 build=$(realpath "$1")
 version=$2
+sample=$(realpath "$3")
 for tool in desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps cpack; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
@@ -40,22 +41,16 @@ done
 
 # ---- the installed programs, run from there
 [ "$("$prefix/bin/kestrom" --version)" = "Kestrom $version" ] || fail "kestrom --version"
-# A sample experiment: one point at 1 s with 1000 pF, the default method (axes 0 .. 100 s and
-# 0 .. 5 nF, damping 20 %, period 0.1 s). Integers little-endian, reals in the 6-byte format.
-text21() { printf '%s' "$1"; head -c $((21 - ${#1})) /dev/zero; }
-{
-  printf '\x32\x00\x02\x00\xe4\x3e\x00\x00'  # collection 50, 2 items, limit 16100, delta 0
-  printf '\x76\x02'                            # point 630:
-  printf '\x81\x00\x00\x00\x00\x00'            #   1.0 s
-  printf '\x8a\x00\x00\x00\x00\x7a'            #   1000.0 pF
-  printf '\x77\x02'                            # method 631
-  head -c 640 /dev/zero                        # date, time, name, operator, description
-  text21 0; text21 "100 s"; text21 0; text21 "5 nF"
-  printf '\x14\x00\x7d\xcd\xcc\xcc\xcc\x4c'    # damping 20, period 0.1
-} >"$work/sample.frm"
-[ "$(stat -c %s "$work/sample.frm")" -eq 756 ] || fail "the sample is not 742 + 14 bytes"
+# The sample experiment of tests/fixtures (five points, axes 0 .. 30 s and 0 .. 2 nF).
+cp "$sample" "$work/sample.frm"
 (cd "$work" && "$prefix/bin/kestrom-export" sample.frm sample.txt) || fail "kestrom-export"
-printf 'Kestrom\r\nDate: \r\nTime: \r\nName: \r\nOperator: \r\n\r\n\r\n\r\n\r\n\r\n\r\nDamping:  20\r\nPeriod:   0.1\r\n\r\nTime\tCapacitance\r\n[s]\t[nF]\r\n    1.0\t    1.000\r\n' >"$work/expected.txt"
+{
+  printf 'Kestrom\r\nDate: 1996.05.07\r\nTime: 9:05:07\r\nName: Bilayer 7\r\n'
+  printf 'Operator: R. Tavrine\r\nDPhPC in n-decane\r\n0.1 M KCl, 3 electrodes\r\n\r\n\r\n\r\n\r\n'
+  printf 'Damping:  20\r\nPeriod:   0.3\r\n\r\nTime\tCapacitance\r\n[s]\t[nF]\r\n'
+  printf '   5.00\t    0.900\r\n   5.25\t    0.912\r\n   5.50\t    0.925\r\n'
+  printf '   5.75\t    0.938\r\n   6.00\t    0.950\r\n'
+} >"$work/expected.txt"
 cmp "$work/sample.txt" "$work/expected.txt" || fail "the text export differs"
 
 # ---- desktop entry, metainfo, manual pages

@@ -24,10 +24,10 @@
 #include "app/qt_prompts.h"
 #include "calibration/calibration_file.h"
 #include "dialog_inspection.h"
-#include "fake_modules.h"
 #include "modal_script.h"
 #include "records/record_bytes.h"
 #include "scripted_prompts.h"
+#include "tests/support/fake_modules.h"
 
 namespace {
 
@@ -50,12 +50,12 @@ class PaintWatch : public QObject {
 };
 
 // The voltage module's first call opens every procedure: what the screen shows then.
-class WatchedVoltan : public FakeVoltan {
+class WatchedVoltan : public TFakeVoltan {
  public:
-  using FakeVoltan::FakeVoltan;
+  using TFakeVoltan::TFakeVoltan;
   void VoltanSetOutputA(Real6 level) override {
     if (OnStart) OnStart();
-    FakeVoltan::VoltanSetOutputA(level);
+    TFakeVoltan::VoltanSetOutputA(level);
   }
   std::function<void()> OnStart;
 };
@@ -92,10 +92,10 @@ class CalibrationDialog : public ::testing::Test {
   }
 
   fs::path Dir;
-  VirtualTime Time;
-  FakeKapmod Kapmod{Time};
-  WatchedVoltan Voltan{Time};
-  FakeTicklib Ticklib{Time};
+  std::shared_ptr<FakeWorld> Fakes = std::make_shared<FakeWorld>();
+  TFakeKapmod Kapmod{Fakes};
+  WatchedVoltan Voltan{Fakes};
+  TFakeTicklib Ticklib{Fakes};
   CalibrationTable Table = DefaultCalibrationTable();
   TScriptedPrompts Prompts;
   int HelpCalls = 0;
@@ -128,7 +128,7 @@ TEST_F(CalibrationDialog, OpensOnTheTableInZeroMode) {
 }
 
 TEST_F(CalibrationDialog, ProgressTextIsPaintedWithTheWaitCursorBeforeTheProcedureStarts) {
-  Time.Logging = false;
+  Fakes->Logging = false;
   Kapmod.Readings.assign(1000, 14);  // the zeroing finds an offset of 10
   auto dialog = Make();
   dialog->show();
@@ -316,7 +316,7 @@ TEST_F(CalibrationDialog, HelpCallsItsCallbackAndLeavesTheDialogOpen) {
     EXPECT_TRUE(c.isVisible());
   }};
   EXPECT_EQ(Prompts.RunDialog(*dialog), QDialog::Rejected);
-  EXPECT_TRUE(Time.Log.empty());  // no module was touched
+  EXPECT_TRUE(Fakes->Log.empty());  // no module was touched
 }
 
 // The real message boxes, answered by keys: the refusal of an empty capacitance with Enter,
