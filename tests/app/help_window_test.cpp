@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -17,6 +18,8 @@
 #include <set>
 #include <string>
 
+#include "app/qt_prompts.h"
+#include "calibration/ui/calibration_dialog.h"
 #include "window_fixture.h"
 
 namespace {
@@ -148,6 +151,40 @@ TEST_F(HelpWindowTest, UsableOverAModalDialogAndFreeAfterIt) {
   EXPECT_EQ(seen->parentWidget(), nullptr);
   EXPECT_TRUE(seen->isVisible());
   EXPECT_EQ(Shown(*seen), "qrc:/help/calibration.html");
+}
+
+// The calibration dialog's Help button opens the calibration page in the help window, which
+// takes typed keys while the modal dialog stays open, and stays open after it.
+TEST_F(HelpWindowTest, TheCalibrationHelpButtonOpensTheCalibrationPage) {
+  Make();
+  TQtPrompts real;
+  TCalibrationDialog dialog(
+      CalibrationTable{}, {*Modules.Kapmod, *Modules.Voltan, *Modules.Ticklib}, real, Dir,
+      [] { ShowHelp(HelpCalibrationPage); }, Window.get());
+  std::string shown, selected;
+  QWidget* owner = nullptr;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != &dialog) return;
+    poll.stop();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("105"), Qt::LeftButton);
+    THelpWindow* help = ExistingHelpWindow();
+    if (help) {
+      shown = Shown(*help);
+      owner = help->parentWidget();
+      QTest::keyClicks(&help->SearchField(), "range calibration");
+      selected = Selected(*help);
+    }
+    QTest::mouseClick(dialog.findChild<QPushButton*>("2"), Qt::LeftButton);
+  });
+  poll.start(10);
+  EXPECT_EQ(real.RunDialog(dialog), QDialog::Rejected);
+  EXPECT_EQ(shown, "qrc:/help/calibration.html");
+  EXPECT_EQ(owner, &dialog);
+  EXPECT_EQ(QString::fromStdString(selected).toLower().toStdString(), "range calibration");
+  ASSERT_NE(ExistingHelpWindow(), nullptr);
+  EXPECT_TRUE(ExistingHelpWindow()->isVisible());
+  EXPECT_EQ(ExistingHelpWindow()->parentWidget(), nullptr);
 }
 
 }  // namespace
