@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -50,6 +51,26 @@ TEST_F(HelpCommandsTest, F1OpensTheIndexAndASecondF1BringsTheSameWindowForward) 
   EXPECT_EQ(ExistingHelpWindow(), help);
   EXPECT_EQ(help->Browser().source().toString().toStdString(), "qrc:/help/index.html");
   EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+  EXPECT_EQ(RunState(), RunStateCode::Recording);
+}
+
+// Keys typed into the help window are the help window's: the letters of the main window's
+// keys (R, S, P, C, Esc...) do not reach the run.
+TEST_F(HelpCommandsTest, KeysTypedIntoTheHelpWindowDoNotReachTheRun) {
+  MakeSim();
+  Command(CmRun);
+  EXPECT_EQ(FireTimers(3), 3);
+  Key(Qt::Key_F1);
+  THelpWindow* help = ExistingHelpWindow();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTest::keyClicks(&help->SearchField(), "stop pause run");
+  EXPECT_EQ(help->SearchField().text().toStdString(), "stop pause run");
+  EXPECT_EQ(RunState(), RunStateCode::Recording);
+  EXPECT_EQ(FireTimers(2), 2);
+  EXPECT_EQ(Texts().StatusText(StatusCount), "5");
+  QTest::keyClick(help, Qt::Key_Escape);  // closes the help window, not the run
+  EXPECT_FALSE(help->isVisible());
   EXPECT_EQ(RunState(), RunStateCode::Recording);
 }
 
