@@ -15,6 +15,10 @@
 #              Continue are told so, and both copies end by File > Exit
 #   startup    unusable settings and calibration files, and a driver folder without the
 #              libraries: the messages at start-up are answered by Return
+#   prepare    Work > Measurement by its key (the period typed), Work > Description from
+#              the menu, Setup > Capacitance calibration (a zeroing, saved), Setup > Graph
+#              setup; then a run saved: the period and the name read back with
+#              kestrom-export, the calibration file's zero offset
 set -euo pipefail
 
 if [ "${1:-}" = "--inside" ]; then
@@ -166,6 +170,80 @@ if [ "${1:-}" = "--inside" ]; then
         [ "$answered" -le 5 ] || fail "more messages than libraries"
       done
       [ "$answered" -eq 3 ] || fail "$answered messages about the three missing driver libraries"
+      exit_program
+      ;;
+
+    prepare)
+      start_window_manager
+      start_program --simulate
+      # Work > Measurement by its key. From the OK button, which has the focus, in tab
+      # order: Cancel, time min and max, capacitance min and max, damping, period.
+      back_to_main
+      key m
+      box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
+      key Tab Tab Tab Tab Tab Tab Tab ctrl+a
+      xdotool type --delay 30 0.5
+      # Past electrodes and vessel to Waiting, then Stop if break: no membrane forms in the
+      # first seconds, and neither switch may hold the run back or end it.
+      key Tab Tab Tab ctrl+a
+      xdotool type --delay 30 no
+      key Tab ctrl+a
+      xdotool type --delay 30 no
+      answer "$box" Return
+
+      # Work > Description from the menu: the name, the field after the OK button.
+      open_menu alt+w
+      key d
+      box=$(wait_dialog "Measurement description") || fail "Work > Description opened no dialog"
+      key Tab
+      xdotool type --delay 30 "Bilayer e2e"
+      answer "$box" Return
+
+      # Setup > Capacitance calibration: Enter is Execute (a zeroing, Zero mode being
+      # checked); Alt+O is OK, whose question has the dialog's caption; Y saves.
+      open_menu alt+s
+      key c
+      calibration=$(wait_dialog "Capacitance calibration") || fail "Setup > Capacitance calibration opened no dialog"
+      key Return
+      key alt+o
+      question() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$calibration" ] && active_dialog "Capacitance calibration"; }
+      wait_until 10 question >/dev/null || fail "OK asked no question about kapmod.cal"
+      box=$(question)
+      answer "$box" y
+      wait_until 10 gone "$calibration" || fail "the calibration dialog stayed open"
+      # The dialog closes right behind its question, before it is active again, so the
+      # window manager may leave the focus nowhere: a click on the tool strip beside the
+      # buttons, as a user would, when the main window has not got it back.
+      wait_until 3 main_active || click_button 700
+      [ "$(stat -c %s kapmod.cal 2>/dev/null)" = 192 ] || fail "kapmod.cal is not the 192 bytes of a table"
+      # The zero offset in use (a 6-byte real at byte 96): the stray capacitance the zeroing
+      # found, not the neutral 0.
+      offset=$(od -An -tx1 -j 96 -N6 kapmod.cal | tr -d ' ')
+      [ "$offset" != 000000000000 ] || fail "the zeroing left the offset at 0"
+
+      # Setup > Graph setup, closed by Escape.
+      open_menu alt+s
+      key g
+      box=$(wait_dialog "Graph setup") || fail "Setup > Graph setup opened no dialog"
+      answer "$box" Escape
+
+      # A run at the new period, saved through the real save dialog.
+      back_to_main
+      key r
+      sleep 3
+      key s
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 prepared
+      answer "$dialog" Return
+      wait_until 10 test -s prepared.frm || fail "the save dialog wrote no prepared.frm"
+      "$KESTROM_EXPORT" prepared.frm >prepared.txt || fail "kestrom-export refused prepared.frm"
+      points=$(point_lines prepared.txt)
+      [ "$points" -ge 2 ] || fail "prepared.frm holds $points points: $(cat prepared.txt)"
+      grep -qE $'^Period: +0\\.5\r?$' prepared.txt || fail "the period typed is not in the file: $(head -n 16 prepared.txt)"
+      grep -qE $'^Name: Bilayer e2e\r?$' prepared.txt || fail "the name typed is not in the file: $(head -n 16 prepared.txt)"
+      log "prepared.frm: $points points"
       exit_program
       ;;
 
