@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -30,6 +32,7 @@
 #include "app/help_window.h"
 #include "app/module_test_dialog.h"
 #include "app/option_commands.h"
+#include "calibration/calibration_procedures.h"
 #include "files/file_result.h"
 #include "resources/accelerator_resource.h"
 #include "resources/command_ids.h"
@@ -192,8 +195,8 @@ void CollectDialog(QDialog& dialog, std::set<std::string>& captions, std::set<st
   }
 }
 
-// Prompts that answer nothing: every dialog a command opens is read and cancelled, every
-// question answered with Cancel, every file dialog cancelled.
+// Prompts that read what the program shows: every dialog a command opens, every question
+// (answered with Cancel) and every file dialog (cancelled).
 class TReadingPrompts : public TPrompts {
  public:
   MessageAnswer AskMessage(QWidget*, const MessageBoxRequest& request) override {
@@ -209,11 +212,16 @@ class TReadingPrompts : public TPrompts {
   std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
     return std::nullopt;
   }
+  // Reads the dialog, then confirms it with a text that no field takes ("x" in every
+  // field), so that its messages for invalid input are asked too.
   int RunDialog(QDialog& dialog) override {
+    dialog.setResult(QDialog::Rejected);
     dialog.show();
     CollectDialog(dialog, Captions, Texts);
-    dialog.reject();
-    return QDialog::Rejected;
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) field->setText("x");
+    if (auto* ok = dialog.findChild<QPushButton*>("1")) ok->click();
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
   }
   void Beep() override {}
 
@@ -247,6 +255,7 @@ class ManualQuotes : public WindowTest {
       Messages.insert(std::string(text));
     }
     Messages.insert(FullDiskMessage);
+    Messages.insert(InvalidCapacitanceText);  // the range calibration's refusal
 
     // Two methods, so that Delete method opens its dialog.
     ConfigRecord config = DefaultConfigRecord();
