@@ -60,7 +60,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   GraphGroup = std::make_unique<TGraphCommands>(Exp, *Graph, *Texts, *Prompts, run);
   MeasureGroup =
       std::make_unique<TMeasureCommands>(Exp, *MainMenu, *Graph, *Prompts, run, Modules);
-  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Prompts);
+  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Graph, *Texts, *Prompts, env.FreeSpace);
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
   CalibrationGroup = std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts,
                                                             StartDirectory);

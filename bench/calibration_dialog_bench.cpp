@@ -23,30 +23,13 @@
 #include "drivers/sim/real_time.h"
 #include "drivers/sim/sim_world.h"
 #include "drivers/sim/simulated_modules.h"
+#include "unattended_prompts.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // Nothing is asked in these runs; any question is answered as a user in a hurry would.
-class SilentPrompts : public TPrompts {
- public:
-  MessageAnswer AskMessage(QWidget*, const MessageBoxRequest&) override {
-    return MessageAnswer::Ok;
-  }
-  std::optional<FileDialogAnswer> AskOpenFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
-    return std::nullopt;
-  }
-  int RunDialog(QDialog& dialog) override { return dialog.exec(); }
-  void Beep() override {}
-};
-
 // Notes the first paint of a non-empty progress line after Reset.
 class FirstPaint : public QObject {
  public:
@@ -77,7 +60,7 @@ void Execute(benchmark::State& state, bool range) {
   auto world =
       std::make_shared<TSimWorld>(*FindSimScenario("reference"), std::make_shared<TRealTime>());
   ModuleSet modules = MakeSimulatedModules(world);
-  SilentPrompts prompts;
+  TUnattendedPrompts prompts;
   TCalibrationDialog dialog(DefaultCalibrationTable(),
                             {*modules.Kapmod, *modules.Voltan, *modules.Ticklib}, prompts, {}, {});
   dialog.show();

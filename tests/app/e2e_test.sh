@@ -19,6 +19,9 @@
 #              the menu, Setup > Capacitance calibration (a zeroing, saved), Setup > Graph
 #              setup; then a run saved: the period and the name read back with
 #              kestrom-export, the calibration file's zero offset
+#   print      record, File > Page setup (a margin typed), Save, Config write, then F5:
+#              the real print dialog prints to a PDF file typed in it; the page is one
+#              page and the same as kestrom-export --pdf makes of the saved file
 set -euo pipefail
 
 if [ "${1:-}" = "--inside" ]; then
@@ -247,6 +250,52 @@ if [ "${1:-}" = "--inside" ]; then
       exit_program
       ;;
 
+    print)
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      key r
+      sleep 6.5
+      click_button 150 # Stop
+      # File > Page setup: the left margin (the third field) becomes 3 cm; OK by Return.
+      open_menu alt+f
+      key u
+      box=$(wait_dialog "Page setup") || fail "File > Page setup opened no dialog"
+      key Tab Tab ctrl+a
+      xdotool type --delay 30 3
+      answer "$box" Return
+      # Save (F3 asks for the name of the untitled experiment), then Config write.
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 run
+      answer "$dialog" Return
+      wait_until 10 test -s run.frm || fail "the save dialog wrote no run.frm"
+      open_menu alt+f
+      key c
+      wait_until 10 test -s tavrine.ini || fail "Config write wrote no tavrine.ini"
+      # The stored options' LeftMargin (settings offset 7532 + 179) is the Real6 3.0.
+      margin=$(od -An -tx1 -j 7711 -N 6 tavrine.ini | tr -d ' \n')
+      [ "$margin" = 820000000040 ] || fail "the left margin typed is not stored: $margin"
+      # F5: the print dialog; Alt+F reaches its output file, Return prints.
+      back_to_main
+      key F5
+      dialog=$(wait_dialog Print 20) || fail "F5 opened no print dialog"
+      key alt+f ctrl+a
+      xdotool type --delay 20 "$PWD/printed.pdf"
+      answer "$dialog" Return
+      wait_until 20 test -s printed.pdf || fail "printing wrote no printed.pdf"
+      pdfinfo printed.pdf | grep -qE '^Pages: +1$' || fail "printed.pdf: $(pdfinfo printed.pdf)"
+      pdftotext -raw printed.pdf - | grep -qx 'File: run.frm' ||
+        fail "printed.pdf names no file: $(pdftotext -raw printed.pdf - | head -n 3)"
+      "$KESTROM_EXPORT" --pdf exported.pdf run.frm || fail "kestrom-export --pdf refused run.frm"
+      pdftoppm -r 150 -gray -singlefile printed.pdf printed
+      pdftoppm -r 150 -gray -singlefile exported.pdf exported
+      cmp -s printed.pgm exported.pgm || fail "the printed page and the exported page differ"
+      log "printed.pdf and exported.pdf show the same page"
+      exit_program
+      ;;
+
     *)
       echo "unknown case $case_name"
       exit 2
@@ -261,7 +310,7 @@ fi
 # number that the server itself chose free (so that tests starting at once never meet).
 case_name=$1
 here=$(dirname "$(realpath "$0")")
-for tool in Xvfb xdotool xprop openbox; do
+for tool in Xvfb xdotool xprop openbox pdfinfo pdftotext pdftoppm; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
 work=$(mktemp -d)

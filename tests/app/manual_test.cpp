@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,8 @@ class TReadingPrompts : public TPrompts {
   std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
     return std::nullopt;
   }
+  std::optional<QFont> AskFont(QWidget*, const QFont&) override { return std::nullopt; }
+  bool AskPrint(QWidget*, QPrinter&) override { return false; }
   // Reads the dialog, then confirms it with a text that no field takes ("x" in every
   // field), so that its messages for invalid input are asked too.
   int RunDialog(QDialog& dialog) override {
