@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installing Kestrom like any desktop program: cmake --install into a temporary prefix, the
-# installed kestrom --version and kestrom-export on a sample experiment file run from
-# there, the desktop entry and the AppStream metainfo validated, both manual pages
+# installed kestrom --version and kestrom-export on a sample experiment file (text and PDF)
+# run from there, the desktop entry and the AppStream metainfo validated, both manual pages
 # rendered, and the Debian package built by CPack with its dependencies from
 # dpkg-shlibdeps and the expected files.
 # Usage: install_test.sh BUILD_DIR VERSION SAMPLE.frm
@@ -52,6 +52,10 @@ cp "$sample" "$work/sample.frm"
   printf '   5.75\t    0.938\r\n   6.00\t    0.950\r\n'
 } >"$work/expected.txt"
 cmp "$work/sample.txt" "$work/expected.txt" || fail "the text export differs"
+# The printed page as PDF, without a display.
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kestrom-export" --pdf sample.pdf sample.frm) ||
+  fail "kestrom-export --pdf"
+[ "$(head -c 5 "$work/sample.pdf")" = "%PDF-" ] || fail "kestrom-export --pdf wrote no PDF"
 
 # ---- desktop entry, metainfo, manual pages
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
