@@ -1,9 +1,9 @@
 #include "app/calibration_commands.h"
 
 #include <QDialog>
-#include <string>
 
 #include "acquisition/run_control.h"
+#include "app/help_window.h"
 #include "app/window_graph.h"
 #include "app/window_prompts.h"
 #include "calibration/calibration_procedures.h"
@@ -17,15 +17,10 @@ void TCalibrationCommands::Calibration() {
   {
     // The claim has found all three modules present.
     const CalibrationModules modules{*Modules.Kapmod, *Modules.Voltan, *Modules.Ticklib};
-    QWidget* helpOwner = nullptr;
-    const auto help = [this, &helpOwner] {
-      Prompts.Seam().AskMessage(
-          helpOwner, MessageBoxRequest{CalibrationCaption, std::string(HelpNotAvailableText),
-                                       MessageIcon::Information, MessageButtons::Ok});
-    };
+    // Help opens the calibration page of the manual beside the dialog, which stays open.
+    const auto help = [] { ShowHelp(HelpCalibrationPage); };
     TCalibrationDialog dialog(Exp.Calibration, modules, Prompts.Seam(), StartDirectory, help,
                               Prompts.Owner());
-    helpOwner = &dialog;
     // After Yes and a failed write the dialog has reported it and is still accepted: the
     // table is used until the program ends.
     if (Prompts.RunDialog(dialog) == QDialog::Accepted) Exp.Calibration = dialog.Table();

@@ -3,7 +3,6 @@
 // releases them.
 
 #include <filesystem>
-#include <string_view>
 #include <utility>
 
 class TRunControl;
@@ -11,9 +10,6 @@ class TWindowGraph;
 class TWindowPrompts;
 struct Experiment;
 struct ModuleSet;
-
-// What the calibration dialog's Help button shows until the help pages are built.
-inline constexpr std::string_view HelpNotAvailableText = "Help is not available in this version.";
 
 class TCalibrationCommands {
  public:

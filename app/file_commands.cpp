@@ -9,6 +9,7 @@
 #include "acquisition/run_control.h"
 #include "app/ansi_text.h"
 #include "app/busy_state.h"
+#include "app/correction_undo.h"
 #include "app/main_menu.h"
 #include "app/save_question.h"
 #include "app/window_graph.h"
@@ -52,7 +53,8 @@ std::string AnsiOf(const std::string& native) {
 
 TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu,
                              TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
-                             TSaveQuestion& saveQuestion, TRunControl& run, TFreeSpace& freeSpace,
+                             TSaveQuestion& saveQuestion, TCorrectionUndo& corrections,
+                             TRunControl& run, TFreeSpace& freeSpace,
                              std::filesystem::path startDirectory)
     : Exp(experiment),
       Config(config),
@@ -61,6 +63,7 @@ TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMain
       Texts(texts),
       Prompts(prompts),
       SaveQuestion(saveQuestion),
+      Corrections(corrections),
       Run(run),
       FreeSpace(freeSpace),
       StartDirectory(std::move(startDirectory)) {}
@@ -78,6 +81,7 @@ void TFileCommands::ResetData() {
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
   Exp.ReplaceData(DataCollection());  // the program's own capacity again, whatever a file had
+  Corrections.Clear();
   Texts.SetStatusText(StatusTime, "");
   Texts.SetStatusText(StatusCount, "");
   Exp.DataModified = false;
@@ -200,6 +204,8 @@ bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
   Exp.DataModified = false;
   Exp.Untitled = false;
+  // What is saved is what a later undo would have to go back from.
+  Corrections.Clear();
   Graph.Repaint();
   return true;
 }

@@ -106,3 +106,12 @@ bool TMainMenu::IsChecked(int command) const {
   const QAction* action = Item(command);
   return action && action->isChecked();
 }
+
+void TMainMenu::SetEnabled(int command, bool enabled) {
+  if (QAction* action = Item(command)) action->setEnabled(enabled);
+}
+
+bool TMainMenu::IsEnabled(int command) const {
+  const QAction* action = Item(command);
+  return action && action->isEnabled();
+}

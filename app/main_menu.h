@@ -3,7 +3,8 @@
 // found by their command numbers. Item texts that name a key ("&Open           F2") show
 // the label as the item text and the key in the shortcut column; the key itself is
 // served by the accelerator table, not by the item. Check marks behave as the program
-// sets them: choosing an item never toggles its mark by itself.
+// sets them: choosing an item never toggles its mark by itself. No item of MENU_1 is ever
+// disabled; an item the window appends may be.
 
 #include <QString>
 #include <functional>
@@ -44,6 +45,8 @@ class TMainMenu {
   void SetText(int command, std::string_view text);
   void SetChecked(int command, bool checked);
   bool IsChecked(int command) const;
+  void SetEnabled(int command, bool enabled);
+  bool IsEnabled(int command) const;
 
  private:
   QAction* MakeItem(QMenu& popup, int command, const QString& text);

@@ -34,6 +34,7 @@ std::span<const TMainWindow::CommandBinding> TMainWindow::CommandTable() {
       {CmContinue, CmContinue, [](W& w, int) { w.RunGroup->Continue(); }},
       {CmMeasurement, CmMeasurement, [](W& w, int) { w.MeasureGroup->Measurement(); }},
       {CmDescription, CmDescription, [](W& w, int) { w.MeasureGroup->Description(); }},
+      {CmUndoCorrection, CmUndoCorrection, [](W& w, int) { w.GraphGroup->UndoCorrection(); }},
       {CmMarkEvent, CmMarkEvent, [](W& w, int) { w.MarkGroup->MarkEvent(); }},
       // Range
       {CmXAxis, CmXAxis, [](W& w, int) { w.GraphGroup->XAxis(); }},

@@ -99,6 +99,31 @@ constexpr DialogControl GraphSetupControls[] = {
     {K::DefaultButton, 1, "&OK", 132, 84, 38, 14},
 };
 
+// The axis texts are 20 characters at most. The maximum field comes first in the focus order.
+constexpr int AxisTextLimit = 20;
+
+constexpr DialogControl TimeAxisControls[] = {
+    {K::Edit, 102, nullptr, 25, 44, 39, 12, AxisTextLimit},
+    {K::Edit, 101, nullptr, 25, 31, 39, 12, AxisTextLimit},
+    {K::Label, None, "Time", 27, 7, 30, 8},
+    {K::Label, None, "[ms,s,min,h]", 15, 16, 56, 8},
+    {K::Label, None, "min", 7, 33, 17, 8, 0, 101},
+    {K::Label, None, "max", 6, 46, 18, 8, 0, 102},
+    {K::DefaultButton, 1, "&OK", 75, 7, 34, 14},
+    {K::PushButton, 2, "&Cancel", 75, 24, 34, 14},
+};
+
+constexpr DialogControl CapacitanceAxisControls[] = {
+    {K::Edit, 102, nullptr, 26, 47, 35, 12, AxisTextLimit},
+    {K::Edit, 101, nullptr, 26, 34, 35, 12, AxisTextLimit},
+    {K::Label, None, "Capacitance", 17, 8, 54, 8},
+    {K::Label, None, "[pF,nF,uF]", 21, 18, 48, 8},
+    {K::Label, None, "min", 10, 36, 15, 8, 0, 101},
+    {K::Label, None, "max", 9, 49, 16, 8, 0, 102},
+    {K::DefaultButton, 1, "&OK", 74, 10, 33, 14},
+    {K::PushButton, 2, "&Cancel", 74, 27, 33, 14},
+};
+
 // The text colour's button 107 stands between the font and the line colour buttons, which
 // move up for it: the font dialog of the toolkit has no colour of its own.
 constexpr DialogControl PageSetupControls[] = {
@@ -132,6 +157,9 @@ const DialogTemplate CalibrationTemplate{
 const DialogTemplate GraphSetupTemplate{"GRAPH_SETUP", "Graph setup",     7, 20, 180,
                                         114,           GraphSetupControls};
 
+const DialogTemplate TimeAxisTemplate{"TIME_AXIS", "Time axis", 18, 18, 119, 64, TimeAxisControls};
+const DialogTemplate CapacitanceAxisTemplate{
+    "CAPACITANCE_AXIS", "Capacitance axis", 18, 18, 117, 68, CapacitanceAxisControls};
 const DialogTemplate PageSetupTemplate{"PAGE_SETUP", "Page setup",     17, 23, 137,
                                        101,          PageSetupControls};
 

@@ -87,6 +87,7 @@ const std::array<MenuPopupResource, MenuPopupCount> MENU_1 = {{
     {"&Help", HelpItems},
 }};
 
+const MenuItemResource UndoCorrectionItem{CmUndoCorrection, "&Undo correction      Ctrl+Z"};
 const MenuItemResource MarkEventItem{CmMarkEvent, "Mark &event...          E"};
 
 const char* MenuResourceText(int command) {

@@ -22,6 +22,10 @@ struct MenuPopupResource {
 inline constexpr int MenuPopupCount = 7;
 extern const std::array<MenuPopupResource, MenuPopupCount> MENU_1;
 
+// The undo of point corrections, appended after a separator at the end of the Work pop-up
+// when the menu is built. Unlike the items of MENU_1, which are never disabled, it is
+// enabled only while there is a correction to undo.
+extern const MenuItemResource UndoCorrectionItem;
 // "Mark event...", appended to the end of the Work pop-up when the window is built, in the
 // group of the items appended there; its key E is served by the window beside MAIN_ACCEL.
 extern const MenuItemResource MarkEventItem;

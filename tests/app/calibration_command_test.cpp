@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/calibration_commands.h"
+#include "app/help_window.h"
 #include "app/qt_prompts.h"
 #include "calibration/calibration_file.h"
 #include "calibration/ui/calibration_dialog.h"
@@ -254,21 +256,25 @@ TEST_F(CalibrationCommand, SavedTableIsReadAtTheNextStart) {
 
 // ---- Help, progress, repaint ----
 
-TEST_F(CalibrationCommand, HelpShowsItsPlaceholderAndTheDialogStaysOpen) {
+TEST_F(CalibrationCommand, HelpOpensTheCalibrationPageAndTheDialogStaysOpen) {
   MakeSim();
-  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  delete ExistingHelpWindow();
   const std::uint64_t readings = World->ReadingCount();
   bool openAfterHelp = false;
-  Calibrate([&openAfterHelp](TCalibrationDialog& d) {
+  std::string page;
+  Calibrate([&openAfterHelp, &page](TCalibrationDialog& d) {
     Click(d.Button(105));
     openAfterHelp = d.isVisible();
+    if (THelpWindow* help = ExistingHelpWindow(); help && help->isVisible()) {
+      page = help->Browser().source().toString().toStdString();
+    }
     Click(d.Button(2));
   });
   EXPECT_TRUE(openAfterHelp);
-  ASSERT_EQ(1u, Prompts.Messages.size());
-  EXPECT_EQ(HelpNotAvailableText, Prompts.Messages[0].Text);
-  EXPECT_EQ("Capacitance calibration", Prompts.Messages[0].Caption);
+  EXPECT_EQ(page, "qrc:/help/calibration.html");
+  EXPECT_TRUE(Prompts.Messages.empty());
   EXPECT_EQ(readings, World->ReadingCount());
+  delete ExistingHelpWindow();
 }
 
 // Records the progress line each time it is painted, with the converter's reading count and
@@ -362,19 +368,21 @@ TEST_F(CalibrationCommand, RealDialogAndBoxesAnsweredByKeys) {
   TModalScript script;
   script
       .Then<TCalibrationDialog>([](TCalibrationDialog& d) {
-        // Enter is Execute, in Zero mode; then the Help button.
+        // Enter is Execute, in Zero mode; then the Help button opens the calibration page
+        // beside the dialog, and OK.
         QTest::keyClick(&d.Edit(103), Qt::Key_Return);
         Click(d.Button(105));
+        THelpWindow* help = ExistingHelpWindow();
+        EXPECT_TRUE(help && help->isVisible() &&
+                    help->Browser().source().toString() == "qrc:/help/calibration.html");
+        Click(d.Button(1));
       })
-      .Then<QMessageBox>(answer(Qt::Key_Return))
-      .Then<TCalibrationDialog>([](TCalibrationDialog& d) { Click(d.Button(1)); })
       .Then<QMessageBox>(answer(Qt::Key_N));
   script.Start();
   Choose(601);
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ((std::vector<std::string>{std::string(HelpNotAvailableText),
-                                      "Save the calibration file KAPMOD.CAL?"}),
-            boxes);
+  EXPECT_EQ((std::vector<std::string>{"Save the calibration file KAPMOD.CAL?"}), boxes);
+  delete ExistingHelpWindow();
   // Every quiet reading is 1000 raw, the zero reading 37.25.
   EXPECT_EQ(962.75, Exp().Calibration.ZeroOffsets[0].Get());
   EXPECT_FALSE(fs::exists(Dir / "kapmod.cal"));

@@ -22,6 +22,10 @@
 #   print      record, File > Page setup (a margin typed), Save, Config write, then F5:
 #              the real print dialog prints to a PDF file typed in it; the page is one
 #              page and the same as kestrom-export --pdf makes of the saved file
+#   examine    a short run, Stop; clicks on the curve pick points, Shift-clicks move two
+#              of them high up the capacitance axis, Ctrl+Z takes the second correction
+#              back; saved through the real save dialog, the file holds the first
+#              correction and not the second (kestrom-export)
 #   marks      record, E, a text typed while the run goes on, Return, Stop, Save; started
 #              again, Open and Save as: the mark is back (the marks files compared), and
 #              kestrom-export writes it beside the text
@@ -298,6 +302,62 @@ if [ "${1:-}" = "--inside" ]; then
       pdftoppm -r 150 -gray -singlefile exported.pdf exported
       cmp -s printed.pgm exported.pgm || fail "the printed page and the exported page differ"
       log "printed.pdf and exported.pdf show the same page"
+      exit_program
+      ;;
+
+    examine)
+      start_window_manager
+      start_program --simulate
+      # The membrane forms 5 s after the start: a few seconds of points follow, at 0.1 s
+      # each, between 1 and 2 nF.
+      back_to_main
+      key r
+      sleep 9
+      key s
+      # Window coordinates: the client area lies below the menu bar; its plot starts 65
+      # pixels from the left and ends 25 above the bottom. Those seconds lie in the first
+      # 40 columns of the plot (0 to 100 s), and a click picks the point nearest in time to
+      # its column, whatever its row. A fifth of the window's height is high on the
+      # capacitance axis (above 4 nF of 5) whatever the menu bar's height.
+      eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+      middle=$((HEIGHT / 2))
+      high=$((HEIGHT / 5))
+      # Presses far enough apart in time not to make double clicks.
+      pick() {
+        log "click at $1, $2"
+        xdotool mousemove --window "$MAIN" "$1" "$2" click 1
+        sleep 0.7
+      }
+      # The program asks for the Shift key when it handles the press, as it is then: the key
+      # stays down well after the click, for a machine slow to handle it.
+      correct() {
+        log "Shift-click at $1, $2"
+        xdotool keydown shift
+        sleep 0.3
+        xdotool mousemove --window "$MAIN" "$1" "$2" click 1
+        sleep 1.5
+        xdotool keyup shift
+        sleep 0.7
+      }
+      back_to_main
+      pick 70 "$middle"
+      correct 70 "$high"
+      pick 90 "$middle"
+      correct 90 "$high"
+      key ctrl+z
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 examined
+      answer "$dialog" Return
+      wait_until 10 test -s examined.frm || fail "the save dialog wrote no examined.frm"
+      "$KESTROM_EXPORT" examined.frm >examined.txt || fail "kestrom-export refused examined.frm"
+      points=$(point_lines examined.txt)
+      corrected=$(tail -n +17 examined.txt | awk -F '\t' 'NF == 2 && $2 + 0 > 3.5' | wc -l)
+      [ "$points" -ge 2 ] || fail "examined.frm holds $points points: $(cat examined.txt)"
+      [ "$corrected" -eq 1 ] || fail "$corrected points high up instead of 1: $(cat examined.txt)"
+      log "examined.frm: $points points, one corrected"
+      # Saved: Exit asks nothing.
       exit_program
       ;;
 
