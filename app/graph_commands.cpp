@@ -8,12 +8,14 @@
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
 #include "experiment/experiment.h"
+#include "graph/event_mark_drawing.h"
 #include "graph/graph_setup_block.h"
 #include "graph/point_picking.h"
 #include "graph/ui/capacitance_axis_dialog.h"
 #include "graph/ui/graph_setup_dialog.h"
 #include "graph/ui/time_axis_dialog.h"
 #include "records/config_record.h"
+#include "resources/command_ids.h"
 
 ZoomAxes TGraphCommands::Axes() { return {Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis}; }
 
@@ -64,6 +66,12 @@ void TGraphCommands::LeftButtonDown(const MouseInput& input) {
     return ::LeftButtonDown(ctx, *canvas, Run.IsStopped(), input.X, input.Y, held);
   }();
   result.Readout.ForEach([this](int id, std::string_view text) { Texts.SetStatusText(id, text); });
+  // A plain pick near an event mark's line tells the mark beside the point.
+  if (result.Kind == ClickKind::Pick) {
+    if (const EventMark* mark = EventMarkNear(Graph.View(), Exp.TimeAxis, Exp.Marks, input.X)) {
+      Texts.SetStatusText(StatusReadout, EventMarkReadout(*mark, Exp.TimeAxis));
+    }
+  }
   if (result.Correction) {
     // A correction changes recorded data: the save question must know of it.
     Exp.DataModified = true;
