@@ -252,6 +252,12 @@ class ManualQuotes : public WindowTest {
       }
     }
     for (const AccelResource& accel : MAIN_ACCEL) Keys.insert(AccelKeyName(accel.Key));
+    // The items the window appends to the Work menu, with their keys.
+    for (const MenuItemResource* item : {&UndoCorrectionItem, &MarkEventItem}) {
+      const MenuLabel label = SplitMenuLabel(item->Text);
+      Menus["Work"].insert(Plain(label.Text));
+      Keys.insert(label.KeyName);
+    }
     for (const ButtonResource& button : MainButtons) Buttons.insert(Plain(button.Text));
     for (const MessageResource& message : MessageTable) Messages.insert(message.Text);
     for (std::string_view text : {ConverterFaultText, TimerFaultText, AutoZeroPeriodWarning}) {
