@@ -34,7 +34,7 @@ struct Experiment {
   DataCollection Data{DataCollection::ProgramLimit, 0};
   // A run was recorded or a mark made since the data was cleared, loaded or saved.
   bool DataModified = false;
-  bool Untitled = true;       // the data has no file
+  bool Untitled = true;  // the data has no file
 
   // The event marks, in time order (marks of the same time in the order they were made).
   std::vector<EventMark> Marks;

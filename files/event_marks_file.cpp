@@ -158,8 +158,7 @@ std::optional<EventMark> ReadMarkLine(std::string_view line, int number, const D
   const std::size_t tab1 = line.find('\t');
   const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
   if (tab2 == std::string_view::npos) {
-    issues.Add(number, "the line is not a time, a point index and a text separated by tabs",
-               true);
+    issues.Add(number, "the line is not a time, a point index and a text separated by tabs", true);
     return std::nullopt;
   }
   const std::optional<double> time = ReadSeconds(line.substr(0, tab1));
@@ -199,10 +198,10 @@ std::optional<EventMark> ReadMarkLine(std::string_view line, int number, const D
   if (controls) issues.Add(number, "control characters in the text became spaces", false);
   if (beyondLatin1) issues.Add(number, "characters beyond Latin-1 in the text became '?'", false);
   if (text.size() > EventMarkTextLimit) {
-    issues.Add(number,
-               "the text is longer than " + std::to_string(EventMarkTextLimit) +
-                   " characters and was cut",
-               false);
+    issues.Add(
+        number,
+        "the text is longer than " + std::to_string(EventMarkTextLimit) + " characters and was cut",
+        false);
   }
   EventMark mark;
   mark.Time = WriteReal6(*time);
@@ -213,7 +212,8 @@ std::optional<EventMark> ReadMarkLine(std::string_view line, int number, const D
 
 bool Exists(const std::filesystem::path& file) {
   std::error_code ec;
-  return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found &&
+  return std::filesystem::symlink_status(file, ec).type() !=
+             std::filesystem::file_type::not_found &&
          !ec;
 }
 
@@ -230,8 +230,8 @@ FileResult WriteWithMarks(const std::filesystem::path& file, std::span<const std
                                "a file of that name is there and holds no event marks");
   }
   const std::string text = EventMarksText(marks);
-  const std::span<const std::uint8_t> marksBytes(
-      reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const std::span<const std::uint8_t> marksBytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                 text.size());
   return WriteFilePairSafely(file, bytes, CompanionChange{marksFile, marksBytes});
 }
 
@@ -302,8 +302,9 @@ EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
   const std::string_view first = takeLine();
   if (first != EventMarksFirstLine) {
     if (first.substr(0, EventMarksFormatName.size()) == EventMarksFormatName) {
-      return refuse("its first line names a version of the event marks format that this program "
-                    "does not read");
+      return refuse(
+          "its first line names a version of the event marks format that this program "
+          "does not read");
     }
     return refuse("it is not an event marks file");
   }
@@ -321,8 +322,9 @@ EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
       result.Marks.push_back(std::move(*mark));
     }
   }
-  std::stable_sort(result.Marks.begin(), result.Marks.end(),
-                   [](const EventMark& a, const EventMark& b) { return a.Time.Get() < b.Time.Get(); });
+  std::stable_sort(
+      result.Marks.begin(), result.Marks.end(),
+      [](const EventMark& a, const EventMark& b) { return a.Time.Get() < b.Time.Get(); });
   return result;
 }
 

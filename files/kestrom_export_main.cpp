@@ -182,7 +182,7 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
   const std::string title = TitleOf(input);
   const EventMarksReadResult marks = ReadMarksOf(input, loaded.Data);
   const PrintInputs in{loaded.Method, options, timeAxis, capacitanceAxis,
-                       loaded.Data,   title,   false,   marks.Marks};
+                       loaded.Data,   title,   false,    marks.Marks};
   const FileResult written = WritePdfReport(output, in, PrintRange::All);
   if (!written) {
     const std::string reason =
@@ -283,8 +283,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!marks.Marks.empty()) {
-    std::fprintf(stderr, "%s: wrote the %zu event marks of %s to %s\n", Program,
-                 marks.Marks.size(), marksInput.c_str(), marksOutput.c_str());
+    std::fprintf(stderr, "%s: wrote the %zu event marks of %s to %s\n", Program, marks.Marks.size(),
+                 marksInput.c_str(), marksOutput.c_str());
   } else if (staleMarks) {
     std::fprintf(stderr, "%s: removed %s: %s has no event marks\n", Program, marksOutput.c_str(),
                  input.c_str());

@@ -189,8 +189,7 @@ int MakeTemporary(const std::filesystem::path& directory, const OldFile& old, Fi
 int WriteTemporary(const std::filesystem::path& directory, const OldFile& old,
                    std::span<const std::uint8_t> bytes, std::filesystem::path& temporary) {
   return MakeTemporary(
-      directory, old, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); },
-      temporary);
+      directory, old, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, temporary);
 }
 
 // A copy of the file `source` in a temporary file of `directory`, to put back if a save
@@ -283,8 +282,8 @@ FileResult WriteFilePairSafely(const std::filesystem::path& target,
     return WriteFailure(target, error);
   }
   if (replaceCompanion) {
-    if (const int error =
-            WriteTemporary(companionDirectory, oldCompanion, *companion.Bytes, companionTemporary)) {
+    if (const int error = WriteTemporary(companionDirectory, oldCompanion, *companion.Bytes,
+                                         companionTemporary)) {
       companionTemporary.clear();
       cleanUp();
       return WriteFailure(companion.Target, error);

@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string again = EventMarksText(r.Marks);
-  const EventMarksReadResult back = ParseEventMarks(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(again.data()),
-                                    again.size()),
-      experiment, "fuzz.marks");
+  const EventMarksReadResult back =
+      ParseEventMarks(std::span<const std::uint8_t>(
+                          reinterpret_cast<const std::uint8_t*>(again.data()), again.size()),
+                      experiment, "fuzz.marks");
   if (!back.Result || !back.Issues.empty() || back.MoreIssues != 0 || back.Marks != r.Marks) {
     std::abort();
   }

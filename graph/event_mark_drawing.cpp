@@ -28,8 +28,8 @@ MarkPlace PlaceOf(const TGraphView& view, const AxisRange& timeAxis, const Event
 
 // The right end (exclusive) of the room for the text of marks[i]: the next mark's line, or
 // the inside of the plot's right edge.
-int TextRoomEnd(const TGraphView& view, const AxisRange& timeAxis,
-                std::span<const EventMark> marks, std::size_t i) {
+int TextRoomEnd(const TGraphView& view, const AxisRange& timeAxis, std::span<const EventMark> marks,
+                std::size_t i) {
   int end = view.PlotRect().Right - 1;
   if (i + 1 < marks.size()) end = std::min(end, PlaceOf(view, timeAxis, marks[i + 1]).X);
   return end;

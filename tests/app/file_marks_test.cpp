@@ -90,8 +90,8 @@ TEST_F(MarksFileWindowTest, SaveAsAnotherNameCarriesTheMarksAndLeavesTheFirstFil
   SaveAs(Dir / "second.frm");
   EXPECT_EQ(filetest::ReadText(Dir / "second.marks"), MarksOfRun);
   EXPECT_EQ(filetest::ReadText(Dir / "run.marks"), MarksOfRun);
-  EXPECT_EQ(NamesIn(Dir), (std::vector<std::string>{"run.frm", "run.marks", "second.frm",
-                                                    "second.marks"}));
+  EXPECT_EQ(NamesIn(Dir),
+            (std::vector<std::string>{"run.frm", "run.marks", "second.frm", "second.marks"}));
 }
 
 TEST_F(MarksFileWindowTest, AnExperimentWithoutMarksHasNoMarksFileAndAFormerOneGoes) {

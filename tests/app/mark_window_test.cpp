@@ -101,8 +101,8 @@ TEST_F(MarkWindowTest, EWhileRecordingTheRunGoesOnWhileTheUserTypesAndEnterKeeps
 
   // The user types; each key between two ticks. The letters of the run keys are text here.
   int count = Count();
-  for (const Qt::Key key : {Qt::Key_S, Qt::Key_O, Qt::Key_L, Qt::Key_V, Qt::Key_E, Qt::Key_R,
-                            Qt::Key_P, Qt::Key_C}) {
+  for (const Qt::Key key :
+       {Qt::Key_S, Qt::Key_O, Qt::Key_L, Qt::Key_V, Qt::Key_E, Qt::Key_R, Qt::Key_P, Qt::Key_C}) {
     Type(key);
     FireTimer();
     EXPECT_EQ(RunState(), RunStateCode::Recording);

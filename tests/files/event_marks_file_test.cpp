@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <csignal>
-#include <ostream>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,9 +47,9 @@ EventMark Mark(double time, int index, std::string text) {
 }
 
 EventMarksReadResult Parse(const std::string& text, const DataCollection& data = ThreePoints()) {
-  return ParseEventMarks(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-      data, "run.marks");
+  return ParseEventMarks(std::span<const std::uint8_t>(
+                             reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                         data, "run.marks");
 }
 
 std::string Bytes(const fs::path& file) { return ReadText(file); }
@@ -86,9 +86,9 @@ TEST(MarksFileBytes, FirstLineThenOneMarkALineInUtf8) {
 }
 
 TEST(MarksFileBytes, ReadBackAsWritten) {
-  const std::vector<EventMark> marks = {
-      Mark(1.25, 0, "a"), Mark(1.25, 0, "same time"), Mark(2, 1, "\xC0\xFF\xA0 end"),
-      Mark(60.5, 2, std::string(63, 'x'))};
+  const std::vector<EventMark> marks = {Mark(1.25, 0, "a"), Mark(1.25, 0, "same time"),
+                                        Mark(2, 1, "\xC0\xFF\xA0 end"),
+                                        Mark(60.5, 2, std::string(63, 'x'))};
   const EventMarksReadResult read = Parse(EventMarksText(marks));
   ASSERT_TRUE(read.Result) << read.Result.Reason;
   EXPECT_TRUE(read.Issues.empty());
@@ -112,7 +112,10 @@ TEST(MarksFileBytes, AMarkAtAPointBetweenMillisecondsReadsBack) {
 }
 
 TEST(MarkText, ControlCharactersBecomeSpacesAndTheTextIsCut) {
-  EXPECT_EQ(EventMarkText("a\tb\nc\x7F" "d\x85" "e\xA0"), "a b c d e\xA0");
+  EXPECT_EQ(EventMarkText("a\tb\nc\x7F"
+                          "d\x85"
+                          "e\xA0"),
+            "a b c d e\xA0");
   EXPECT_EQ(EventMarkText(std::string(70, 'y')), std::string(63, 'y'));
 }
 
@@ -160,9 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ToTheMillisecond", "1.23449\t0\tx", Mark(1.234, 0, "x"), ""},
         LineCase{"RoundedToItsPoint", "0.99951\t0\tx", Mark(1, 0, "x"), ""},
         LineCase{"WithinALastPeriod", "103.000\t2\tx", Mark(103, 2, "x"), ""},
-        LineCase{"ControlCharacters", "2.000\t1\ta\x01" "b\tc\xC2\x85", Mark(2, 1, "a b c "),
-                 "control characters"},
-        LineCase{"BeyondLatin1", "2.000\t1\t\xE2\x82\xAC 5", Mark(2, 1, "? 5"), "characters beyond"},
+        LineCase{"ControlCharacters",
+                 "2.000\t1\ta\x01"
+                 "b\tc\xC2\x85",
+                 Mark(2, 1, "a b c "), "control characters"},
+        LineCase{"BeyondLatin1", "2.000\t1\t\xE2\x82\xAC 5", Mark(2, 1, "? 5"),
+                 "characters beyond"},
         LineCase{"Overlong", "2.000\t1\t" + std::string(70, 'z'), Mark(2, 1, std::string(63, 'z')),
                  "the text is longer than 63"},
         LineCase{"InvalidUtf8", "2.000\t1\tK\xE4lte", std::nullopt, "the line is not UTF-8"},
@@ -196,8 +202,9 @@ TEST(MarksFileReader, SortsByTimeKeepsTheSameTimesInFileOrderAndPassesOverEmptyL
                                           "2.500\t1\tlater\n"
                                           "bad\n");
   ASSERT_TRUE(read.Result);
-  EXPECT_EQ(read.Marks, (std::vector<EventMark>{Mark(1, 0, "first"), Mark(2.5, 1, "later"),
-                                                Mark(2.5, 1, "later, again"), Mark(2.5, 1, "later")}));
+  EXPECT_EQ(read.Marks,
+            (std::vector<EventMark>{Mark(1, 0, "first"), Mark(2.5, 1, "later"),
+                                    Mark(2.5, 1, "later, again"), Mark(2.5, 1, "later")}));
   // The empty line counts: the bad one is line 7.
   ASSERT_EQ(read.Issues.size(), 1u);
   EXPECT_EQ(read.Issues[0].Line, 7);

@@ -429,8 +429,9 @@ TEST_F(KestromExportMarks, DamagedMarksAreWarnedAboutAndTheTextIsWrittenAllTheSa
   WriteAll(Dir / "run.marks", {'n', 'o', 't', 'e', 's', '\n'});
   const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Err, "kestrom-export: warning: The event marks in \"run.marks\" were not read: it "
-                     "is not an event marks file.\n");
+  EXPECT_EQ(run.Err,
+            "kestrom-export: warning: The event marks in \"run.marks\" were not read: it "
+            "is not an event marks file.\n");
   EXPECT_EQ(ReadText(Dir / "out.txt"), Expected(Method, "0", "100 s", "0", "5 nF"));
   EXPECT_FALSE(fs::exists(Dir / "out.marks.txt"));
   // A line that is refused leaves the others.

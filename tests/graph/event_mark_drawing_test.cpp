@@ -107,9 +107,9 @@ TEST_F(EventMarkDrawing, MarksOutsideThePlotDrawNothing) {
 }
 
 TEST_F(EventMarkDrawing, ATextIsCutToTheCharactersThatFitBeforeTheNextLine) {
-  Add(10, "protein");           // column 165, room up to the next line at 195
-  Add(13, "stirred");           // column 195, room up to the plot's edge
-  Add(13, "hidden");            // the same column: the later text shows
+  Add(10, "protein");          // column 165, room up to the next line at 195
+  Add(13, "stirred");          // column 195, room up to the plot's edge
+  Add(13, "hidden");           // the same column: the later text shows
   Add(98.5, "near the edge");  // column 1050, room for one character
   Draw();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"168:pro", "198:hidden", "1053:n"}));
@@ -143,7 +143,8 @@ struct NearCase {
   std::optional<int> Found;  // index into the marks at 10, 10.3, 20, 20.4, 20.4 s
 };
 
-class EventMarkNearTest : public EventMarkDrawing, public ::testing::WithParamInterface<NearCase> {};
+class EventMarkNearTest : public EventMarkDrawing,
+                          public ::testing::WithParamInterface<NearCase> {};
 
 TEST_P(EventMarkNearTest, TheNearestLineWithinThreePixels) {
   Add(10, "a");    // column 165

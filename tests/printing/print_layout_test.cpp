@@ -474,12 +474,14 @@ TEST_P(MarkLinesTest, AsManyAsFitThenHowManyMore) {
 INSTANTIATE_TEST_SUITE_P(
     Rooms, MarkLinesTest,
     testing::Values(
-        MarkLinesCase{"AllFit", 3, 3, {"Mark 1.5 s: solvent", "Mark 12.3 s: protein",
-                                       "Mark 60.0 s: stirred"}},
+        MarkLinesCase{"AllFit",
+                      3,
+                      3,
+                      {"Mark 1.5 s: solvent", "Mark 12.3 s: protein", "Mark 60.0 s: stirred"}},
         MarkLinesCase{"RoomToSpare", 2, 5, {"Mark 1.5 s: solvent", "Mark 12.3 s: protein"}},
         MarkLinesCase{"OneTooMany", 3, 2, {"Mark 1.5 s: solvent", "and 2 more"}},
-        MarkLinesCase{"OneRow", 3, 1, {"and 3 more"}},
-        MarkLinesCase{"NoRoom", 3, 0, {}}, MarkLinesCase{"NoMarks", 0, 4, {}}),
+        MarkLinesCase{"OneRow", 3, 1, {"and 3 more"}}, MarkLinesCase{"NoRoom", 3, 0, {}},
+        MarkLinesCase{"NoMarks", 0, 4, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(PrintMarks, BelowTheLastHeaderLineOneALineDownToTheMiddle) {
