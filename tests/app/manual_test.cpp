@@ -249,6 +249,9 @@ class ManualQuotes : public WindowTest {
       for (const MenuItemResource& item : popup.Items) {
         if (item.Command != MenuSeparator)
           Menus[title].insert(Plain(SplitMenuLabel(item.Text).Text));
+        // The undo of corrections is appended to the pop-up that holds Run.
+        if (item.Command == CmRun)
+          Menus[title].insert(Plain(SplitMenuLabel(UndoCorrectionItem.Text).Text));
       }
     }
     for (const AccelResource& accel : MAIN_ACCEL) Keys.insert(AccelKeyName(accel.Key));
