@@ -249,14 +249,19 @@ class ManualQuotes : public WindowTest {
       for (const MenuItemResource& item : popup.Items) {
         if (item.Command != MenuSeparator)
           Menus[title].insert(Plain(SplitMenuLabel(item.Text).Text));
+        // The undo of corrections and the event mark are appended to the pop-up that holds
+        // Run.
+        if (item.Command == CmRun) {
+          for (const MenuItemResource* appended : {&UndoCorrectionItem, &MarkEventItem}) {
+            Menus[title].insert(Plain(SplitMenuLabel(appended->Text).Text));
+          }
+        }
       }
     }
     for (const AccelResource& accel : MAIN_ACCEL) Keys.insert(AccelKeyName(accel.Key));
-    // The items the window appends to the Work menu, with their keys.
+    // The keys of the items the window appends to the Work menu.
     for (const MenuItemResource* item : {&UndoCorrectionItem, &MarkEventItem}) {
-      const MenuLabel label = SplitMenuLabel(item->Text);
-      Menus["Work"].insert(Plain(label.Text));
-      Keys.insert(label.KeyName);
+      Keys.insert(SplitMenuLabel(item->Text).KeyName);
     }
     for (const ButtonResource& button : MainButtons) Buttons.insert(Plain(button.Text));
     for (const MessageResource& message : MessageTable) Messages.insert(message.Text);
