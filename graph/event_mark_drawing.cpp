@@ -1,10 +1,10 @@
 #include "graph/event_mark_drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "graph/point_picking.h"
 
@@ -26,12 +26,14 @@ MarkPlace PlaceOf(const TGraphView& view, const AxisRange& timeAxis, const Event
   return {x, x > plot.Left && x < plot.Right - 1};
 }
 
-// The right end (exclusive) of the room for the text of marks[i]: the next mark's line, or
-// the inside of the plot's right edge.
+// The right end (exclusive) of the room for the text of marks[i]: the next mark's line (the
+// one after `skipped` when that is the next), or the inside of the plot's right edge.
 int TextRoomEnd(const TGraphView& view, const AxisRange& timeAxis, std::span<const EventMark> marks,
-                std::size_t i) {
+                std::size_t i, std::size_t skipped) {
   int end = view.PlotRect().Right - 1;
-  if (i + 1 < marks.size()) end = std::min(end, PlaceOf(view, timeAxis, marks[i + 1]).X);
+  std::size_t next = i + 1;
+  if (next == skipped) ++next;
+  if (next < marks.size()) end = std::min(end, PlaceOf(view, timeAxis, marks[next]).X);
   return end;
 }
 
@@ -58,13 +60,14 @@ struct MarkLabel {
   int Right = 0;  // exclusive
 };
 
+// marks[skipped], if any, counts as not there.
 std::optional<MarkLabel> LabelOf(const Canvas& canvas, const TGraphView& view,
                                  const AxisRange& timeAxis, std::span<const EventMark> marks,
-                                 std::size_t i) {
+                                 std::size_t i, std::size_t skipped = SIZE_MAX) {
   const MarkPlace place = PlaceOf(view, timeAxis, marks[i]);
   if (!place.Visible) return std::nullopt;
   const int left = place.X + TextGap;
-  const int end = TextRoomEnd(view, timeAxis, marks, i);
+  const int end = TextRoomEnd(view, timeAxis, marks, i, skipped);
   const std::string_view text = FittingText(canvas, marks[i].Text, end - left - 1);
   return MarkLabel{text, left, left + canvas.TextExtent(text).Width};
 }
@@ -127,10 +130,8 @@ void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const AxisRange& t
   // The text of the mark before, drawn when this one was not there, may run on past this
   // line: what lies right of the line goes.
   if (index > 0) {
-    std::vector<EventMark> without(marks.begin(), marks.end());
-    without.erase(without.begin() + static_cast<std::ptrdiff_t>(index));
     if (const std::optional<MarkLabel> former =
-            LabelOf(canvas, view, timeAxis, without, index - 1)) {
+            LabelOf(canvas, view, timeAxis, marks, index - 1, index)) {
       if (former->Right > place.X) {
         canvas.SetPen(PenStyle::Null, 0);
         canvas.SetBrush(options.BackgroundColor.Get());

@@ -1,0 +1,6 @@
+# Event marks: drawing them at a repaint and one alone during a run, and the marks file.
+# Needs Qt Gui (run on the offscreen platform).
+if(KESTROM_WITH_UI)
+  kestrom_bench(event_marks_bench event_marks_bench.cpp)
+  target_link_libraries(event_marks_bench PRIVATE kestrom_graph_qt kestrom_files)
+endif()
