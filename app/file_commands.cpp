@@ -23,6 +23,8 @@
 #include "files/text_export.h"
 #include "resources/command_ids.h"
 #include "resources/message_table.h"
+#include "units/axis_range.h"
+#include "units/number_text.h"
 
 namespace {
 
@@ -103,6 +105,7 @@ void TFileCommands::New() {
 
 void TFileCommands::ResetData() {
   Run.Stop();
+  Exp.NoteDiscarded();
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
   Exp.Data = DataCollection();  // the program's own capacity again, whatever a file had
@@ -208,6 +211,28 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   return true;
 }
 
+void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data) {
+  // As LoadExperiment: the method numbered 0 is chosen before this method replaces the
+  // working copy.
+  ResetData();
+  Config.MethodIndex = Config.MethodCount;
+  SelectMethod();
+  Exp.Data = data;
+  Exp.Method = method;
+  Exp.ParseAxes();
+  Texts.SetCaption(CaptionFor(""));
+  Texts.SetStatusText(StatusState, "");
+  Texts.SetStatusText(StatusCapacitance, "");
+  if (!Exp.Data.Empty()) {
+    const TDataPoint& last = Exp.Data.At(Exp.Data.Count() - 1);
+    Texts.SetStatusText(StatusTime, FormatWithUnit(last.Time.Get(), Exp.TimeAxis));
+  }
+  Texts.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
+  Exp.DataModified = true;
+  Exp.Untitled = true;
+  Graph.Repaint();
+}
+
 bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   FileResult written;
   {
@@ -224,6 +249,8 @@ bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
   Exp.DataModified = false;
   Exp.Untitled = false;
+  const RunStateCode state = Run.RunState();
+  Exp.NoteSaved(file, state == RunStateCode::Recording || state == RunStateCode::Paused);
   Graph.Repaint();
   return true;
 }
@@ -308,6 +335,7 @@ void TFileCommands::SelectMethod() {
   Menu.SetChecked(CmMethodLast - Config.MethodIndex, true);
   Exp.Method = Config.StoredMethods[Config.MethodIndex];
   Exp.ParseAxes();
+  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 

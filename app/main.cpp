@@ -11,6 +11,7 @@
 #include "app/qt_prompts.h"
 #include "drivers/open_modules.h"
 #include "drivers/start_options.h"
+#include "journal/journal_directory.h"
 #include "units/clock.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
   std::filesystem::path startDirectory = std::filesystem::current_path(error);
   if (error) startDirectory = ".";
 
-  TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), startDirectory});
+  // Recordings left unsaved by a crash are offered while the window is built, before it
+  // shows.
+  TMainWindow window(
+      MainWindowEnvironment{modules, prompts, SystemClock(), startDirectory, JournalDirectory()});
   window.show();
   // Problems with the driver libraries are shown once the window is up.
   if (!warnings.empty()) {

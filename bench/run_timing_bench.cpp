@@ -150,6 +150,13 @@ class TUnattendedPrompts final : public TPrompts {
     std::cerr << "message: " << request.Text << "\n";
     return MessageAnswer::Ok;
   }
+  int AskChoice(QWidget*, const ChoiceRequest& request) override {
+    std::cerr << "question: " << request.Text << "\n";
+    return request.EscapeButton;
+  }
+  void ShowNotice(QWidget*, const MessageBoxRequest& request) override {
+    std::cerr << "notice: " << request.Text << "\n";
+  }
   std::optional<FileDialogAnswer> AskOpenFileName(QWidget*, const FileDialogRequest&) override {
     return std::nullopt;
   }
@@ -250,7 +257,8 @@ void RealTimeRun(benchmark::State& state, Qt::TimerType timerType) {
     modules.Voltan = std::move(simulated.Voltan);
     modules.Ticklib = std::make_unique<TProbedTicklib>(std::move(simulated.Ticklib), probe);
     TUnattendedPrompts prompts;
-    TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), dir});
+    TMainWindow window(
+        MainWindowEnvironment{modules, prompts, SystemClock(), dir, dir / "journal"});
     window.show();
     QTimer& timer = TMainWindowTestAccess::Timer(window);
     timer.setTimerType(timerType);
@@ -312,7 +320,7 @@ void BM_WindowTickOnVirtualTime(benchmark::State& state) {
     modules.Ticklib = std::make_unique<TProbedTicklib>(std::move(simulated.Ticklib), probe);
     TVirtualClock clock(time);
     TUnattendedPrompts prompts;
-    TMainWindow window(MainWindowEnvironment{modules, prompts, clock, dir});
+    TMainWindow window(MainWindowEnvironment{modules, prompts, clock, dir, dir / "journal"});
     window.show();
     QCoreApplication::processEvents();
     QTimer& timer = TMainWindowTestAccess::Timer(window);

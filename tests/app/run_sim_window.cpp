@@ -31,8 +31,8 @@ void SimWindowTest::MakeSim(SimScenario scenario) {
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});
   Modules = MakeSimulatedModules(World);
-  Window =
-      std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, *VirtualClock, Dir});
+  Window = std::make_unique<TMainWindow>(
+      MainWindowEnvironment{Modules, Prompts, *VirtualClock, Dir, JournalDir()});
   Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);

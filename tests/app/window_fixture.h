@@ -1,8 +1,8 @@
 #pragma once
 // A main window on the offscreen platform with fake modules, scripted prompts and a
 // settable clock, started in a fresh temporary directory that holds only the files the
-// test writes. Every command the window dispatches is recorded in Sent; handlers run only
-// while RunHandlers is set.
+// test writes, its journals included. Every command the window dispatches is recorded in Sent;
+// handlers run only while RunHandlers is set.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,10 @@ class WindowTest : public ::testing::Test {
   // The start-up files, as raw bytes in the test's directory.
   void WriteSettings(const ConfigRecord& config);
   void WriteFile(const char* name, std::size_t size, unsigned char fill);
+
+  // The journal directory of the window: inside the test's directory, so that no test
+  // leaves journals in the home of the machine it runs on.
+  std::filesystem::path JournalDir() const { return Dir / "journal"; }
 
   // The window's parts.
   Experiment& Exp() const { return Access::Exp(*Window); }
