@@ -220,17 +220,18 @@ void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const Data
   Exp.Data = data;
   Exp.Method = method;
   Exp.ParseAxes();
+  Exp.DataModified = true;
+  Exp.Untitled = true;
   Texts.SetCaption(CaptionFor(""));
+  Graph.Repaint();
+  // The repaint empties the readout; a Stop leaves the last time and the count, until the
+  // next repaint.
   Texts.SetStatusText(StatusState, "");
-  Texts.SetStatusText(StatusCapacitance, "");
   if (!Exp.Data.Empty()) {
     const TDataPoint& last = Exp.Data.At(Exp.Data.Count() - 1);
     Texts.SetStatusText(StatusTime, FormatWithUnit(last.Time.Get(), Exp.TimeAxis));
   }
   Texts.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
-  Exp.DataModified = true;
-  Exp.Untitled = true;
-  Graph.Repaint();
 }
 
 bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {

@@ -70,7 +70,8 @@ class TFileCommands {
   bool LoadExperiment(const std::filesystem::path& file);
   // Makes the points `data`, recorded with `method`, the experiment in memory as a run
   // leaves it after Stop: not saved, untitled, the caption "Kestrom", status field 902 the
-  // time of the last point and 904 their number. What was in memory goes as after Open.
+  // time of the last point and 904 their number (until the next repaint, as after a Stop).
+  // What was in memory goes as after Open.
   // For a recording recovered from its journal.
   void TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data);
   // Writes the experiment to `file` and makes it the current file; true when written.

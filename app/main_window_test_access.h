@@ -1,7 +1,8 @@
 #pragma once
 // The parts of TMainWindow that tests and benchmarks look at or drive directly: the
 // experiment and the stored methods, the graph, run control and the window timer, the
-// status row, the menu, the file dialogs' memory, and the command table with its hook.
+// status row, the menu, the file dialogs' memory, the recording journal, and the command
+// table with its hook.
 // The program itself never includes this header.
 
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/run_commands.h"
 #include "app/window_graph.h"
+#include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
 
@@ -43,6 +45,7 @@ struct TMainWindowTestAccess {
   static RunStateCode RunState(TMainWindow& w) { return w.RunGroup->Control().RunState(); }
   static QTimer& Timer(TMainWindow& w) { return w.RunGroup->Timer(); }
   static const FileDialogState& FileDialogs(TMainWindow& w) { return w.FileGroup->Dialogs(); }
+  static TWindowJournal& Journal(TMainWindow& w) { return *w.Journal; }
 
   // Called before each command is dispatched; returning false stops it there. For tests
   // that record which commands the keys, buttons and items send.

@@ -96,7 +96,7 @@ class FileWindowTest : public WindowTest {
     Window.reset();
     Modules = MakeFakeModules();
     Window = std::make_unique<TMainWindow>(
-        MainWindowEnvironment{Modules, Prompts, Clock, Dir, JournalDir(), Space});
+        MainWindowEnvironment{Modules, Prompts, Clock, Dir, JournalDir, Space});
     Access::SetCommandHook(*Window, [this](int command) {
       Sent.push_back(command);
       return true;

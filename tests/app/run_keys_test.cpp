@@ -104,7 +104,7 @@ TEST_F(RunKeysTest, WithoutModulesRunSaysSystemNotReady) {
   Window.reset();
   Modules = ModuleSet{};
   Window = std::make_unique<TMainWindow>(
-      MainWindowEnvironment{Modules, Prompts, Clock, Dir, JournalDir()});
+      MainWindowEnvironment{Modules, Prompts, Clock, Dir, JournalDir});
   Prompts.MessageAnswers = {MessageAnswer::Ok};
   Window->Dispatch(201);
   ASSERT_EQ(Prompts.Messages.size(), 1u);

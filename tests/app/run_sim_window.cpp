@@ -27,19 +27,28 @@ SimScenario SimWindowTest::Quiet() {
 }
 
 void SimWindowTest::MakeSim(SimScenario scenario) {
+  BuildSim(std::move(scenario));
+  ShowSim();
+}
+
+void SimWindowTest::ShowSim() {
+  ShowActive();
+  LastFireUs = NowUs();
+}
+
+void SimWindowTest::BuildSim(SimScenario scenario) {
   Time = std::make_shared<TVirtualTime>();
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});
   Modules = MakeSimulatedModules(World);
-  Window = std::make_unique<TMainWindow>(
-      MainWindowEnvironment{Modules, Prompts, *VirtualClock, Dir, JournalDir()});
+  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{
+      Modules, WindowPrompts ? *WindowPrompts : Prompts, *VirtualClock, Dir, JournalDir,
+      SystemFreeSpace(), JournalSpace ? *JournalSpace : SystemFreeSpace()});
   Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);
     return true;
   });
-  ShowActive();
-  LastFireUs = NowUs();
 }
 
 void SimWindowTest::Command(int command) {

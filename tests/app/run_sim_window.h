@@ -31,6 +31,9 @@ class SimWindowTest : public WindowTest {
   // Builds, shows and activates the window on `scenario`. The date and time at virtual
   // time 0 are 2024.06.11 9:30:00.
   void MakeSim(SimScenario scenario = Quiet());
+  // The same without showing it: for what the window is before it shows (ShowSim then).
+  void BuildSim(SimScenario scenario = Quiet());
+  void ShowSim();
 
   // A command as the menu or a key sends it; the timer's next due time counts from here.
   void Command(int command);
@@ -45,6 +48,11 @@ class SimWindowTest : public WindowTest {
   int FireTimers(int count);
 
   std::int64_t NowUs() { return Time->Micros(); }
+
+  // Set before MakeSim: the window's prompts instead of the scripted ones (the toolkit's
+  // own boxes), and the free space its journal's writer sees (called on that thread).
+  TPrompts* WindowPrompts = nullptr;
+  TFreeSpace* JournalSpace = nullptr;
 
   std::shared_ptr<TVirtualTime> Time;
   std::shared_ptr<TSimWorld> World;

@@ -178,7 +178,7 @@ TEST_F(WindowTest, TheReplacedValuesMessageIsARealBoxThatReturnCloses) {
   poll.start();
   Modules = MakeFakeModules();
   Window =
-      std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, real, Clock, Dir, JournalDir()});
+      std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, real, Clock, Dir, JournalDir});
   poll.stop();
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(caption, "Kestrom");

@@ -36,10 +36,6 @@ class WindowTest : public ::testing::Test {
   void WriteSettings(const ConfigRecord& config);
   void WriteFile(const char* name, std::size_t size, unsigned char fill);
 
-  // The journal directory of the window: inside the test's directory, so that no test
-  // leaves journals in the home of the machine it runs on.
-  std::filesystem::path JournalDir() const { return Dir / "journal"; }
-
   // The window's parts.
   Experiment& Exp() const { return Access::Exp(*Window); }
   ConfigRecord& Config() const { return Access::Config(*Window); }
@@ -53,6 +49,9 @@ class WindowTest : public ::testing::Test {
   QTimer& Timer() const { return Access::Timer(*Window); }
 
   std::filesystem::path Dir;
+  // The journal directory of the windows made: Dir/journal, so that no test leaves
+  // journals in the home of the machine it runs on. A test may change it before Make.
+  std::filesystem::path JournalDir;
   ModuleSet Modules;
   TScriptedPrompts Prompts;
   TSettableClock Clock;
