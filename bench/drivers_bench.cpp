@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "drivers/claim_lock.h"
 #include "drivers/driver_loader.h"
-#include "drivers/real_time.h"
-#include "drivers/sim_driver_config.h"
-#include "drivers/sim_scenario.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
-#include "drivers/virtual_time.h"
+#include "drivers/sim/claim_lock.h"
+#include "drivers/sim/real_time.h"
+#include "drivers/sim/sim_driver_config.h"
+#include "drivers/sim/sim_scenario.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_time.h"
 
 namespace {
 

@@ -36,11 +36,11 @@
 
 #include "app/main_window.h"
 #include "app/main_window_test_access.h"
-#include "drivers/real_time.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
-#include "drivers/virtual_clock.h"
-#include "drivers/virtual_time.h"
+#include "drivers/sim/real_time.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_clock.h"
+#include "drivers/sim/virtual_time.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -161,6 +161,9 @@ class TUnattendedPrompts final : public TPrompts {
     return std::nullopt;
   }
   std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
     return std::nullopt;
   }
   int RunDialog(QDialog&) override { return 0; }

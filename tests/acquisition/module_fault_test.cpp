@@ -45,7 +45,7 @@ TEST_P(TimerStall, StopsWithAMessageNamingTheTimerModule) {
   EXPECT_FALSE(Control.ModulesClaimed());
   EXPECT_FALSE(Host.TimerRunning);
   // The tick gave up just past the averaging time and its margin (readings of 0.1 ms).
-  const std::int64_t spentMs = (Time.NowUs - tickStartUs) / 1000;
+  const std::int64_t spentMs = (Fakes->Time.Micros() - tickStartUs) / 1000;
   EXPECT_GT(spentMs, GetParam().AveragingMs + TimerStallMarginMs);
   EXPECT_LE(spentMs, GetParam().AveragingMs + TimerStallMarginMs + 12);
   // The message comes after the stop, so no timer message can arrive while it is open.
@@ -54,10 +54,11 @@ TEST_P(TimerStall, StopsWithAMessageNamingTheTimerModule) {
   EXPECT_EQ("Status(903,)", Host.Calls[Host.Calls.size() - 2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TimerStall,
-                         ::testing::Values(StallCase{"Recording", false, 8},
-                                           StallCase{"Paused", true, 200}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerStall,
+    ::testing::Values(StallCase{.Name = "Recording", .Paused = false, .AveragingMs = 8},
+                      StallCase{.Name = "Paused", .Paused = true, .AveragingMs = 200}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 class TimerBack : public ModuleFault, public ::testing::WithParamInterface<bool> {};
 
@@ -119,10 +120,16 @@ TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeadConverter,
-    ::testing::Values(DeadConverterCase{"BreakStopOff", false, false, true},
-                      // The break test's reading of 0 is no break when the converter is gone.
-                      DeadConverterCase{"BreakStopOn", true, false, true},
-                      DeadConverterCase{"ZeroFromAnAnsweringConverterIsABreak", true, true, false}),
+    ::testing::Values(
+        DeadConverterCase{
+            .Name = "BreakStopOff", .StopOnBreak = false, .Answering = false, .Message = true},
+        // The break test's reading of 0 is no break when the converter is gone.
+        DeadConverterCase{
+            .Name = "BreakStopOn", .StopOnBreak = true, .Answering = false, .Message = true},
+        DeadConverterCase{.Name = "ZeroFromAnAnsweringConverterIsABreak",
+                          .StopOnBreak = true,
+                          .Answering = true,
+                          .Message = false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ModuleFault, ReadingsOfZeroFromAnAnsweringConverterAreRecorded) {

@@ -29,7 +29,7 @@ TEST_F(Tick, CallsTheModulesInItsOrder) {
   Exp.Options.AutoZeroPeriod.Set(1000);
   Exp.Options.Electrodes = 4;
   StartRecording();
-  Time.AdvanceUs(1'000'000);  // the zero correction is due
+  Fakes->Time.Advance(1'000'000);  // the zero correction is due
   Kapmod->Readings = {1000, 1000, 1000, 1002};
   // Elapsed, start of averaging, then one clock reading after each converter reading.
   const std::int32_t t = Ticklib->Now();
@@ -39,7 +39,7 @@ TEST_F(Tick, CallsTheModulesInItsOrder) {
 
   EXPECT_EQ((Log{"KapmodRead", "KapmodRead", "KapmodZero", "KapmodSetElectrodes(4)", "TicklibTime",
                  "TicklibTime", "KapmodRead", "TicklibTime", "KapmodRead", "TicklibTime"}),
-            Time.Log);
+            Fakes->Log);
   EXPECT_EQ(1, Exp.Data.Count());
   EXPECT_EQ(1001.0, Exp.Data.At(0).Capacitance.Get());
 }
@@ -64,7 +64,7 @@ TEST_P(Averaging, ReadsUntilTheTimerPassesTheAveragingTime) {
   Exp.Method.Period.Set(c.Period);
   StartRecording();
   EXPECT_EQ(c.AveragingMs, Control.AveragingTime());
-  Time.NowUs = (Time.NowUs / 1000 + 1) * 1000;
+  Fakes->MoveTo((Fakes->Time.Micros() / 1000 + 1) * 1000);
   const auto before = Kapmod->Reads;
 
   Control.Tick();
@@ -72,12 +72,19 @@ TEST_P(Averaging, ReadsUntilTheTimerPassesTheAveragingTime) {
   EXPECT_EQ(c.Readings, Kapmod->Reads - before);
 }
 
-INSTANTIATE_TEST_SUITE_P(DampingAndPeriod, Averaging,
-                         ::testing::Values(AveragingCase{"Defaults", 20, 0.1, 8, 90},
-                                           AveragingCase{"FullDampingOneSecond", 100, 1.0, 400,
-                                                         4010},
-                                           AveragingCase{"CappedAt2000", 100, 10.0, 2000, 20010},
-                                           AveragingCase{"NoDamping", 0, 0.1, 0, 10}),
+// clang-format off
+const AveragingCase AveragingCases[] = {
+    {.Name = "Defaults",             .Damping = 20,  .Period = 0.1,
+     .AveragingMs = 8,    .Readings = 90},
+    {.Name = "FullDampingOneSecond", .Damping = 100, .Period = 1.0,
+     .AveragingMs = 400,  .Readings = 4010},
+    {.Name = "CappedAt2000",         .Damping = 100, .Period = 10.0,
+     .AveragingMs = 2000, .Readings = 20010},
+    {.Name = "NoDamping",            .Damping = 0,   .Period = 0.1,
+     .AveragingMs = 0,    .Readings = 10},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(DampingAndPeriod, Averaging, ::testing::ValuesIn(AveragingCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Tick, ZeroAveragingTimeReadsOnceAndMoreWhileTheClockStands) {
@@ -138,16 +145,25 @@ TEST_P(Formula, MeanMinusZeroThroughTheCalibration) {
   EXPECT_EQ(WriteReal6(Control.CurrentCapacitance()), Exp.Data.At(0).Capacitance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, Formula,
-    ::testing::Values(FormulaCase{"Neutral", 0, 1, 0, 250.5, 751},
-                      FormulaCase{"NeutralNoZero", 0, 1, 0, 0, 1001.5},
-                      FormulaCase{"OffsetAndGain", 10, 2.5, 0, 250.5, 1852.5},
-                      FormulaCase{"Vessel", 0, 1, 100, 250.5, 651},
-                      FormulaCase{"All", -4, 0.75, 12.5, 250.5, 553.75},
-                      // Not exact in binary: the stored value is the Real6 rounding.
-                      FormulaCase{"Rounded", 0, 0.1, 0, 0, 100.15}),
-    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format off
+const FormulaCase FormulaCases[] = {
+    {.Name = "Neutral",       .ZeroOffset = 0,  .Gain = 1,    .Vessel = 0,
+     .Zero = 250.5, .Expected = 751},
+    {.Name = "NeutralNoZero", .ZeroOffset = 0,  .Gain = 1,    .Vessel = 0,
+     .Zero = 0,     .Expected = 1001.5},
+    {.Name = "OffsetAndGain", .ZeroOffset = 10, .Gain = 2.5,  .Vessel = 0,
+     .Zero = 250.5, .Expected = 1852.5},
+    {.Name = "Vessel",        .ZeroOffset = 0,  .Gain = 1,    .Vessel = 100,
+     .Zero = 250.5, .Expected = 651},
+    {.Name = "All",           .ZeroOffset = -4, .Gain = 0.75, .Vessel = 12.5,
+     .Zero = 250.5, .Expected = 553.75},
+    // Not exact in binary: the stored value is the Real6 rounding.
+    {.Name = "Rounded",       .ZeroOffset = 0,  .Gain = 0.1,  .Vessel = 0,
+     .Zero = 0,     .Expected = 100.15},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Tables, Formula, ::testing::ValuesIn(FormulaCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Status texts in the axes' units ----
 
@@ -182,11 +198,15 @@ TEST_P(StatusTexts, InTheUnitsAndDecimalsOfTheAxes) {
   EXPECT_EQ("1", Host.Status[StatusCount]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Axes, StatusTexts,
-                         ::testing::Values(StatusCase{"Defaults", "100 s", "5 nF", 12500, 2345,
-                                                      "12.5 s", "2.345 nF"},
-                                           StatusCase{"Minutes", "2 min", "500 pF", 12500, 234,
-                                                      "0.208 min", "234.0 pF"}),
+// clang-format off
+const StatusCase StatusCases[] = {
+    {.Name = "Defaults", .TimeMax = "100 s", .CapMax = "5 nF",
+     .ElapsedMs = 12500, .Reading = 2345, .Time = "12.5 s",    .Capacitance = "2.345 nF"},
+    {.Name = "Minutes",  .TimeMax = "2 min", .CapMax = "500 pF",
+     .ElapsedMs = 12500, .Reading = 234,  .Time = "0.208 min", .Capacitance = "234.0 pF"},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Axes, StatusTexts, ::testing::ValuesIn(StatusCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Beep and break ----
@@ -269,19 +289,20 @@ TEST_P(AutoZero, RenewedOnTheFirstTickAtLeastOneIntervalAfterTheLast) {
   ClearLogs();
 
   // 119.999 s after the start: not yet.
-  Time.AdvanceUs((119'999 - std::int64_t{WrappingDiff(Clock.SystemMillis(), startedAt)}) * 1000);
+  Fakes->Time.Advance((119'999 - std::int64_t{WrappingDiff(Clock.SystemMillis(), startedAt)}) *
+                      1000);
   Control.Tick();
   EXPECT_EQ(0, CountCalls("KapmodZero"));
   EXPECT_EQ(10.0, Control.ZeroValue());
 
-  Time.AdvanceUs(1'000'000);
+  Fakes->Time.Advance(1'000'000);
   const std::int32_t dueAt = Clock.SystemMillis();
   Control.Tick();
   EXPECT_EQ(1, CountCalls("KapmodZero"));
   EXPECT_EQ(20.0, Control.ZeroValue());
   EXPECT_EQ(dueAt, Control.LastZeroTime());
 
-  Time.AdvanceUs(60'000'000);
+  Fakes->Time.Advance(60'000'000);
   Control.Tick();
   EXPECT_EQ(1, CountCalls("KapmodZero"));
 }
@@ -297,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Tick, NoZeroCorrectionWhenOff) {
   StartRecording();
-  Time.AdvanceUs(600'000'000);
+  Fakes->Time.Advance(600'000'000);
   Control.Tick();
   EXPECT_EQ(0, CountCalls("KapmodZero"));
 }
@@ -309,7 +330,7 @@ TEST_F(Tick, PointAtTheMaximumTimeIsStoredThenTheRunStops) {
   Exp.Method.Period.Set(1.0);
   Exp.Method.Damping.Set(0);
   Host.Logging = false;
-  Time.Logging = false;
+  Fakes->Logging = false;
   StartRecording();
 
   RunUntilStopped(1000);
@@ -335,7 +356,7 @@ class FullCollection : public Tick {
   FullCollection() {
     Exp.Method.Damping.Set(0);  // fewer readings per tick; the count of points is what matters
     Host.Logging = false;
-    Time.Logging = false;
+    Fakes->Logging = false;
   }
 };
 
@@ -389,7 +410,7 @@ TEST_F(Tick, LateTimerMessageAfterStopDoesNothing) {
   Control.Stop();
   ClearLogs();
   Control.Tick();
-  EXPECT_TRUE(Time.Log.empty());
+  EXPECT_TRUE(Fakes->Log.empty());
   EXPECT_TRUE(Host.Calls.empty());
 }
 

@@ -36,7 +36,8 @@ TEST_F(TimeBase, PauseOfTenSecondsIsLeftOutAndTheLineGoesOn) {
   // Paused ticks show the capacitance but record nothing.
   Host.Status[StatusTime] = "unchanged";
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(FireTimer());
-  Time.NowUs += 10'000'000 - static_cast<std::int64_t>((TimerSeconds() - pausedAt) * 1e6);
+  Fakes->MoveTo(Fakes->Time.Micros() + 10'000'000 -
+                static_cast<std::int64_t>((TimerSeconds() - pausedAt) * 1e6));
   EXPECT_EQ(5, Exp.Data.Count());
   EXPECT_EQ("unchanged", Host.Status[StatusTime]);
   EXPECT_EQ("", Host.Status[StatusCount]);
@@ -67,7 +68,7 @@ TEST_F(TimeBase, RunStopContinueKeepsPointsLeavesOutTheStopAndStartsANewLine) {
   const double stoppedAt = RoundReal6(TimerSeconds() - 0.010);  // before the release delay
   EXPECT_EQ(stoppedAt, Control.HaltTime());
 
-  Time.AdvanceUs(5'000'000);
+  Fakes->Time.Advance(5'000'000);
   Exp.Method.TimeText.Set("9:05:07");
   Clock.DateTime.Hour = 10;
   Clock.DateTime.Minute = 20;
@@ -100,7 +101,7 @@ TEST_F(TimeBase, RunStopContinueKeepsPointsLeavesOutTheStopAndStartsANewLine) {
 }
 
 TEST_F(TimeBase, ContinueBeforeAnyRunStartsTheClockAtTheMomentOfContinuing) {
-  Time.AdvanceUs(42'000'000);
+  Fakes->Time.Advance(42'000'000);
   ASSERT_EQ(CommandOutcome::Done, Control.Continue());
   const double continuedAt = TimerSeconds();
   EXPECT_EQ(RoundReal6(continuedAt), Control.StartTime());
@@ -122,7 +123,7 @@ TEST_F(TimeBase, ContinueFromMonitoringCarriesOnTheStoppedRun) {
   const double lastOld = LastPointTime();
   Control.Stop();
   Control.Pause();  // monitoring
-  Time.AdvanceUs(3'000'000);
+  Fakes->Time.Advance(3'000'000);
   ClearLogs();
 
   ASSERT_EQ(CommandOutcome::Done, Control.Continue());

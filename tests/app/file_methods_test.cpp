@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "file_test_window.h"
-#include "files/method_delete_dialog.h"
-#include "files/method_insert_dialog.h"
 #include "files/method_slots.h"
 #include "files/settings_file.h"
+#include "files/ui/method_delete_dialog.h"
+#include "files/ui/method_insert_dialog.h"
 #include "records/record_bytes.h"
 #include "tests/files/file_test_support.h"
 

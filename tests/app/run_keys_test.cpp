@@ -56,7 +56,7 @@ TEST_F(RunKeysTest, EscapeEndsTheMembraneWaitAndStopsTheRun) {
   auto& kapmod = static_cast<TFakeKapmod&>(*Modules.Kapmod);
   int reads = 0;
   std::string stateWhileWaiting;
-  kapmod.Reading = [&]() -> std::uint16_t {
+  kapmod.OnRead = [&]() -> std::uint16_t {
     if (++reads == 3) {
       stateWhileWaiting = Texts().StatusText(901);
       QWidget* run = Controls().Button(201);

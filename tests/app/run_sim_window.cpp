@@ -5,7 +5,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "drivers/simulated_modules.h"
+#include "drivers/sim/simulated_modules.h"
 
 void SimWindowTest::TearDown() {
   WindowTest::TearDown();  // the window goes before the clock and the world it holds

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "acquisition/run_control.h"
-#include "drivers/sim_scenario.h"
-#include "drivers/sim_world.h"
-#include "drivers/virtual_clock.h"
-#include "drivers/virtual_time.h"
+#include "drivers/sim/sim_scenario.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/virtual_clock.h"
+#include "drivers/sim/virtual_time.h"
 #include "window_fixture.h"
 
 class SimWindowTest : public WindowTest {

@@ -1,8 +1,8 @@
 #pragma once
 // The test side of the user-prompt seam: records every request and answers from queues
 // that the test fills beforehand. A request without a queued answer fails the test and
-// gets the cautious answer (Cancel, the escape button of a choice, no file, dialog
-// rejected). Notices need no answer: they are only recorded.
+// gets the cautious answer (Cancel, the escape button of a choice, no file, no colour,
+// dialog rejected). Notices need no answer: they are only recorded.
 //
 // Dialogs: RunDialog shows the dialog without a nested event loop and runs the queued
 // script on it. The script fills fields and clicks buttons as a user would; a dialog whose
@@ -11,6 +11,7 @@
 // Other test folders link kestrom_app_testing to use it.
 
 #include <QDialog>
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -18,6 +19,19 @@
 #include <vector>
 
 #include "app/prompts.h"
+
+// A colour chooser asked for: its initial colour and custom colours.
+struct ColorRequest {
+  Color Initial = 0;
+  std::array<Color, 16> CustomColors = {};
+};
+
+// How the scripted chooser answers: the colour chosen (nullopt: cancelled) and, when given,
+// the custom colours the user leaves in it (also when cancelled).
+struct ColorAnswer {
+  std::optional<Color> Chosen;
+  std::optional<std::array<Color, 16>> CustomColors = {};
+};
 
 class TScriptedPrompts : public TPrompts {
  public:
@@ -31,6 +45,8 @@ class TScriptedPrompts : public TPrompts {
                                                   const FileDialogRequest& request) override;
   std::optional<FileDialogAnswer> AskSaveFileName(QWidget* owner,
                                                   const FileDialogRequest& request) override;
+  std::optional<Color> AskColor(QWidget* owner, Color initial,
+                                std::array<Color, 16>& customColors) override;
   int RunDialog(QDialog& dialog) override;
   void Beep() override { ++Beeps; }
 
@@ -39,6 +55,7 @@ class TScriptedPrompts : public TPrompts {
   std::deque<int> ChoiceAnswers;  // the index of the button pressed
   std::deque<std::optional<FileDialogAnswer>> FileAnswers;
   std::deque<DialogScript> DialogScripts;
+  std::deque<ColorAnswer> ColorAnswers;
 
   // What was asked, in order.
   std::vector<MessageBoxRequest> Messages;
@@ -47,5 +64,6 @@ class TScriptedPrompts : public TPrompts {
   std::vector<FileDialogRequest> OpenRequests;
   std::vector<FileDialogRequest> SaveRequests;
   std::vector<std::string> DialogTitles;  // window title of every dialog run
+  std::vector<ColorRequest> ColorRequests;
   int Beeps = 0;
 };

@@ -14,9 +14,9 @@
 
 #include "app/main_window.h"
 #include "app/main_window_test_access.h"
-#include "fake_modules.h"
 #include "records/config_record.h"
 #include "scripted_prompts.h"
+#include "tests/support/fake_modules.h"
 #include "units/clock.h"
 
 // The parts of the window that tests reach.

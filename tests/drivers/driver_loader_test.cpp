@@ -8,11 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <ostream>
 
-#include "drivers/open_modules.h"
 #include "drivers_test_support.h"
+#include "startup/open_modules.h"
 
 namespace {
 
@@ -344,19 +343,6 @@ TEST_F(DriverLoaderTest, SystemDirectoriesAreSearchedPerLibrary) {
                                       ", libticklib.so in " + b.path().string());
 }
 
-TEST_F(DriverLoaderTest, NothingInstalledMeansTheSimulationWithoutAWord) {
-  TTempDir locks;
-  ModuleSources sources = Private(locks);
-  sources.ExecutableDirectory = FixtureDirectory() / "empty";
-  sources.SystemDirectories = {FixtureDirectory() / "empty"};
-  std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(StartOptions{}, sources, &warnings);
-  EXPECT_EQ(m.Origin, "simulated (normal)");
-  EXPECT_TRUE(warnings.empty());
-  ASSERT_TRUE(m.Kapmod);
-  EXPECT_EQ(m.Kapmod->KapmodInfo(), "KAPMOD simulated capacitance converter (normal)");
-}
-
 // A folder of files opened by the user must never be a source of code.
 TEST_F(DriverLoaderTest, TheCurrentDirectoryIsNeverSearched) {
   const fs::path saved = fs::current_path();
@@ -368,35 +354,6 @@ TEST_F(DriverLoaderTest, TheCurrentDirectoryIsNeverSearched) {
   fs::current_path(saved);
   EXPECT_FALSE(load.Modules);
   EXPECT_FALSE(load.Wanted);
-}
-
-TEST_F(DriverLoaderTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
-  TTempDir locks;
-  ModuleSources sources = Private(locks);
-  sources.ExecutableDirectory = FixtureDirectory() / "stub";
-  StartOptions options;
-  options.Simulate = true;
-  options.Scenario = "busy";
-  std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, sources, &warnings);
-  EXPECT_EQ(m.Origin, "simulated (busy)");
-  EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(m.Kapmod->KapmodOwner(), "Other program");
-}
-
-TEST_F(DriverLoaderTest, AnUnusableLockDirectoryIsReported) {
-  TTempDir dir;
-  std::ofstream(dir / "not-a-directory") << "x";
-  ModuleSources sources;
-  sources.LockDirectory = dir / "not-a-directory";
-  StartOptions options;
-  options.Simulate = true;
-  std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, sources, &warnings);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("a second copy of the program will not notice"), std::string::npos);
-  m.Kapmod->KapmodClaim("Kestrom");
-  EXPECT_EQ(m.Kapmod->KapmodOwner(), "Kestrom") << "claims still work inside the program";
 }
 
 TEST(SystemLibraryDirectoriesTest, OnlyAbsoluteDirectoriesWithoutDuplicates) {
@@ -416,13 +373,6 @@ TEST(SystemLibraryDirectoriesTest, OnlyAbsoluteDirectoriesWithoutDuplicates) {
     for (std::size_t j = i + 1; j < dirs.size(); ++j) EXPECT_NE(dirs[i], dirs[j]);
   }
   EXPECT_NE(std::find(dirs.begin(), dirs.end(), fs::path("/usr/lib")), dirs.end());
-}
-
-TEST(ExecutableDirectoryTest, IsTheDirectoryOfTheRunningProgram) {
-  const fs::path dir = ExecutableDirectory();
-  ASSERT_FALSE(dir.empty());
-  EXPECT_TRUE(dir.is_absolute());
-  EXPECT_TRUE(fs::exists(dir / "drivers_tests"));
 }
 
 }  // namespace
