@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/qt_prompts.h"
-#include "drivers/simulated_modules.h"
+#include "drivers/sim/simulated_modules.h"
 #include "files/experiment_file.h"
 #include "journal/journal_directory.h"
 #include "journal/journal_reader.h"
