@@ -5,10 +5,11 @@
 #  1. record, Pause, Save as witness1.frm (a copy that does not go through the journal),
 #     kill the program with SIGKILL; start it again: the question offers the recording,
 #     R recovers it, Save as rec1.frm: the same points as the witness, exactly;
-#  2. Continue the recovered recording, Save as witness2.frm while it records and kill it
-#     the moment that file is there; start again, recover, Save as rec2.frm: the points of
-#     witness2 are a prefix of the recovered ones, and so are those of rec1 (the journal
-#     kept the whole experiment); nothing is left in the journal folder after the last save.
+#  2. Continue the recovered recording, Save as witness2.frm while it records, let it
+#     record a few more points and kill it; start again, recover, Save as rec2.frm: the
+#     points of witness2 are a prefix of the recovered ones, the points after it are there
+#     too, and so are those of rec1 (the journal kept the whole experiment); nothing is
+#     left in the journal folder after the last save.
 #
 # Points are compared through kestrom-export. The state and runtime directories are the
 # test's own, so no journal or module claim of the machine is touched. Every wait is
@@ -191,6 +192,10 @@ if [ "${1:-}" = "--inside" ]; then
   wait_until 40 grown_by "$start_bytes" 20 || fail "the continued run journalled no new points"
   save_as witness2
   wait_until 10 test -s witness2.frm || fail "no witness2.frm"
+  # A few more points (the save's record is about three points long) that only the
+  # journal holds, then the kill in the middle of the recording.
+  saved_bytes=$(journal_bytes)
+  wait_until 20 grown_by "$saved_bytes" 8 || fail "the run journalled nothing after the save"
   kill_program
 
   start_and_recover
@@ -200,12 +205,12 @@ if [ "${1:-}" = "--inside" ]; then
   export_points rec2.frm
   n2=$(points_of witness2.frm)
   r2=$(points_of rec2.frm)
-  log "witness2: $n2 points, recovered: $r2, stored after the witness: $((r2 - n2))"
-  [ "$r2" -ge "$n2" ] || fail "$((n2 - r2)) points of witness2 were lost"
+  log "witness2: $n2 points, recovered: $r2, journalled after the witness: $((r2 - n2))"
+  [ "$r2" -ge $((n2 + 5)) ] || fail "only $((r2 - n2)) points after witness2 were recovered"
   is_prefix witness2.frm.points rec2.frm.points || fail "witness2's points are not the first of the recovered ones"
   is_prefix rec1.frm.points rec2.frm.points || fail "the first recovery's points are not the first of the second's"
   [ -z "$(journal_file)" ] || fail "the last save left the journal"
-  echo "points after the witness before the kill: $((r2 - n2))" >"$PWD/result.txt"
+  echo "witness1 $n1 = recovered $r1; witness2 $n2, recovered $r2" >"$PWD/result.txt"
 
   # Exit: nothing to save any more.
   back_to_main
