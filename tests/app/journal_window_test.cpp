@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +195,7 @@ struct EndingCase {
   const char* Name;
   std::function<void(JournalWindowTest&)> Then;  // after 3 points recorded and Stop
   std::vector<int> Journals;                     // points of each journal afterwards
+  friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class JournalEnding : public JournalWindowTest, public ::testing::WithParamInterface<EndingCase> {};
@@ -370,6 +372,7 @@ struct RecoveryCase {
   std::optional<MessageAnswer> Confirm;  // the answer to "Discard ...?"
   bool Recovered;
   bool FileStays;
+  friend void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class RecoveryAnswer : public JournalWindowTest,
@@ -476,6 +479,7 @@ struct SeveralCase {
   std::vector<int> Answers;
   int PointsInMemory;
   std::vector<int> FreeAfterwards;  // points of the journals left free
+  friend void PrintTo(const SeveralCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class SeveralJournals : public JournalWindowTest,
