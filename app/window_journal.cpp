@@ -126,11 +126,14 @@ void TWindowJournal::Start(const Experiment& experiment) {
 void TWindowJournal::Remove() {
   NoticeTimer.stop();
   if (!Open) return;
+  // A journal that could not be written has been said so already; its removal may fail
+  // for the same reason (its folder gone) and need not be said again.
+  const bool healthy = Open->Stats().Journalling;
   const std::string problem = Open->Remove();
   Open.reset();
   // Left behind, it would be offered at the next start although its data is saved or was
   // given up: the user should know why.
-  if (!problem.empty()) {
+  if (healthy && !problem.empty()) {
     Prompts.ShowNotice("The recording journal could not be deleted: " + AnsiOf(problem));
   }
 }

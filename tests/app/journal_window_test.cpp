@@ -584,6 +584,25 @@ TEST_F(JournalWindowTest, AJournalThatCannotBeMadeIsSaidOnceAndTheRecordingGoesO
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
+// The journal's folder removed during the recording: said once; the save afterwards says
+// nothing more about the journal it cannot delete.
+TEST_F(JournalWindowTest, AJournalWhoseFolderGoesIsSaidOnce) {
+  MakeSim();
+  Key(Qt::Key_R);
+  FireTimers(3);
+  WaitWritten();
+  fs::remove_all(JournalDir);
+  FireUntilNotice(*this, 2000);
+  ASSERT_EQ(Prompts.Notices.size(), 1u);
+  EXPECT_EQ(Prompts.Notices[0].Text.rfind("The recording is not being journalled: ", 0), 0u)
+      << Prompts.Notices[0].Text;
+  Key(Qt::Key_S);
+  SaveAs(Dir / "a.frm");
+  EXPECT_FALSE(Exp().DataModified);
+  EXPECT_EQ(Prompts.Notices.size(), 1u);
+  EXPECT_TRUE(Prompts.Messages.empty());
+}
+
 TEST_F(JournalWindowTest, WithoutAJournalDirectoryEachRecordingSaysSo) {
   JournalDir.clear();
   MakeSim();
