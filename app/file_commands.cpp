@@ -8,6 +8,7 @@
 
 #include "acquisition/run_control.h"
 #include "app/ansi_text.h"
+#include "app/busy_state.h"
 #include "app/main_menu.h"
 #include "app/save_question.h"
 #include "app/window_graph.h"
@@ -31,36 +32,6 @@ namespace {
 // The filters of the file dialogs; the dialog shows each as Name + " (" + Patterns + ")".
 const FileFilter ExperimentFilter{"Experiment data", "*.frm", ExperimentExtension};
 const FileFilter TextFilter{"Text file data   ", "*.txt", TextExtension};
-
-// The hourglass while a file is read or written, restored on every way out.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
-// Shows `text` in status field 901 and gives the field its former text back at the end,
-// unless Keep is called.
-class TStateText {
- public:
-  TStateText(TWindowTexts& texts, const char* text)
-      : Texts(texts), Former(texts.StatusText(StatusState)) {
-    Texts.SetStatusText(StatusState, text);
-  }
-  ~TStateText() {
-    if (Restore) Texts.SetStatusText(StatusState, Former);
-  }
-  TStateText(const TStateText&) = delete;
-  TStateText& operator=(const TStateText&) = delete;
-  void Keep() { Restore = false; }
-
- private:
-  TWindowTexts& Texts;
-  std::string Former;
-  bool Restore = true;
-};
 
 std::filesystem::path Absolute(const std::filesystem::path& file) {
   std::error_code ec;

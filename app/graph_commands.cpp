@@ -1,13 +1,25 @@
 #include "app/graph_commands.h"
 
+#include "app/window_graph.h"
+#include "app/window_prompts.h"
+#include "experiment/experiment.h"
+#include "graph/graph_setup_block.h"
+#include "graph/ui/graph_setup_dialog.h"
+
 // The time axis dialog.
 void TGraphCommands::XAxis() {}
 
 // The capacitance axis dialog.
 void TGraphCommands::YAxis() {}
 
-// The graph setup dialog: colours, mark lines, partition; remakes the data pen.
-void TGraphCommands::GraphSetup() {}
+// The graph setup dialog: colours, mark lines, partition. The data pen is made again and
+// the graph repainted also after Cancel.
+void TGraphCommands::GraphSetup() {
+  StoreGraphSetup(EditGraphSetup(GraphSetupOf(Exp.Options), Prompts.Seam(), Prompts.Owner()),
+                  Exp.Options);
+  Graph.RemakeDataPen();
+  Graph.Repaint();
+}
 
 // Picks the nearest point; Shift corrects it, Ctrl starts the slope analysis.
 void TGraphCommands::LeftButtonDown(const MouseInput&) {}

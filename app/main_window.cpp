@@ -62,11 +62,12 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
                                               *SaveQuestion, run, env.FreeSpace, StartDirectory);
   OptionGroup = std::make_unique<TOptionCommands>(Exp, *MainMenu, *Graph, *Prompts, run);
   GraphGroup = std::make_unique<TGraphCommands>(Exp, *Graph, *Texts, *Prompts, run);
-  MeasureGroup = std::make_unique<TMeasureCommands>(Exp, *Graph, *Prompts);
-  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Prompts);
+  MeasureGroup =
+      std::make_unique<TMeasureCommands>(Exp, *MainMenu, *Graph, *Prompts, run, Modules);
+  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Graph, *Texts, *Prompts, env.FreeSpace);
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
-  CalibrationGroup =
-      std::make_unique<TCalibrationCommands>(Exp, run, *Graph, *Prompts, StartDirectory);
+  CalibrationGroup = std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts,
+                                                            StartDirectory);
 
   // Window messages: size, mouse and the timer reach their handlers directly.
   ClientWidget->OnResized = [this](int w, int h) { Graph->ClientResized(w, h); };

@@ -9,6 +9,7 @@
 #include "app/prompts.h"
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 class TWindowPrompts {
@@ -29,6 +30,8 @@ class TWindowPrompts {
   void ShowNotice(std::string_view text);
   std::optional<FileDialogAnswer> AskOpenFileName(const FileDialogRequest& request);
   std::optional<FileDialogAnswer> AskSaveFileName(const FileDialogRequest& request);
+  // The print dialog over the printer settings kept between prints; true: print.
+  bool AskPrint(QPrinter& printer);
   // Runs a dialog made with Owner() as its parent; QDialog::Accepted or Rejected.
   int RunDialog(QDialog& dialog);
   void Beep();

@@ -37,7 +37,6 @@
 #include <vector>
 
 #include "acquisition/run_control.h"
-#include "app/prompts.h"
 #include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "drivers/sim/sim_world.h"
@@ -46,6 +45,7 @@
 #include "drivers/sim/virtual_time.h"
 #include "experiment/experiment.h"
 #include "files/free_space.h"
+#include "unattended_prompts.h"
 
 namespace {
 
@@ -68,28 +68,6 @@ QApplication& Application() {
   static QApplication app(argc, argv);
   return app;
 }
-
-// Nobody answers; nothing is expected to be asked.
-class TSilentPrompts final : public TPrompts {
- public:
-  MessageAnswer AskMessage(QWidget*, const MessageBoxRequest&) override {
-    return MessageAnswer::Ok;
-  }
-  int AskChoice(QWidget*, const ChoiceRequest& r) override { return r.EscapeButton; }
-  void ShowNotice(QWidget*, const MessageBoxRequest&) override { ++Notices; }
-  std::optional<FileDialogAnswer> AskOpenFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
-    return std::nullopt;
-  }
-  int RunDialog(QDialog&) override { return 0; }
-  void Beep() override {}
-  int Notices = 0;
-};
 
 // The window's side of run control, doing nothing: the figure is the tick's own.
 class TQuietHost final : public TRunHost {
@@ -124,10 +102,9 @@ void BM_TickWithAndWithoutJournal(benchmark::State& state) {
   }
   const fs::path dir = pattern;
   std::vector<double> with, without, synced;
-  int notices = 0;
   for (auto _ : state) {
     QWidget owner;
-    TSilentPrompts prompts;
+    TUnattendedPrompts prompts;  // a notice would be printed
     TWindowPrompts windowPrompts(prompts, owner);
     TWindowJournal journalling(dir, SystemFreeSpace(), windowPrompts);
     TWindowJournal idle(dir, SystemFreeSpace(), windowPrompts);
@@ -191,7 +168,6 @@ void BM_TickWithAndWithoutJournal(benchmark::State& state) {
     run.Stop();
     exp.Observer = &journalling;
     exp.NoteDiscarded();  // removes the journal
-    notices += prompts.Notices;
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
@@ -204,7 +180,6 @@ void BM_TickWithAndWithoutJournal(benchmark::State& state) {
   state.counters["synced_median_ms"] = Percentile(synced, 0.5);
   state.counters["synced_p99_ms"] = Percentile(synced, 0.99);
   state.counters["synced_max_ms"] = Percentile(synced, 1.0);
-  state.counters["notices"] = notices;
 }
 BENCHMARK(BM_TickWithAndWithoutJournal)
     ->ArgNames({"gap_ms", "ticks"})

@@ -54,6 +54,8 @@ extern const DialogTemplate DescriptionTemplate;
 extern const DialogTemplate CalibrationTemplate;
 // "GRAPH_SETUP", mark type, axis partition and colours of the graph.
 extern const DialogTemplate GraphSetupTemplate;
+// "PAGE_SETUP", frame size, margins, font and colours of the printout.
+extern const DialogTemplate PageSetupTemplate;
 
 // The control with that id, or nullptr.
 const DialogControl* FindControl(const DialogTemplate& dialog, int id);

@@ -669,8 +669,7 @@ TEST_F(JournalWindowTest, TheRecoveryQuestionIsARealBoxAnsweredByKeys) {
   });
   poll.start();
   TQtPrompts real;
-  WindowPrompts = &real;
-  MakeSim();
+  MakeSim(Quiet(), &real);
   poll.stop();
 
   EXPECT_EQ(step, steps.size());
@@ -689,8 +688,7 @@ TEST_F(JournalWindowTest, TheRecoveryQuestionIsARealBoxAnsweredByKeys) {
 TEST_F(JournalWindowTest, TheNoticeIsARealBoxThatLetsTheRecordingGoOn) {
   std::ofstream(JournalDir) << "in the way";
   TQtPrompts real;
-  WindowPrompts = &real;
-  MakeSim();
+  MakeSim(Quiet(), &real);
   Key(Qt::Key_R);
   auto notices = [] {
     std::vector<QMessageBox*> boxes;

@@ -3,9 +3,28 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimerEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "drivers/sim/simulated_modules.h"
+
+namespace {
+
+// Lets the window timer's events through only while FireTimer delivers one.
+class TTimerGate : public QObject {
+ public:
+  explicit TTimerGate(const bool& open) : Open(open) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::Timer && !Open;
+  }
+
+ private:
+  const bool& Open;
+};
+
+}  // namespace
 
 void SimWindowTest::TearDown() {
   WindowTest::TearDown();  // the window goes before the clock and the world it holds
@@ -26,8 +45,8 @@ SimScenario SimWindowTest::Quiet() {
   return s;
 }
 
-void SimWindowTest::MakeSim(SimScenario scenario) {
-  BuildSim(std::move(scenario));
+void SimWindowTest::MakeSim(SimScenario scenario, TPrompts* prompts) {
+  BuildSim(std::move(scenario), prompts);
   ShowSim();
 }
 
@@ -36,19 +55,21 @@ void SimWindowTest::ShowSim() {
   LastFireUs = NowUs();
 }
 
-void SimWindowTest::BuildSim(SimScenario scenario) {
+void SimWindowTest::BuildSim(SimScenario scenario, TPrompts* prompts) {
   Time = std::make_shared<TVirtualTime>();
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});
   Modules = MakeSimulatedModules(World);
-  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{
-      Modules, WindowPrompts ? *WindowPrompts : Prompts, *VirtualClock, Dir, JournalDir,
-      SystemFreeSpace(), JournalSpace ? *JournalSpace : SystemFreeSpace()});
+  Window = std::make_unique<TMainWindow>(
+      MainWindowEnvironment{Modules, prompts ? *prompts : Prompts, *VirtualClock, Dir, JournalDir,
+                            SystemFreeSpace(), JournalSpace ? *JournalSpace : SystemFreeSpace()});
   Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);
     return true;
   });
+  TimerGate = std::make_unique<TTimerGate>(Firing);
+  Timer().installEventFilter(TimerGate.get());
 }
 
 void SimWindowTest::Command(int command) {
@@ -61,6 +82,17 @@ void SimWindowTest::Key(Qt::Key key) {
   LastFireUs = NowUs();
 }
 
+void SimWindowTest::SystemKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  // A window manager gives the window its focus back when a box over it closes; the
+  // offscreen platform leaves no window active.
+  if (!Window->isActiveWindow()) {
+    Window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  }
+  QTest::keyClick(Window->windowHandle(), key, modifiers);
+  LastFireUs = NowUs();
+}
+
 void SimWindowTest::FireTimer() {
   QTimer& timer = Timer();
   ASSERT_TRUE(timer.isActive()) << "the window timer is not running";
@@ -68,7 +100,9 @@ void SimWindowTest::FireTimer() {
   Time->Advance(std::max<std::int64_t>(0, due - NowUs()));
   LastFireUs = NowUs();
   QTimerEvent event(timer.timerId());
+  Firing = true;
   QCoreApplication::sendEvent(&timer, &event);
+  Firing = false;
 }
 
 int SimWindowTest::FireTimers(int count) {

@@ -7,6 +7,8 @@
 // The window timer is not left to fire by itself: FireTimer lets virtual time run on to
 // when the timer falls due and then sends the QTimer its own timer event, so that each
 // tick takes the path of a real timer message (QTimer -> timeout -> the window's tick).
+// The timer's own messages are held off, so that an event loop that runs for a while (a
+// message box's) records no points of its own.
 
 #include <QTimer>
 #include <cstdint>
@@ -29,16 +31,22 @@ class SimWindowTest : public WindowTest {
   static SimScenario Quiet();
 
   // Builds, shows and activates the window on `scenario`. The date and time at virtual
-  // time 0 are 2024.06.11 9:30:00.
-  void MakeSim(SimScenario scenario = Quiet());
+  // time 0 are 2024.06.11 9:30:00. The window asks through `prompts` (the real dialogs,
+  // for example), else through the scripted Prompts.
+  void MakeSim(SimScenario scenario = Quiet(), TPrompts* prompts = nullptr);
   // The same without showing it: for what the window is before it shows (ShowSim then).
-  void BuildSim(SimScenario scenario = Quiet());
+  void BuildSim(SimScenario scenario = Quiet(), TPrompts* prompts = nullptr);
   void ShowSim();
 
   // A command as the menu or a key sends it; the timer's next due time counts from here.
   void Command(int command);
   // A key pressed on the main window (its accelerator, if any, runs the command).
   void Key(Qt::Key key);
+  // The same key as the window system delivers it: to the native window, then through
+  // the modality check, the shortcut map and the application's event filters to the
+  // window's focus widget. The window is made active first, as a window manager does
+  // when a box over it closes.
+  void SystemKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   // Lets virtual time reach the timer's next due time (one interval after the previous
   // firing or command; at once when a tick overran it), then delivers the timer's event.
@@ -49,9 +57,8 @@ class SimWindowTest : public WindowTest {
 
   std::int64_t NowUs() { return Time->Micros(); }
 
-  // Set before MakeSim: the window's prompts instead of the scripted ones (the toolkit's
-  // own boxes), and the free space its journal's writer sees (called on that thread).
-  TPrompts* WindowPrompts = nullptr;
+  // Set before MakeSim: the free space the window's journal writer sees (asked on that
+  // thread); else the system's.
   TFreeSpace* JournalSpace = nullptr;
 
   std::shared_ptr<TVirtualTime> Time;
@@ -60,4 +67,6 @@ class SimWindowTest : public WindowTest {
 
  private:
   std::int64_t LastFireUs = 0;
+  bool Firing = false;  // FireTimer is delivering the timer's event
+  std::unique_ptr<QObject> TimerGate;
 };

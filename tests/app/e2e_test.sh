@@ -1,0 +1,431 @@
+#!/usr/bin/env bash
+# End-to-end tests of the real program in a real X server (Xvfb) with a window manager
+# (openbox), driven by real keys and mouse clicks (xdotool) as a user drives it, in an
+# empty temporary directory. The outcome is read from what the program writes and shows:
+# the saved file and kestrom-export of it, the windows and which one is active, the exit
+# status. Every wait is bounded, so CI cannot hang; a failure names the step and shows the
+# program's log.
+#
+# Usage: e2e_test.sh CASE PATH_TO_KESTROM PATH_TO_KESTROM_EXPORT
+#   record     record, Stop, Run again: the save question answered No, Cancel, then Yes
+#              through the real save dialog; the file checked with kestrom-export
+#   busy       --simulate=busy: Run, Continue and Pause each show their box, closed by
+#   not-ready  Return (--simulate=not-ready likewise); the program still answers
+#   second-copy  one copy of the program holds the modules: the other's Run and
+#              Continue are told so, and both copies end by File > Exit
+#   startup    unusable settings and calibration files, and a driver folder without the
+#              libraries: the messages at start-up are answered by Return
+#   prepare    Work > Measurement by its key (the period typed), Work > Description from
+#              the menu, Setup > Capacitance calibration (a zeroing, saved), Setup > Graph
+#              setup; then a run saved: the period and the name read back with
+#              kestrom-export, the calibration file's zero offset
+#   journal    record, Pause, Save as a witness, kill -9; start again and recover by R:
+#              the same points as the witness; Continue, Save as a second witness while
+#              recording, a few more points, kill -9; recover again: both witnesses'
+#              points are the first of the recovered ones, the later points are there too;
+#              the last save leaves no journal
+#   print      record, File > Page setup (a margin typed), Save, Config write, then F5:
+#              the real print dialog prints to a PDF file typed in it; the page is one
+#              page and the same as kestrom-export --pdf makes of the saved file
+set -euo pipefail
+
+if [ "${1:-}" = "--inside" ]; then
+  # ---- Inside the X server
+  case_name=$2
+  source "$(dirname "$0")/e2e_lib.sh"
+  trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; true' EXIT
+
+  # R until Run asks the save question (a machine so slow that the first run has no point
+  # yet gets more time); prints the box.
+  question_after_run() {
+    local box
+    for attempt in 1 2 3; do
+      back_to_main
+      key r
+      if box=$(wait_dialog Kestrom 5); then
+        echo "$box"
+        return 0
+      fi
+      log "attempt $attempt: Run asked nothing; recording longer"
+      sleep 2
+      key s
+    done
+    return 1
+  }
+
+  # R must ask the save question at once.
+  question_now() {
+    back_to_main
+    key r
+    wait_dialog Kestrom 5
+  }
+
+  # The number of point lines of a text export.
+  point_lines() { tail -n +17 "$1" | grep -cE $'^ *[0-9.]+\t *[0-9.]+\r?$' || true; }
+
+  case "$case_name" in
+    record)
+      start_window_manager
+      start_program --simulate
+      # The damping and the measurement period through their dialogs from the Range menu.
+      open_menu alt+r
+      key d
+      box=$(wait_dialog Damping) || fail "Range > Damping opened no dialog"
+      key ctrl+a
+      xdotool type --delay 30 50
+      answer "$box" Return
+      open_menu alt+r
+      key m
+      box=$(wait_dialog "Measurement period") || fail "Range > Measurement period opened no dialog"
+      key ctrl+a
+      xdotool type --delay 30 0.2
+      answer "$box" Return
+
+      # Record: the run waits for the membrane (5 s after the start), then records.
+      back_to_main
+      key r
+      sleep 6.5
+      click_button 150 # Stop
+      box=$(question_after_run) || fail "Run after Stop did not ask the save question"
+      answer "$box" n
+      # No: a new run records; Run after Stop asks about its points at once.
+      sleep 1.5
+      key s
+      box=$(question_now) || fail "No to the save question started no new run"
+      answer "$box" Escape
+      # Cancel: stopped, with the points; otherwise Run would be ignored or ask nothing.
+      box=$(question_now) || fail "after Cancel the run was not stopped with its points"
+      answer "$box" Return
+      # Yes: the real save dialog.
+      dialog=$(wait_dialog "Save as") || fail "Yes opened no save dialog"
+      xdotool type --delay 30 first
+      answer "$dialog" Return
+      wait_until 10 test -s first.frm || fail "the save dialog wrote no first.frm"
+      "$KESTROM_EXPORT" first.frm >first.txt || fail "kestrom-export refused first.frm"
+      points=$(point_lines first.txt)
+      [ "$points" -ge 3 ] || fail "first.frm holds $points points: $(cat first.txt)"
+      grep -qE '^Damping: +50' first.txt || fail "the damping typed is not in the file: $(head -n 16 first.txt)"
+      grep -qE 'Period: +0\.2' first.txt || fail "the period typed is not in the file: $(head -n 16 first.txt)"
+      log "first.frm: $points points"
+      # After the save a new run records; Exit asks about its points.
+      back_to_main
+      caption() { [ "$(xdotool getwindowname "$MAIN")" = "$1" ]; }
+      wait_until 5 caption Kestrom || fail "a new run has the caption $(xdotool getwindowname "$MAIN")"
+      sleep 1
+      click_button 150 # Stop
+      exit_program n
+      ;;
+
+    busy | not-ready)
+      start_window_manager
+      start_program "--simulate=$case_name"
+      for command in "key r" "click_button 210" "key c" "key p" "click_button 30"; do
+        back_to_main
+        $command
+        box=$(wait_dialog Kestrom) || fail "$command showed no message"
+        answer "$box" Return
+      done
+      exit_program
+      [ -z "$(ls ./*.frm 2>/dev/null)" ] || fail "a file was written"
+      ;;
+
+    second-copy)
+      # The first copy claims the modules with Run (it waits for the membrane); the
+      # second copy's Run and Continue are told that they are used by another program.
+      start_window_manager
+      start_program --simulate
+      first_pid=$PID first_main=$MAIN
+      back_to_main
+      key r
+      start_program --simulate
+      for command in "key r" "key c"; do
+        back_to_main
+        $command
+        box=$(wait_dialog Kestrom) || fail "$command in the second copy showed no message"
+        answer "$box" Return
+      done
+      exit_program
+      # The first copy still runs and answers: Escape ends its run, Exit asks about it.
+      PID=$first_pid MAIN=$first_main
+      click_button 700 # the tool strip beside the buttons: the window manager focuses it
+      back_to_main
+      key Escape
+      exit_program n
+      ;;
+
+    startup)
+      start_window_manager
+      printf 'short' >tavrine.ini
+      printf 'short' >kapmod.cal
+      # Asked before the main window shows: one box for each file.
+      log "start kestrom with unusable settings and calibration"
+      QT_QPA_PLATFORM=xcb "$KESTROM" --simulate >"$PWD/program.log" 2>&1 &
+      PID=$!
+      for file in settings calibration; do
+        box=$(wait_dialog Kestrom 20) || fail "no message about the $file file"
+        answer "$box" Return
+      done
+      wait_until 20 main_window_up || fail "no main window after the messages"
+      exit_program
+      # Driver libraries that are not there: said once the window is up.
+      rm tavrine.ini kapmod.cal
+      mkdir -m 700 empty
+      start_program --drivers "$PWD/empty"
+      answered=0
+      while box=$(wait_dialog Kestrom 3); do
+        answer "$box" Return
+        answered=$((answered + 1))
+        [ "$answered" -le 5 ] || fail "more messages than libraries"
+      done
+      [ "$answered" -eq 3 ] || fail "$answered messages about the three missing driver libraries"
+      exit_program
+      ;;
+
+    prepare)
+      start_window_manager
+      start_program --simulate
+      # Work > Measurement by its key. From the OK button, which has the focus, in tab
+      # order: Cancel, time min and max, capacitance min and max, damping, period.
+      back_to_main
+      key m
+      box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
+      key Tab Tab Tab Tab Tab Tab Tab ctrl+a
+      xdotool type --delay 30 0.5
+      # Past electrodes and vessel to Waiting, then Stop if break: no membrane forms in the
+      # first seconds, and neither switch may hold the run back or end it.
+      key Tab Tab Tab ctrl+a
+      xdotool type --delay 30 no
+      key Tab ctrl+a
+      xdotool type --delay 30 no
+      answer "$box" Return
+
+      # Work > Description from the menu: the name, the field after the OK button.
+      open_menu alt+w
+      key d
+      box=$(wait_dialog "Measurement description") || fail "Work > Description opened no dialog"
+      key Tab
+      xdotool type --delay 30 "Bilayer e2e"
+      answer "$box" Return
+
+      # Setup > Capacitance calibration: Enter is Execute (a zeroing, Zero mode being
+      # checked); Alt+O is OK, whose question has the dialog's caption; Y saves.
+      open_menu alt+s
+      key c
+      calibration=$(wait_dialog "Capacitance calibration") || fail "Setup > Capacitance calibration opened no dialog"
+      key Return
+      key alt+o
+      question() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$calibration" ] && active_dialog "Capacitance calibration"; }
+      wait_until 10 question >/dev/null || fail "OK asked no question about kapmod.cal"
+      box=$(question)
+      answer "$box" y
+      wait_until 10 gone "$calibration" || fail "the calibration dialog stayed open"
+      # The dialog closes right behind its question, before it is active again, so the
+      # window manager may leave the focus nowhere: a click on the tool strip beside the
+      # buttons, as a user would, when the main window has not got it back.
+      wait_until 3 main_active || click_button 700
+      [ "$(stat -c %s kapmod.cal 2>/dev/null)" = 192 ] || fail "kapmod.cal is not the 192 bytes of a table"
+      # The zero offset in use (a 6-byte real at byte 96): the stray capacitance the zeroing
+      # found, not the neutral 0.
+      offset=$(od -An -tx1 -j 96 -N6 kapmod.cal | tr -d ' ')
+      [ "$offset" != 000000000000 ] || fail "the zeroing left the offset at 0"
+
+      # Setup > Graph setup, closed by Escape.
+      open_menu alt+s
+      key g
+      box=$(wait_dialog "Graph setup") || fail "Setup > Graph setup opened no dialog"
+      answer "$box" Escape
+
+      # A run at the new period, saved through the real save dialog.
+      back_to_main
+      key r
+      sleep 3
+      key s
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 prepared
+      answer "$dialog" Return
+      wait_until 10 test -s prepared.frm || fail "the save dialog wrote no prepared.frm"
+      "$KESTROM_EXPORT" prepared.frm >prepared.txt || fail "kestrom-export refused prepared.frm"
+      points=$(point_lines prepared.txt)
+      [ "$points" -ge 2 ] || fail "prepared.frm holds $points points: $(cat prepared.txt)"
+      grep -qE $'^Period: +0\\.5\r?$' prepared.txt || fail "the period typed is not in the file: $(head -n 16 prepared.txt)"
+      grep -qE $'^Name: Bilayer e2e\r?$' prepared.txt || fail "the name typed is not in the file: $(head -n 16 prepared.txt)"
+      log "prepared.frm: $points points"
+      exit_program
+      ;;
+
+    print)
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      key r
+      sleep 6.5
+      click_button 150 # Stop
+      # File > Page setup: the left margin (the third field) becomes 3 cm; OK by Return.
+      open_menu alt+f
+      key u
+      box=$(wait_dialog "Page setup") || fail "File > Page setup opened no dialog"
+      key Tab Tab ctrl+a
+      xdotool type --delay 30 3
+      answer "$box" Return
+      # Save (F3 asks for the name of the untitled experiment), then Config write.
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 run
+      answer "$dialog" Return
+      wait_until 10 test -s run.frm || fail "the save dialog wrote no run.frm"
+      open_menu alt+f
+      key c
+      wait_until 10 test -s tavrine.ini || fail "Config write wrote no tavrine.ini"
+      # The stored options' LeftMargin (settings offset 7532 + 179) is the Real6 3.0.
+      margin=$(od -An -tx1 -j 7711 -N 6 tavrine.ini | tr -d ' \n')
+      [ "$margin" = 820000000040 ] || fail "the left margin typed is not stored: $margin"
+      # F5: the print dialog; Alt+F reaches its output file, Return prints.
+      back_to_main
+      key F5
+      dialog=$(wait_dialog Print 20) || fail "F5 opened no print dialog"
+      key alt+f ctrl+a
+      xdotool type --delay 20 "$PWD/printed.pdf"
+      answer "$dialog" Return
+      wait_until 20 test -s printed.pdf || fail "printing wrote no printed.pdf"
+      pdfinfo printed.pdf | grep -qE '^Pages: +1$' || fail "printed.pdf: $(pdfinfo printed.pdf)"
+      pdftotext -raw printed.pdf - | grep -qx 'File: run.frm' ||
+        fail "printed.pdf names no file: $(pdftotext -raw printed.pdf - | head -n 3)"
+      "$KESTROM_EXPORT" --pdf exported.pdf run.frm || fail "kestrom-export --pdf refused run.frm"
+      pdftoppm -r 150 -gray -singlefile printed.pdf printed
+      pdftoppm -r 150 -gray -singlefile exported.pdf exported
+      cmp -s printed.pgm exported.pgm || fail "the printed page and the exported page differ"
+      log "printed.pdf and exported.pdf show the same page"
+      exit_program
+      ;;
+
+    journal)
+      # The recording journal: killed with SIGKILL while paused, then while recording, and
+      # recovered at each next start by a key; the points compared with witnesses that do
+      # not go through the journal (files saved a moment before each kill).
+      journals="$XDG_STATE_HOME/kestrom/journal"
+      journal_file() { ls "$journals"/kestrom-*.journal 2>/dev/null | head -1; }
+      journal_bytes() {
+        local f
+        f=$(journal_file)
+        if [ -n "$f" ]; then stat -c %s "$f"; else echo 0; fi
+      }
+      # Header 64 bytes, the method record 742, then 26 bytes a point.
+      journal_has() { [ "$(journal_bytes)" -ge $((64 + 742 + $1 * 26)) ]; }
+      grown_by() { [ "$(journal_bytes)" -ge $(($1 + $2 * 26)) ]; }
+      save_as() {
+        open_menu alt+f
+        key v
+        local dialog
+        dialog=$(wait_dialog "Save as") || fail "File > Save as opened no dialog"
+        xdotool type --delay 20 "$1"
+        answer "$dialog" Return
+        wait_until 10 test -s "$1.frm" || fail "the save dialog wrote no $1.frm"
+      }
+      kill_program() {
+        log "kill -9 $PID"
+        kill -9 "$PID"
+        wait "$PID" 2>/dev/null || true
+        PID=""
+        wait_until 10 unmanaged "$MAIN" || fail "the window manager still lists the killed window"
+      }
+      # The question comes before the main window; R answers Recover.
+      start_and_recover() {
+        log "start kestrom"
+        BEFORE=""
+        QT_QPA_PLATFORM=xcb "$KESTROM" --simulate >>"$PWD/program.log" 2>&1 &
+        PID=$!
+        local box
+        box=$(wait_dialog Kestrom 20) || fail "no recovery question"
+        answer "$box" r
+        wait_until 20 main_window_up || fail "no main window after the recovery"
+      }
+      # FILE.points: the point lines of kestrom-export of FILE.frm, after its 16 header lines.
+      points_of() {
+        "$KESTROM_EXPORT" "$1.frm" >"$1.txt" || fail "kestrom-export refused $1.frm"
+        tail -n +17 "$1.txt" >"$1.points"
+        wc -l <"$1.points"
+      }
+      is_prefix() { cmp -s "$1" <(head -c "$(stat -c %s "$1")" "$2"); }
+
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      key r
+      # The run waits for the membrane (5 s after the start), then records at 0.1 s.
+      wait_until 40 journal_has 20 || fail "no points reached the journal"
+      key p
+      save_as witness1
+      kill_program
+      [ -n "$(journal_file)" ] || fail "the kill left no journal"
+      start_and_recover
+      save_as rec1
+      n1=$(points_of witness1)
+      r1=$(points_of rec1)
+      log "witness1: $n1 points, recovered: $r1"
+      [ "$n1" -ge 20 ] || fail "witness1.frm holds only $n1 points"
+      cmp -s witness1.points rec1.points || fail "the recovered points differ from the witness's"
+      [ -z "$(journal_file)" ] || fail "the save after the recovery left the journal"
+
+      # Continue carries the recovered experiment on, in a new journal with all its points.
+      back_to_main
+      key c
+      wait_until 20 journal_has "$r1" || fail "Continue made no journal with the recovered points"
+      start_bytes=$(journal_bytes)
+      wait_until 40 grown_by "$start_bytes" 20 || fail "the continued run journalled no points"
+      save_as witness2
+      # A few more points that only the journal holds (the save's record is about three
+      # points long), then the kill in the middle of the recording.
+      saved_bytes=$(journal_bytes)
+      wait_until 20 grown_by "$saved_bytes" 8 || fail "the run journalled nothing after the save"
+      kill_program
+      start_and_recover
+      save_as rec2
+      n2=$(points_of witness2)
+      r2=$(points_of rec2)
+      log "witness2: $n2 points, recovered: $r2, journalled after the witness: $((r2 - n2))"
+      [ "$r2" -ge $((n2 + 5)) ] || fail "only $((r2 - n2)) points after witness2 were recovered"
+      is_prefix witness2.points rec2.points || fail "witness2's points are not the first recovered"
+      is_prefix rec1.points rec2.points || fail "the first recovery's points are not the first"
+      [ -z "$(journal_file)" ] || fail "the last save left the journal"
+      exit_program
+      [ -z "$(ls -A "$journals")" ] || fail "the journal folder is not empty: $(ls -A "$journals")"
+      ;;
+
+    *)
+      echo "unknown case $case_name"
+      exit 2
+      ;;
+  esac
+  log "passed"
+  exit 0
+fi
+
+# ---- Outside: a private directory, a private runtime directory (the simulated modules'
+# claims of two tests running at once must not meet), an X server of its own on a display
+# number that the server itself chose free (so that tests starting at once never meet).
+case_name=$1
+here=$(dirname "$(realpath "$0")")
+for tool in Xvfb xdotool xprop openbox pdfinfo pdftotext pdftoppm; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+work=$(mktemp -d)
+xvfb=""
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime" "$work/run" "$work/state"
+# The recording journals go to the test's own state directory, never the machine's home.
+export KESTROM KESTROM_EXPORT XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state"
+KESTROM=$(realpath "$2")
+KESTROM_EXPORT=$(realpath "$3")
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do
+  grep -q . "$work/display" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q . "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+cd "$work/run"
+timeout 100 bash "$here/e2e_test.sh" --inside "$case_name"
