@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/ui/description_dialog.h"
+#include "acquisition/ui/measuring_parameters_dialog.h"
 #include "app/qt_prompts.h"
 #include "drivers/sim/simulated_modules.h"
 #include "files/experiment_file.h"
@@ -187,6 +189,34 @@ TEST_F(JournalWindowTest, CorrectionsTheirUndoAndMethodChangesAreJournalled) {
   EXPECT_EQ(journal.Data.All(), Exp().Data.All());
   EXPECT_EQ(journal.Method.Damping.Get(), 55);
   EXPECT_TRUE(SameMethod(journal.Method, Exp().Method));
+}
+
+// The dialogs that change the method while the run goes on: what they set is in the
+// journal's method, as the next save would write it.
+TEST_F(JournalWindowTest, TheMeasuringParametersAndTheDescriptionReachTheJournal) {
+  MakeSim();
+  Key(Qt::Key_R);
+  FireTimers(2);
+  Prompts.DialogScripts.push_back([](QDialog& d) {
+    auto& dialog = dynamic_cast<TDescriptionDialog&>(d);
+    dialog.Edit(103).setText("Bilayer 9");
+    QTest::mouseClick(&dialog.Button(1), Qt::LeftButton);
+  });
+  Command(CmDescription);
+  Prompts.DialogScripts.push_back([](QDialog& d) {
+    auto& dialog = dynamic_cast<TMeasuringParametersDialog&>(d);
+    dialog.Edit(105).setText("35");  // the damping
+    QTest::mouseClick(&dialog.Button(1), Qt::LeftButton);
+  });
+  Command(CmMeasurement);
+  FireTimers(2);
+  ASSERT_EQ(Exp().Method.NameText.Get(), "Bilayer 9");
+  ASSERT_EQ(Exp().Method.Damping.Get(), 35);
+  const JournalContents journal = OnlyJournal();
+  EXPECT_TRUE(SameMethod(journal.Method, Exp().Method));
+  EXPECT_EQ(journal.Data.All(), Exp().Data.All());
+  Key(Qt::Key_S);
+  Exp().DataModified = false;
 }
 
 // ---- When the journal goes and when it stays
