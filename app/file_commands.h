@@ -20,8 +20,10 @@ class TSaveQuestion;
 class TWindowGraph;
 class TWindowPrompts;
 class TWindowTexts;
+class DataCollection;
 struct ConfigRecord;
 struct Experiment;
+struct MethodRecord;
 struct FileResult;
 
 // Where the file dialogs open and which file type they offer first; kept from one dialog
@@ -59,7 +61,8 @@ class TFileCommands {
   // its stored slot, both axes parsed again, Repaint.
   void SelectMethod();
   // Stops any run, sets the time-axis minimum to "0", clears the points, empties status
-  // fields 902 and 904, marks the data saved and untitled and resets the caption.
+  // fields 902 and 904, marks the data saved and untitled and resets the caption. The data
+  // is given up (Experiment::NoteDiscarded): call it only once the save question let it go.
   void ResetData();
 
   // The procedures behind the commands, each on a full path.
@@ -67,6 +70,12 @@ class TFileCommands {
   // damaged is refused whole with a message, and everything in memory stays as it was.
   // True when the file was loaded.
   bool LoadExperiment(const std::filesystem::path& file);
+  // Makes the points `data`, recorded with `method`, the experiment in memory as a run
+  // leaves it after Stop: not saved, untitled, the caption "Kestrom", status field 902 the
+  // time of the last point and 904 their number (until the next repaint, as after a Stop).
+  // What was in memory goes as after Open.
+  // For a recording recovered from its journal.
+  void TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data);
   // Writes the experiment to `file` and makes it the current file; true when written.
   // On failure the message is shown and the flags, the caption and the names stay.
   bool SaveExperiment(const std::filesystem::path& file);

@@ -5,11 +5,17 @@
 // program and hands it whole to run control and to the command handlers; a change of the
 // axis texts (a method chosen, a file loaded, a new run) ends with ParseAxes. Plain data,
 // used on the window's one thread.
+//
+// Changes that a crash must not lose are told to Observer (the window's recording journal,
+// experiment_observer.h): whoever stores a point, changes a point in place or changes the
+// method does it through the functions below, or calls the matching Note... after changing
+// the fields itself.
 
 #include <filesystem>
 #include <string>
 
 #include "calibration/calibration_table.h"
+#include "experiment/experiment_observer.h"
 #include "records/data_collection.h"
 #include "records/method_record.h"
 #include "records/options_record.h"
@@ -37,4 +43,24 @@ struct Experiment {
   // axis whose texts do not parse keeps its range, so the graph always has a width to
   // divide by. True when both parsed.
   bool ParseAxes();
+
+  // Told of the changes below; not owned, may be null (nothing is told). The main window
+  // sets it to its recording journal.
+  TExperimentObserver* Observer = nullptr;
+
+  // Appends `point` to Data and tells the observer; false (nothing stored, nothing told)
+  // when the collection is full. The sampling tick stores every point through this.
+  bool StorePoint(const TDataPoint& point);
+  // Point `index` of Data was changed in place: a correction, or the undo of one. Call it
+  // after each change of a point's value, whoever made it.
+  void NotePointChanged(int index) const;
+  // The method was changed (its description, axis texts, damping or period; a method
+  // chosen). Call it after the change.
+  void NoteMethodChanged() const;
+  // Run or Continue begins recording (see TExperimentObserver::RecordingBegun).
+  void NoteRecordingBegun(bool continued) const;
+  // The experiment was written to `file`; runGoesOn: recording or paused.
+  void NoteSaved(const std::filesystem::path& file, bool runGoesOn) const;
+  // The data in memory is given up (the save question's No; cleared or replaced after it).
+  void NoteDiscarded() const;
 };
