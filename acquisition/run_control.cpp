@@ -143,6 +143,7 @@ CommandOutcome TRunControl::Run() {
   Host.SetCaption("Kestrom");
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
+  Exp.NoteRecordingBegun(false);
   Host.DrawGraphFrame();
   Host.TakeRunDC();
   const bool membrane = BeginRecording();
@@ -189,6 +190,7 @@ CommandOutcome TRunControl::Continue() {
 
   // TextField::Set keeps what fits in the field's 63 characters.
   Exp.Method.TimeText.Set(Exp.Method.TimeText.Get() + ", " + CurrentTimeText(Clock));
+  Exp.NoteRecordingBegun(true);
   State = RunStateCode::Recording;
   Host.LiftPen();
   Host.TakeRunDC();
@@ -283,7 +285,7 @@ void TRunControl::Tick() {
   TDataPoint point;
   point.Time = ElapsedValue;
   point.Capacitance = Capacitance;
-  if (Exp.Data.IsFull() || !Exp.Data.Add(point)) {
+  if (Exp.Data.IsFull() || !Exp.StorePoint(point)) {
     Stop();
     return;
   }

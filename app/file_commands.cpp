@@ -27,6 +27,8 @@
 #include "files/ui/method_insert_dialog.h"
 #include "resources/command_ids.h"
 #include "resources/message_table.h"
+#include "units/axis_range.h"
+#include "units/number_text.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ void TFileCommands::New() {
 
 void TFileCommands::ResetData() {
   Run.Stop();
+  Exp.NoteDiscarded();
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
   Exp.ReplaceData(DataCollection());  // the program's own capacity again, whatever a file had
@@ -197,6 +200,30 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   return true;
 }
 
+void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data,
+                                          std::vector<EventMark> marks) {
+  // As LoadExperiment: the method numbered 0 is chosen before this method replaces the
+  // working copy.
+  ResetData();
+  Config.MethodIndex = Config.MethodCount;
+  SelectMethod();
+  Exp.ReplaceData(data, std::move(marks));
+  Exp.Method = method;
+  Exp.ParseAxes();
+  Exp.DataModified = true;
+  Exp.Untitled = true;
+  Texts.SetCaption(CaptionFor(""));
+  Graph.Repaint();
+  // The repaint empties the readout; a Stop leaves the last time and the count, until the
+  // next repaint.
+  Texts.SetStatusText(StatusState, "");
+  if (!Exp.Data.Empty()) {
+    const TDataPoint& last = Exp.Data.At(Exp.Data.Count() - 1);
+    Texts.SetStatusText(StatusTime, FormatWithUnit(last.Time.Get(), Exp.TimeAxis));
+  }
+  Texts.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
+}
+
 bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   FileResult written;
   {
@@ -215,6 +242,8 @@ bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   Exp.Untitled = false;
   // What is saved is what a later undo would have to go back from.
   Corrections.Clear();
+  const RunStateCode state = Run.RunState();
+  Exp.NoteSaved(file, state == RunStateCode::Recording || state == RunStateCode::Paused);
   Graph.Repaint();
   return true;
 }
@@ -299,6 +328,7 @@ void TFileCommands::SelectMethod() {
   Menu.SetChecked(CmMethodLast - Config.MethodIndex, true);
   Exp.Method = Config.StoredMethods[Config.MethodIndex];
   Exp.ParseAxes();
+  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 

@@ -11,6 +11,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "records/event_mark.h"
 
 class TCorrectionUndo;
 class TFreeSpace;
@@ -20,8 +23,10 @@ class TSaveQuestion;
 class TWindowGraph;
 class TWindowPrompts;
 class TWindowTexts;
+class DataCollection;
 struct ConfigRecord;
 struct Experiment;
+struct MethodRecord;
 struct FileResult;
 
 // Where the file dialogs open and which file type they offer first; kept from one dialog
@@ -59,7 +64,8 @@ class TFileCommands {
   // its stored slot, both axes parsed again, Repaint.
   void SelectMethod();
   // Stops any run, sets the time-axis minimum to "0", clears the points, empties status
-  // fields 902 and 904, marks the data saved and untitled and resets the caption.
+  // fields 902 and 904, marks the data saved and untitled and resets the caption. The data
+  // is given up (Experiment::NoteDiscarded): call it only once the save question let it go.
   void ResetData();
 
   // The procedures behind the commands, each on a full path.
@@ -69,6 +75,13 @@ class TFileCommands {
   // cannot be read are told in a message once the experiment is shown, and left out.
   // True when the file was loaded.
   bool LoadExperiment(const std::filesystem::path& file);
+  // Makes the points `data` with their event marks `marks`, recorded with `method`, the
+  // experiment in memory as a run leaves it after Stop: not saved, untitled, the caption
+  // "Kestrom", status field 902 the time of the last point and 904 their number (until the
+  // next repaint, as after a Stop). What was in memory goes as after Open.
+  // For a recording recovered from its journal.
+  void TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data,
+                             std::vector<EventMark> marks = {});
   // Writes the experiment to `file`, and its event marks to the marks file beside it in the
   // same save, and makes it the current file; true when written. On failure the message is
   // shown, both files are as they were, and the flags, the caption and the names stay.

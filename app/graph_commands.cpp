@@ -28,12 +28,14 @@ void TGraphCommands::StoreMethod() {
 // The time axis dialog; a run goes on with the new scales from the repaint on.
 void TGraphCommands::XAxis() {
   EditTimeAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.TimeTexts, Exp.TimeAxis);
+  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 
 // The capacitance axis dialog.
 void TGraphCommands::YAxis() {
   EditCapacitanceAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.CapTexts, Exp.CapacitanceAxis);
+  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 
@@ -48,8 +50,9 @@ void TGraphCommands::GraphSetup() {
 
 void TGraphCommands::UndoCorrection() {
   if (!Run.IsStopped()) return;
-  if (Corrections.Undo(Exp.Data)) {
+  if (const std::optional<int> index = Corrections.Undo(Exp.Data)) {
     Exp.DataModified = true;
+    Exp.NotePointChanged(*index);
     Graph.Repaint();
   }
 }
@@ -76,6 +79,7 @@ void TGraphCommands::LeftButtonDown(const MouseInput& input) {
     // A correction changes recorded data: the save question must know of it.
     Exp.DataModified = true;
     Corrections.Record(*result.Correction);
+    Exp.NotePointChanged(result.Correction->Index);
   }
 }
 
@@ -86,13 +90,15 @@ void TGraphCommands::LeftButtonDoubleClick(const MouseInput& input) {
   if (actions.CapacitanceAxisDialog) {
     EditCapacitanceAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.CapTexts, Exp.CapacitanceAxis);
     StoreMethod();
+    Exp.NoteMethodChanged();
   }
   if (actions.TimeAxisDialog) {
     EditTimeAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.TimeTexts, Exp.TimeAxis);
     StoreMethod();
+    Exp.NoteMethodChanged();
   }
   if (actions.GraphUndo) {
-    Zooming.Undo(Axes());
+    if (Zooming.Undo(Axes())) Exp.NoteMethodChanged();
     Graph.Repaint();
   }
 }
@@ -120,6 +126,9 @@ void TGraphCommands::RightButtonUp(const MouseInput&) {
     const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
     result = Zooming.RightButtonUp(*canvas, Graph.View().PlotRect(), true, Axes());
   }
-  if (result == ZoomResult::Zoomed) Graph.Repaint();
+  if (result == ZoomResult::Zoomed) {
+    Exp.NoteMethodChanged();
+    Graph.Repaint();
+  }
   if (result == ZoomResult::Refused) Prompts.Beep();
 }

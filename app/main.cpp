@@ -12,6 +12,7 @@
 #include "app/program_info.h"
 #include "app/qt_prompts.h"
 #include "app/settings_directory.h"
+#include "journal/journal_directory.h"
 #include "startup/open_modules.h"
 #include "startup/start_options.h"
 #include "units/clock.h"
@@ -45,7 +46,10 @@ int main(int argc, char** argv) {
           .toStdString(),
       prompts);
 
-  TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), startDirectory});
+  // Recordings left unsaved by a crash are offered while the window is built, before it
+  // shows.
+  TMainWindow window(
+      MainWindowEnvironment{modules, prompts, SystemClock(), startDirectory, JournalDirectory()});
   window.show();
   // Problems with the driver libraries are shown once the window is up.
   if (!warnings.empty()) {

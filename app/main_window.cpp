@@ -17,6 +17,7 @@
 #include "app/file_commands.h"
 #include "app/graph_commands.h"
 #include "app/help_commands.h"
+#include "app/journal_recovery.h"
 #include "app/main_menu.h"
 #include "app/mark_commands.h"
 #include "app/measure_commands.h"
@@ -26,6 +27,7 @@
 #include "app/run_commands.h"
 #include "app/save_question.h"
 #include "app/window_graph.h"
+#include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
 #include "resources/icon_resource.h"
@@ -54,6 +56,8 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   Graph = std::make_unique<TWindowGraph>(*ClientWidget, Exp, *Texts);
   SaveQuestion = std::make_unique<TSaveQuestion>(Exp, *Prompts, dispatch);
   Corrections = std::make_unique<TCorrectionUndo>(*MainMenu);
+  Journal = std::make_unique<TWindowJournal>(env.JournalDirectory, env.JournalFreeSpace, *Prompts);
+  Exp.Observer = Journal.get();
 
   RunGroup = std::make_unique<TRunCommands>(Exp, Modules, Clock, *Graph, *Texts, *Prompts,
                                             *SaveQuestion, *Corrections, *this);
@@ -90,10 +94,14 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   SetupWindow();
   resize(880, 640);
   ClientWidget->setFocus();
+  OfferLeftJournals(*Journal, *FileGroup, *Prompts);
 }
 
 TMainWindow::~TMainWindow() {
   qApp->removeEventFilter(this);
+  // A journal still open stays behind for recovery; nothing after this is journalled.
+  Exp.Observer = nullptr;
+  Journal.reset();
   // The live canvas draws on the client's buffer: it goes first.
   Graph->ReleaseRunDC();
 }
@@ -109,6 +117,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   RunGroup->Stop();
+  Exp.NoteDiscarded();
   Exp.Data.Clear();
   RunGroup->StopTimer();
   Graph->ReleaseRunDC();

@@ -5,7 +5,8 @@
 // table (window_commands.cpp) to the group that handles it: run_commands.h,
 // file_commands.h, option_commands.h... Each group is given at construction only the parts
 // it works on. Window messages go straight to their group: the timer to the run commands,
-// the mouse of the client area to the graph commands.
+// the mouse of the client area to the graph commands. The recording journal
+// (window_journal.h) is the experiment's observer.
 // Everything runs on the UI thread; a command that shows a prompt blocks until it closes.
 
 #include <QMainWindow>
@@ -34,6 +35,7 @@ class TPrintCommands;
 class TRunCommands;
 class TSaveQuestion;
 class TWindowGraph;
+class TWindowJournal;
 class TWindowPrompts;
 class TWindowTexts;
 
@@ -43,8 +45,9 @@ class TMainWindow : public QMainWindow {
  public:
   // Builds the window and sets it up (settings and calibration read from the start-up
   // directory, menu, check marks, methods); a settings or calibration file that exists
-  // but cannot be used is reported through env.Prompts before this returns. The window
-  // is not shown.
+  // but cannot be used is reported through env.Prompts before this returns. Then offers
+  // the recordings left in env.JournalDirectory (journal_recovery.h). The window is not
+  // shown.
   explicit TMainWindow(const MainWindowEnvironment& env, QWidget* parent = nullptr);
   ~TMainWindow() override;
 
@@ -95,6 +98,7 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<TWindowGraph> Graph;
   std::unique_ptr<TSaveQuestion> SaveQuestion;
   std::unique_ptr<TCorrectionUndo> Corrections;
+  std::unique_ptr<TWindowJournal> Journal;  // the experiment's observer
   TActivationTracker Activation;
   CommandHook Hook;
 

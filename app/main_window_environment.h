@@ -1,7 +1,8 @@
 #pragma once
 // What the main window takes from outside at construction: the modules, the user-prompt
-// seam, the clock, the start-up directory and the free-space seam. The window holds
-// references; the caller keeps all of them alive for the window's whole life.
+// seam, the clock, the start-up directory, the directory of the recording journals and the
+// free-space seams. The window holds references; the caller keeps all of them alive for
+// the window's whole life.
 
 #include <filesystem>
 
@@ -17,6 +18,15 @@ struct MainWindowEnvironment {
   // The current directory at start-up: the settings file and the calibration file are
   // read from it at construction and written into it later.
   std::filesystem::path StartDirectory;
+  // Where the recording journals live: JournalDirectory() in the program (the user's
+  // state directory), a temporary directory in tests, which must never write into the
+  // home of the machine they run on. Empty: recordings are not journalled (each recording
+  // says so). Journals left here by a program that ended without saving are offered when
+  // the window is built.
+  std::filesystem::path JournalDirectory;
   // How much room a save or an export may use; tests put in a TFixedFreeSpace.
   TFreeSpace& FreeSpace = SystemFreeSpace();
+  // The free space of the journal's file system, asked by the journal's writer thread
+  // (so it must be safe to call from another thread) about once a second.
+  TFreeSpace& JournalFreeSpace = SystemFreeSpace();
 };

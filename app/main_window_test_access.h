@@ -1,8 +1,8 @@
 #pragma once
 // The parts of TMainWindow that tests and benchmarks look at or drive directly: the
 // experiment and the stored methods, the graph, run control and the window timer, the
-// status row, the menu, the file dialogs' memory, the zoom, and the command table with its
-// hook.
+// status row, the menu, the file dialogs' memory, the zoom, the recording journal, and the
+// command table with its hook.
 // The program itself never includes this header.
 
 #include <QTimer>
@@ -21,6 +21,7 @@
 #include "app/mark_commands.h"
 #include "app/run_commands.h"
 #include "app/window_graph.h"
+#include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
 
@@ -49,6 +50,7 @@ struct TMainWindowTestAccess {
   // The zoom band, whether a zoom is in force and the texts from before it.
   static const TZoom& Zoom(TMainWindow& w) { return w.GraphGroup->Zoom(); }
   static TEventMarkEntry& MarkEntry(TMainWindow& w) { return w.MarkGroup->Entry(); }
+  static TWindowJournal& Journal(TMainWindow& w) { return *w.Journal; }
 
   // Called before each command is dispatched; returning false stops it there. For tests
   // that record which commands the keys, buttons and items send.

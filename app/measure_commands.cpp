@@ -26,6 +26,7 @@ void TMeasureCommands::Measurement() {
   Exp.Options = result.State.Options;
   Exp.TimeAxis = result.State.TimeAxis;
   Exp.CapacitanceAxis = result.State.CapacitanceAxis;
+  Exp.NoteMethodChanged();
   for (const MenuCheck& check : result.MenuChecks) Menu.SetChecked(check.Command, check.Checked);
   if (result.AveragingTimeMs) Run.SetAveragingTime(*result.AveragingTimeMs);
   if (result.RestartTimerMs) Run.RestartSamplingTimer();
@@ -37,6 +38,9 @@ void TMeasureCommands::Measurement() {
 
 void TMeasureCommands::Description() {
   TDescriptionDialog dialog(ShowDescription(Exp.Method), Prompts.Owner());
-  if (Prompts.RunDialog(dialog) == QDialog::Accepted) ApplyDescription(dialog.Texts(), Exp.Method);
+  if (Prompts.RunDialog(dialog) == QDialog::Accepted) {
+    ApplyDescription(dialog.Texts(), Exp.Method);
+    Exp.NoteMethodChanged();
+  }
   Graph.Repaint();
 }

@@ -48,6 +48,7 @@ void TOptionCommands::Damping() {
   TDampingDialog dialog(method.Damping.Get(), Prompts.Seam(), Prompts.Owner());
   if (Prompts.RunDialog(dialog) == QDialog::Accepted) {
     method.Damping.Set(static_cast<std::int16_t>(dialog.Damping()));
+    Exp.NoteMethodChanged();
   }
   // Also after Cancel: the averaging time follows the present damping and period.
   Run.UpdateAveragingTime();
@@ -57,7 +58,10 @@ void TOptionCommands::Damping() {
 void TOptionCommands::Period() {
   MethodRecord& method = Exp.Method;
   TPeriodDialog dialog(method.Period.Get(), Prompts.Seam(), Prompts.Owner());
-  if (Prompts.RunDialog(dialog) == QDialog::Accepted) method.Period.Set(dialog.Period());
+  if (Prompts.RunDialog(dialog) == QDialog::Accepted) {
+    method.Period.Set(dialog.Period());
+    Exp.NoteMethodChanged();
+  }
   Run.RestartSamplingTimer();
   Graph.Repaint();
 }

@@ -30,6 +30,17 @@ struct MessageBoxRequest {
   MessageButtons Buttons = MessageButtons::Ok;
 };
 
+// A message box with buttons of its own ("Recover", "Keep for later", "Discard"), shown
+// left to right in the order given.
+struct ChoiceRequest {
+  std::string Caption;  // the window title, normally "Kestrom"
+  std::string Text;
+  MessageIcon Icon = MessageIcon::Question;
+  std::vector<std::string> Buttons;  // the labels; '&' marks the letter of the key
+  int DefaultButton = 0;             // the button Return presses
+  int EscapeButton = -1;  // the button Escape or closing the box presses; -1: they answer -1
+};
+
 struct FileFilter {
   std::string Name;      // "Experiment files"
   std::string Patterns;  // "*.frm", several separated by spaces
@@ -58,6 +69,15 @@ class TPrompts {
 
   // A modal message box owned by `owner` (may be null); returns the button pressed.
   virtual MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) = 0;
+
+  // A modal message box with the buttons of `request`; returns the index of the button
+  // pressed, or -1 when the box was closed without one.
+  virtual int AskChoice(QWidget* owner, const ChoiceRequest& request) = 0;
+
+  // A message that does not block: shows the box and returns at once; the box stays open,
+  // beside the window, until the user closes it, and does not take the keyboard from the
+  // window. For what must be said while a recording goes on.
+  virtual void ShowNotice(QWidget* owner, const MessageBoxRequest& request) = 0;
 
   // The open and save file dialogs; nullopt when the user cancels. The save dialog asks
   // before replacing an existing file.

@@ -20,6 +20,8 @@ bool TSaveQuestion::QuerySave() {
       Dispatch(CmSave);
       return !Exp.DataModified;
     case MessageAnswer::No:
+      // The user gives the data up: its journal goes too.
+      Exp.NoteDiscarded();
       return true;
     default:
       // Cancel, and a box closed without an answer, keep the data.

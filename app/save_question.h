@@ -15,7 +15,8 @@ class TSaveQuestion {
   TSaveQuestion(const Experiment& experiment, TWindowPrompts& prompts,
                 std::function<void(int command)> dispatch);
 
-  // True when the caller may discard the data: no unsaved data, the answer No, or the
+  // True when the caller may discard the data: no unsaved data, the answer No (the data
+  // is given up at once: Experiment::NoteDiscarded), or the
   // answer Yes followed by a Save command that succeeded (it clears DataModified). False on
   // Cancel, on a box closed without an answer, and when the save failed or was cancelled,
   // so that no data is lost. Blocks while the question and the save are open.

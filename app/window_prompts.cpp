@@ -23,6 +23,15 @@ void TWindowPrompts::ShowText(std::string_view text) {
                                MessageButtons::Ok});
 }
 
+int TWindowPrompts::AskChoice(const ChoiceRequest& request) {
+  return Prompts.AskChoice(&OwnerWidget, request);
+}
+
+void TWindowPrompts::ShowNotice(std::string_view text) {
+  Prompts.ShowNotice(&OwnerWidget, MessageBoxRequest{MessageCaption, std::string(text),
+                                                     MessageIcon::Exclamation, MessageButtons::Ok});
+}
+
 std::optional<FileDialogAnswer> TWindowPrompts::AskOpenFileName(const FileDialogRequest& request) {
   return Prompts.AskOpenFileName(&OwnerWidget, request);
 }

@@ -23,6 +23,11 @@ class TWindowPrompts {
   MessageAnswer AskMessage(const MessageBoxRequest& request);
   // `text` captioned "Kestrom" with the exclamation icon and OK.
   void ShowText(std::string_view text);
+  // The box of `request` with its own buttons: the index of the button pressed, or -1.
+  int AskChoice(const ChoiceRequest& request);
+  // `text` captioned "Kestrom" with the exclamation icon and OK, in a box that does not
+  // block: returns at once (TPrompts::ShowNotice). Safe inside the sampling tick.
+  void ShowNotice(std::string_view text);
   std::optional<FileDialogAnswer> AskOpenFileName(const FileDialogRequest& request);
   std::optional<FileDialogAnswer> AskSaveFileName(const FileDialogRequest& request);
   // The print dialog over the printer settings kept between prints; true: print.

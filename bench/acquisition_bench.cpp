@@ -15,6 +15,7 @@
 #include "acquisition/run_control.h"
 #include "acquisition/run_timing.h"
 #include "experiment/experiment.h"
+#include "quiet_run_host.h"
 
 namespace {
 
@@ -82,29 +83,6 @@ class BenchClock final : public TClock {
   Virtual& V;
 };
 
-// A window that does nothing but keep the plotted point from being optimised away.
-class BenchHost final : public TRunHost {
- public:
-  void SetStatusText(int, std::string_view text) override { benchmark::DoNotOptimize(text); }
-  void SetCaption(std::string_view) override {}
-  void DrawGraphFrame() override {}
-  void TakeRunDC() override {}
-  void ReleaseRunDC() override {}
-  void LiftPen() override {}
-  void PlotPoint(double t, double c) override {
-    benchmark::DoNotOptimize(t);
-    benchmark::DoNotOptimize(c);
-  }
-  void PointsReplaced() override {}
-  void StartTimer(int) override {}
-  void StopTimer() override {}
-  void Beep() override {}
-  int ShowMessage(int) override { return 1; }
-  bool QuerySave() override { return true; }
-  void ShowModuleFault(std::string_view) override {}
-  bool PumpWaitEvents() override { return false; }
-};
-
 struct Bench {
   explicit Bench(std::int16_t damping) {
     Exp.Method = DefaultMethodRecord();
@@ -130,7 +108,7 @@ struct Bench {
   Virtual V;
   BenchClock Clock{V};
   ModuleSet Modules;
-  BenchHost Host;
+  TQuietRunHost Host;
   Experiment Exp;
   TRunControl Control{Exp, Modules, Host, Clock};
 };

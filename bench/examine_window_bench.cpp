@@ -37,7 +37,8 @@ struct TExaminedWindow {
         (std::filesystem::temp_directory_path() / "kestrom_bench_XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     Dir = pattern;
-    Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, Clock, Dir});
+    Window = std::make_unique<TMainWindow>(
+        MainWindowEnvironment{Modules, Prompts, Clock, Dir, Dir / "journal"});
     Window->show();
     TBackBufferWidget& client = Access::Client(*Window);
     Window->resize(Window->size() + QSize(Width, Height) - client.size());

@@ -234,7 +234,8 @@ void RealTimeRun(benchmark::State& state, Qt::TimerType timerType) {
     modules.Voltan = std::move(simulated.Voltan);
     modules.Ticklib = std::make_unique<TProbedTicklib>(std::move(simulated.Ticklib), probe);
     TUnattendedPrompts prompts;
-    TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), dir});
+    TMainWindow window(
+        MainWindowEnvironment{modules, prompts, SystemClock(), dir, dir / "journal"});
     window.show();
     QTimer& timer = TMainWindowTestAccess::Timer(window);
     timer.setTimerType(timerType);
@@ -296,7 +297,7 @@ void BM_WindowTickOnVirtualTime(benchmark::State& state) {
     modules.Ticklib = std::make_unique<TProbedTicklib>(std::move(simulated.Ticklib), probe);
     TVirtualClock clock(time);
     TUnattendedPrompts prompts;
-    TMainWindow window(MainWindowEnvironment{modules, prompts, clock, dir});
+    TMainWindow window(MainWindowEnvironment{modules, prompts, clock, dir, dir / "journal"});
     window.show();
     QCoreApplication::processEvents();
     QTimer& timer = TMainWindowTestAccess::Timer(window);

@@ -15,6 +15,14 @@ class TUnattendedPrompts final : public TPrompts {
     std::cerr << "message: " << request.Text << "\n";
     return MessageAnswer::Ok;
   }
+  // The escape button: a recording left behind is kept for later.
+  int AskChoice(QWidget*, const ChoiceRequest& request) override {
+    std::cerr << "question: " << request.Text << "\n";
+    return request.EscapeButton;
+  }
+  void ShowNotice(QWidget*, const MessageBoxRequest& request) override {
+    std::cerr << "notice: " << request.Text << "\n";
+  }
   std::optional<FileDialogAnswer> AskOpenFileName(QWidget*, const FileDialogRequest&) override {
     return std::nullopt;
   }

@@ -10,6 +10,32 @@ bool Experiment::ParseAxes() {
   return time && capacitance;
 }
 
+bool Experiment::StorePoint(const TDataPoint& point) {
+  if (!Data.Add(point)) return false;
+  if (Observer) Observer->PointStored(*this, Data.Count() - 1);
+  return true;
+}
+
+void Experiment::NotePointChanged(int index) const {
+  if (Observer) Observer->PointChanged(*this, index);
+}
+
+void Experiment::NoteMethodChanged() const {
+  if (Observer) Observer->MethodChanged(*this);
+}
+
+void Experiment::NoteRecordingBegun(bool continued) const {
+  if (Observer) Observer->RecordingBegun(*this, continued);
+}
+
+void Experiment::NoteSaved(const std::filesystem::path& file, bool runGoesOn) const {
+  if (Observer) Observer->Saved(*this, file, runGoesOn);
+}
+
+void Experiment::NoteDiscarded() const {
+  if (Observer) Observer->Discarded(*this);
+}
+
 void Experiment::ReplaceData(DataCollection data, std::vector<EventMark> marks) {
   Data = std::move(data);
   Marks = std::move(marks);
@@ -22,5 +48,7 @@ std::size_t Experiment::AddMark(EventMark mark) {
                        [](double time, const EventMark& m) { return time < m.Time.Get(); });
   const auto added = Marks.insert(place, std::move(mark));
   DataModified = true;
-  return static_cast<std::size_t>(added - Marks.begin());
+  const auto position = static_cast<std::size_t>(added - Marks.begin());
+  if (Observer) Observer->MarkAdded(*this, position);
+  return position;
 }

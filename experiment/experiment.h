@@ -6,6 +6,11 @@
 // axis texts (a method chosen, a file loaded, a new run) ends with ParseAxes. Plain data,
 // used on the window's one thread.
 //
+// Changes that a crash must not lose are told to Observer (the window's recording journal,
+// experiment_observer.h): whoever stores a point, changes a point in place or changes the
+// method does it through the functions below, or calls the matching Note... after changing
+// the fields itself.
+//
 // The event marks belong to the points: whatever replaces or clears the points (a new run,
 // New, Open) does it through ReplaceData, which replaces the marks with them.
 
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "calibration/calibration_table.h"
+#include "experiment/experiment_observer.h"
 #include "records/data_collection.h"
 #include "records/event_mark.h"
 #include "records/method_record.h"
@@ -52,10 +58,31 @@ struct Experiment {
   // divide by. True when both parsed.
   bool ParseAxes();
 
+  // Told of the changes below; not owned, may be null (nothing is told). The main window
+  // sets it to its recording journal.
+  TExperimentObserver* Observer = nullptr;
+
+  // Appends `point` to Data and tells the observer; false (nothing stored, nothing told)
+  // when the collection is full. The sampling tick stores every point through this.
+  bool StorePoint(const TDataPoint& point);
+  // Point `index` of Data was changed in place: a correction, or the undo of one. Call it
+  // after each change of a point's value, whoever made it.
+  void NotePointChanged(int index) const;
+  // The method was changed (its description, axis texts, damping or period; a method
+  // chosen). Call it after the change.
+  void NoteMethodChanged() const;
+  // Run or Continue begins recording (see TExperimentObserver::RecordingBegun).
+  void NoteRecordingBegun(bool continued) const;
+  // The experiment was written to `file`; runGoesOn: recording or paused.
+  void NoteSaved(const std::filesystem::path& file, bool runGoesOn) const;
+  // The data in memory is given up (the save question's No; cleared or replaced after it).
+  void NoteDiscarded() const;
+
   // Gives up the points and their marks for `data` and `marks` (a new run, New, Open).
   void ReplaceData(DataCollection data, std::vector<EventMark> marks = {});
 
-  // Keeps `mark` in its place in time, after the marks of the same time, and counts it as
-  // a change that the save question asks about. Returns its position in Marks.
+  // Keeps `mark` in its place in time, after the marks of the same time, counts it as a
+  // change that the save question asks about, and tells the observer. Returns its position
+  // in Marks.
   std::size_t AddMark(EventMark mark);
 };

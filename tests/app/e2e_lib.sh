@@ -42,9 +42,23 @@ wait_until() {
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# A window manager that cannot open the display ends at once (seen now and then on a loaded
+# machine, while the server answers other clients): it is started again.
 start_window_manager() {
-  openbox --sm-disable >"$PWD/openbox.log" 2>&1 &
-  wait_until 20 wm_running || fail "the window manager did not start: $(cat "$PWD/openbox.log")"
+  local wm
+  for attempt in 1 2 3 4 5; do
+    openbox --sm-disable >"$PWD/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 1 100); do
+      wm_running && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
+    log "window manager attempt $attempt: $(cat "$PWD/openbox.log"); the server: $(xprop -root >/dev/null 2>&1 && echo answers || echo silent)"
+    kill "$wm" 2>/dev/null
+    sleep 0.5
+  done
+  fail "the window manager did not start on '$DISPLAY': $(cat "$PWD/openbox.log" ../xvfb.log 2>/dev/null)"
 }
 
 running() { kill -0 "$PID" 2>/dev/null; }

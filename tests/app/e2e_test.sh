@@ -19,6 +19,11 @@
 #              the menu, Setup > Capacitance calibration (a zeroing, saved), Setup > Graph
 #              setup; then a run saved: the period and the name read back with
 #              kestrom-export, the calibration file's zero offset
+#   journal    record, Pause, Save as a witness, kill -9; start again and recover by R:
+#              the same points as the witness; Continue, Save as a second witness while
+#              recording, a few more points, kill -9; recover again: both witnesses'
+#              points are the first of the recovered ones, the later points are there too;
+#              the last save leaves no journal
 #   print      record, File > Page setup (a margin typed), Save, Config write, then F5:
 #              the real print dialog prints to a PDF file typed in it; the page is one
 #              page and the same as kestrom-export --pdf makes of the saved file
@@ -361,6 +366,99 @@ if [ "${1:-}" = "--inside" ]; then
       exit_program
       ;;
 
+    journal)
+      # The recording journal: killed with SIGKILL while paused, then while recording, and
+      # recovered at each next start by a key; the points compared with witnesses that do
+      # not go through the journal (files saved a moment before each kill).
+      journals="$XDG_STATE_HOME/kestrom/journal"
+      journal_file() { ls "$journals"/kestrom-*.journal 2>/dev/null | head -1; }
+      journal_bytes() {
+        local f
+        f=$(journal_file)
+        if [ -n "$f" ]; then stat -c %s "$f"; else echo 0; fi
+      }
+      # Header 64 bytes, the method record 742, then 26 bytes a point.
+      journal_has() { [ "$(journal_bytes)" -ge $((64 + 742 + $1 * 26)) ]; }
+      grown_by() { [ "$(journal_bytes)" -ge $(($1 + $2 * 26)) ]; }
+      save_as() {
+        open_menu alt+f
+        key v
+        local dialog
+        dialog=$(wait_dialog "Save as") || fail "File > Save as opened no dialog"
+        xdotool type --delay 20 "$1"
+        answer "$dialog" Return
+        wait_until 10 test -s "$1.frm" || fail "the save dialog wrote no $1.frm"
+      }
+      kill_program() {
+        log "kill -9 $PID"
+        kill -9 "$PID"
+        wait "$PID" 2>/dev/null || true
+        PID=""
+        wait_until 10 unmanaged "$MAIN" || fail "the window manager still lists the killed window"
+      }
+      # The question comes before the main window; R answers Recover.
+      start_and_recover() {
+        log "start kestrom"
+        BEFORE=""
+        QT_QPA_PLATFORM=xcb "$KESTROM" --simulate >>"$PWD/program.log" 2>&1 &
+        PID=$!
+        local box
+        box=$(wait_dialog Kestrom 20) || fail "no recovery question"
+        answer "$box" r
+        wait_until 20 main_window_up || fail "no main window after the recovery"
+      }
+      # FILE.points: the point lines of kestrom-export of FILE.frm, after its 16 header lines.
+      points_of() {
+        "$KESTROM_EXPORT" "$1.frm" >"$1.txt" || fail "kestrom-export refused $1.frm"
+        tail -n +17 "$1.txt" >"$1.points"
+        wc -l <"$1.points"
+      }
+      is_prefix() { cmp -s "$1" <(head -c "$(stat -c %s "$1")" "$2"); }
+
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      key r
+      # The run waits for the membrane (5 s after the start), then records at 0.1 s.
+      wait_until 40 journal_has 20 || fail "no points reached the journal"
+      key p
+      save_as witness1
+      kill_program
+      [ -n "$(journal_file)" ] || fail "the kill left no journal"
+      start_and_recover
+      save_as rec1
+      n1=$(points_of witness1)
+      r1=$(points_of rec1)
+      log "witness1: $n1 points, recovered: $r1"
+      [ "$n1" -ge 20 ] || fail "witness1.frm holds only $n1 points"
+      cmp -s witness1.points rec1.points || fail "the recovered points differ from the witness's"
+      [ -z "$(journal_file)" ] || fail "the save after the recovery left the journal"
+
+      # Continue carries the recovered experiment on, in a new journal with all its points.
+      back_to_main
+      key c
+      wait_until 20 journal_has "$r1" || fail "Continue made no journal with the recovered points"
+      start_bytes=$(journal_bytes)
+      wait_until 40 grown_by "$start_bytes" 20 || fail "the continued run journalled no points"
+      save_as witness2
+      # A few more points that only the journal holds (the save's record is about three
+      # points long), then the kill in the middle of the recording.
+      saved_bytes=$(journal_bytes)
+      wait_until 20 grown_by "$saved_bytes" 8 || fail "the run journalled nothing after the save"
+      kill_program
+      start_and_recover
+      save_as rec2
+      n2=$(points_of witness2)
+      r2=$(points_of rec2)
+      log "witness2: $n2 points, recovered: $r2, journalled after the witness: $((r2 - n2))"
+      [ "$r2" -ge $((n2 + 5)) ] || fail "only $((r2 - n2)) points after witness2 were recovered"
+      is_prefix witness2.points rec2.points || fail "witness2's points are not the first recovered"
+      is_prefix rec1.points rec2.points || fail "the first recovery's points are not the first"
+      [ -z "$(journal_file)" ] || fail "the last save left the journal"
+      exit_program
+      [ -z "$(ls -A "$journals")" ] || fail "the journal folder is not empty: $(ls -A "$journals")"
+      ;;
+
     marks)
       start_window_manager
       start_program --simulate
@@ -421,7 +519,7 @@ fi
 
 # ---- Outside: a private directory, a private runtime directory (the simulated modules'
 # claims of two tests running at once must not meet), an X server of its own on a display
-# number that the server itself chose free (so that tests starting at once never meet).
+# number of its own (so that tests starting at once never meet).
 case_name=$1
 here=$(dirname "$(realpath "$0")")
 for tool in Xvfb xdotool xprop openbox pdfinfo pdftotext pdftoppm; do
@@ -430,17 +528,34 @@ done
 work=$(mktemp -d)
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime" "$work/run"
-export KESTROM KESTROM_EXPORT XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work/runtime" "$work/run" "$work/state"
+# The recording journals go to the test's own state directory, never the machine's home.
+export KESTROM KESTROM_EXPORT XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state"
 KESTROM=$(realpath "$2")
 KESTROM_EXPORT=$(realpath "$3")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  grep -q . "$work/display" 2>/dev/null && break
-  sleep 0.1
+# The display number is chosen here, at random from a wide range, and not by the server
+# (-displayfd): a server searching for a free number creates its sockets before it takes
+# the number's lock, and so could take the socket of a server of a test started at the same
+# moment. A server given a number that is taken ends at once, and another number is tried.
+for attempt in $(seq 1 10); do
+  display=$((200 + RANDOM % 20000))
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  xvfb=$!
+  export DISPLAY=":$display" XVFB_PID=$xvfb
+  # Ours once the number's lock names our server (a server there before us answers too).
+  for _ in $(seq 1 100); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    owner=$( (tr -d ' \n' <"/tmp/.X$display-lock") 2>/dev/null || true)
+    if [ "$owner" = "$xvfb" ] && xprop -root >/dev/null 2>&1; then
+      break 2
+    fi
+    sleep 0.1
+  done
+  echo "attempt $attempt: no X server on display $DISPLAY: $(cat "$work/xvfb.log")"
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=""
 done
-grep -q . "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+[ -n "$xvfb" ] || { echo "Xvfb did not start"; exit 1; }
 cd "$work/run"
 timeout 100 bash "$here/e2e_test.sh" --inside "$case_name"

@@ -95,8 +95,8 @@ class FileWindowTest : public WindowTest {
   TMainWindow& MakeWindow() {
     Window.reset();
     Modules = MakeFakeModules();
-    Window =
-        std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, Clock, Dir, Space});
+    Window = std::make_unique<TMainWindow>(
+        MainWindowEnvironment{Modules, Prompts, Clock, Dir, JournalDir, Space});
     Access::SetCommandHook(*Window, [this](int command) {
       Sent.push_back(command);
       return true;

@@ -13,6 +13,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# Journals of recordings go to the test's own state directory, never the machine's home.
+export XDG_STATE_HOME="$work/state"
 
 cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash

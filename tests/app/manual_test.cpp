@@ -204,6 +204,13 @@ class TReadingPrompts : public TPrompts {
     Messages.insert(request.Text);
     return MessageAnswer::Cancel;
   }
+  int AskChoice(QWidget*, const ChoiceRequest& request) override {
+    Messages.insert(request.Text);
+    return -1;
+  }
+  void ShowNotice(QWidget*, const MessageBoxRequest& request) override {
+    Messages.insert(request.Text);
+  }
   std::optional<FileDialogAnswer> AskOpenFileName(QWidget*, const FileDialogRequest& r) override {
     return File(r);
   }
@@ -280,7 +287,7 @@ class ManualQuotes : public WindowTest {
     Modules = MakeFakeModules();
     TReadingPrompts reading;
     {
-      TMainWindow window(MainWindowEnvironment{Modules, reading, Clock, Dir});
+      TMainWindow window(MainWindowEnvironment{Modules, reading, Clock, Dir, JournalDir});
       for (int command : {CmOpen, CmSaveAs, CmPageSetup, CmMeasurement, CmDescription, CmXAxis,
                           CmYAxis, CmDamping, CmPeriod, CmVessel, CmInsertMethod, CmDeleteMethod,
                           CmCalibration, CmAutoZero, CmGraphSetup, CmModuleInfo, CmAbout}) {

@@ -240,7 +240,8 @@ class FullDisk : public filewindow::FileWindowTest {
 
 TEST_F(FullDisk, IsReportedAndTheDataStaysUnsaved) {
   Space.Bytes = 0;
-  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Real, Clock, Dir, Space});
+  Window = std::make_unique<TMainWindow>(
+      MainWindowEnvironment{Modules, Real, Clock, Dir, JournalDir, Space});
   Record({TDataPoint(1.0, 100.0), TDataPoint(2.0, 200.0)});
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));

@@ -103,7 +103,8 @@ TEST_F(RunKeysTest, RunOverUnsavedDataCancelledKeepsIt) {
 TEST_F(RunKeysTest, WithoutModulesRunSaysSystemNotReady) {
   Window.reset();
   Modules = ModuleSet{};
-  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, Clock, Dir});
+  Window = std::make_unique<TMainWindow>(
+      MainWindowEnvironment{Modules, Prompts, Clock, Dir, JournalDir});
   Prompts.MessageAnswers = {MessageAnswer::Ok};
   Window->Dispatch(201);
   ASSERT_EQ(Prompts.Messages.size(), 1u);

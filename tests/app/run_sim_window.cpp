@@ -46,12 +46,23 @@ SimScenario SimWindowTest::Quiet() {
 }
 
 void SimWindowTest::MakeSim(SimScenario scenario, TPrompts* prompts) {
+  BuildSim(std::move(scenario), prompts);
+  ShowSim();
+}
+
+void SimWindowTest::ShowSim() {
+  ShowActive();
+  LastFireUs = NowUs();
+}
+
+void SimWindowTest::BuildSim(SimScenario scenario, TPrompts* prompts) {
   Time = std::make_shared<TVirtualTime>();
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});
   Modules = MakeSimulatedModules(World);
   Window = std::make_unique<TMainWindow>(
-      MainWindowEnvironment{Modules, prompts ? *prompts : Prompts, *VirtualClock, Dir});
+      MainWindowEnvironment{Modules, prompts ? *prompts : Prompts, *VirtualClock, Dir, JournalDir,
+                            SystemFreeSpace(), JournalSpace ? *JournalSpace : SystemFreeSpace()});
   Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);
@@ -59,8 +70,6 @@ void SimWindowTest::MakeSim(SimScenario scenario, TPrompts* prompts) {
   });
   TimerGate = std::make_unique<TTimerGate>(Firing);
   Timer().installEventFilter(TimerGate.get());
-  ShowActive();
-  LastFireUs = NowUs();
 }
 
 void SimWindowTest::Command(int command) {

@@ -34,6 +34,9 @@ class SimWindowTest : public WindowTest {
   // time 0 are 2024.06.11 9:30:00. The window asks through `prompts` (the real dialogs,
   // for example), else through the scripted Prompts.
   void MakeSim(SimScenario scenario = Quiet(), TPrompts* prompts = nullptr);
+  // The same without showing it: for what the window is before it shows (ShowSim then).
+  void BuildSim(SimScenario scenario = Quiet(), TPrompts* prompts = nullptr);
+  void ShowSim();
 
   // A command as the menu or a key sends it; the timer's next due time counts from here.
   void Command(int command);
@@ -58,6 +61,10 @@ class SimWindowTest : public WindowTest {
   std::int64_t NowUs() { return Time->Micros(); }
   // When FireTimer would deliver the window timer's next message, in virtual microseconds.
   std::int64_t TimerDueUs() const;
+
+  // Set before MakeSim: the free space the window's journal writer sees (asked on that
+  // thread); else the system's.
+  TFreeSpace* JournalSpace = nullptr;
 
   std::shared_ptr<TVirtualTime> Time;
   std::shared_ptr<TSimWorld> World;

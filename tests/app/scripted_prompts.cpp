@@ -24,6 +24,20 @@ MessageAnswer TScriptedPrompts::AskMessage(QWidget*, const MessageBoxRequest& re
   return *answer;
 }
 
+int TScriptedPrompts::AskChoice(QWidget*, const ChoiceRequest& request) {
+  Choices.push_back(request);
+  const std::optional<int> answer = Take(ChoiceAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected choice: " << request.Text;
+    return request.EscapeButton;
+  }
+  return *answer;
+}
+
+void TScriptedPrompts::ShowNotice(QWidget*, const MessageBoxRequest& request) {
+  Notices.push_back(request);
+}
+
 std::optional<FileDialogAnswer> TScriptedPrompts::AskOpenFileName(
     QWidget*, const FileDialogRequest& request) {
   OpenRequests.push_back(request);

@@ -12,6 +12,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# Journals of recordings go to the test's own state directory, never the machine's home.
+export XDG_STATE_HOME="$work/state"
 
 # The part that runs inside the X server.
 cat >"$work/inside.sh" <<'INSIDE'
@@ -66,5 +68,10 @@ INSIDE
 chmod +x "$work/inside.sh"
 
 timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inside.sh" "$program"
-# Closing writes nothing: the settings are written only by Config write.
+# Closing writes nothing: the settings are written only by Config write, and nothing was
+# recorded that a journal would keep.
 if [ -e "$work/tavrine.ini" ]; then echo "closing wrote the settings file"; exit 1; fi
+if [ -n "$(ls -A "$work/state/kestrom/journal" 2>/dev/null)" ]; then
+  echo "a journal was left: $(ls -A "$work/state/kestrom/journal")"
+  exit 1
+fi

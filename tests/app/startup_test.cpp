@@ -177,7 +177,8 @@ TEST_F(WindowTest, TheReplacedValuesMessageIsARealBoxThatReturnCloses) {
   });
   poll.start();
   Modules = MakeFakeModules();
-  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, real, Clock, Dir});
+  Window =
+      std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, real, Clock, Dir, JournalDir});
   poll.stop();
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(caption, "Kestrom");

@@ -12,6 +12,7 @@ void WindowTest::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestrom_app_XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   Dir = pattern;
+  JournalDir = Dir / "journal";
 }
 
 void WindowTest::TearDown() {
@@ -22,7 +23,8 @@ void WindowTest::TearDown() {
 
 TMainWindow& WindowTest::Make(std::set<int> electrodes) {
   Modules = MakeFakeModules(std::move(electrodes));
-  Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, Clock, Dir});
+  Window = std::make_unique<TMainWindow>(
+      MainWindowEnvironment{Modules, Prompts, Clock, Dir, JournalDir});
   Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);

@@ -1,8 +1,8 @@
 #pragma once
 // A main window on the offscreen platform with fake modules, scripted prompts and a
 // settable clock, started in a fresh temporary directory that holds only the files the
-// test writes. Every command the window dispatches is recorded in Sent; handlers run only
-// while RunHandlers is set.
+// test writes, its journals included. Every command the window dispatches is recorded in Sent;
+// handlers run only while RunHandlers is set.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,9 @@ class WindowTest : public ::testing::Test {
   QTimer& Timer() const { return Access::Timer(*Window); }
 
   std::filesystem::path Dir;
+  // The journal directory of the windows made: Dir/journal, so that no test leaves
+  // journals in the home of the machine it runs on. A test may change it before Make.
+  std::filesystem::path JournalDir;
   ModuleSet Modules;
   TScriptedPrompts Prompts;
   TSettableClock Clock;

@@ -1,0 +1,156 @@
+#include "app/window_journal.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <cstring>
+#include <utility>
+
+#include "app/ansi_text.h"
+#include "app/window_prompts.h"
+#include "experiment/experiment.h"
+#include "files/free_space.h"
+
+namespace {
+
+// The writer looks at the free space about once a second; so does the window for notices.
+constexpr int NoticeIntervalMs = 1000;
+
+// The reasons name files: bytes in the system's encoding; the window's texts are ANSI.
+std::string AnsiOf(const std::string& native) {
+  return ToAnsi(QFile::decodeName(QByteArray::fromStdString(native)));
+}
+
+bool SameMethod(const MethodRecord& a, const MethodRecord& b) {
+  return std::memcmp(&a, &b, sizeof(MethodRecord)) == 0;
+}
+
+}  // namespace
+
+TWindowJournal::TWindowJournal(std::filesystem::path directory, TFreeSpace& space,
+                               TWindowPrompts& prompts)
+    : Dir(std::move(directory)), Space(space), Prompts(prompts) {
+  NoticeTimer.setInterval(NoticeIntervalMs);
+  QObject::connect(&NoticeTimer, &QTimer::timeout, &NoticeTimer, [this] { ShowNotices(); });
+}
+
+TWindowJournal::~TWindowJournal() { Leave(); }
+
+std::string TWindowJournal::NotJournalledText(const std::string& reason) {
+  return "The recording is not being journalled: " + reason;
+}
+
+std::string TWindowJournal::LowSpaceText(std::uint64_t availableBytes) {
+  const std::uint64_t megabytes = availableBytes / (1024 * 1024);
+  return "Less than 50 MB are left on the disk of the recording journal (" +
+         std::to_string(megabytes) +
+         " MB free). The recording goes on; free some space so that it stays journalled.";
+}
+
+void TWindowJournal::RecordingBegun(const Experiment& experiment, bool continued) {
+  if (continued && Open) {
+    // The same experiment goes on: only the method's time text has grown.
+    WriteMethod(experiment.Method);
+    return;
+  }
+  // A new run: the data of the one before has been saved or let go by the save question.
+  if (!continued) Remove();
+  Start(experiment);
+}
+
+void TWindowJournal::PointStored(const Experiment& experiment, int index) {
+  if (!Open) return;
+  Open->Point(index, experiment.Data.At(index));
+  ShowNotices();
+}
+
+void TWindowJournal::PointChanged(const Experiment& experiment, int index) {
+  if (!Open || index < 0 || index >= experiment.Data.Count()) return;
+  Open->Correction(index, experiment.Data.At(index).Capacitance);
+}
+
+void TWindowJournal::MethodChanged(const Experiment& experiment) {
+  if (Open) WriteMethod(experiment.Method);
+}
+
+void TWindowJournal::MarkAdded(const Experiment& experiment, std::size_t position) {
+  if (Open && position < experiment.Marks.size()) WriteMark(experiment.Marks[position]);
+}
+
+void TWindowJournal::Saved(const Experiment& experiment, const std::filesystem::path& file,
+                           bool runGoesOn) {
+  if (!Open) return;
+  if (runGoesOn) {
+    // The journal still holds the whole experiment: the points after this save too.
+    Open->Saved(file, experiment.Data.Count());
+  } else {
+    Remove();
+  }
+}
+
+void TWindowJournal::Discarded(const Experiment&) { Remove(); }
+
+void TWindowJournal::Resume(TJournalClaim&& claim, const JournalContents& contents) {
+  Leave();
+  TJournalWriterOptions options;
+  options.Space = &Space;
+  Open = ResumeJournal(std::move(claim), contents, options);
+  Written = contents.Method;
+  NoticeTimer.start();
+}
+
+void TWindowJournal::Leave() {
+  NoticeTimer.stop();
+  if (!Open) return;
+  Open->Close();
+  Open.reset();
+}
+
+void TWindowJournal::ShowNotices() {
+  if (!Open) return;
+  while (const std::optional<TJournalNotice> notice = Open->TakeNotice()) {
+    Prompts.ShowNotice(notice->What == TJournalNotice::Kind::LowSpace
+                           ? LowSpaceText(notice->AvailableBytes)
+                           : NotJournalledText(AnsiOf(notice->Reason)));
+  }
+}
+
+void TWindowJournal::Start(const Experiment& experiment) {
+  if (Dir.empty()) {
+    Prompts.ShowNotice(NotJournalledText("no home directory was found to keep it in"));
+    return;
+  }
+  TJournalWriterOptions options;
+  options.Space = &Space;
+  // The directory is made and the file created on the writer thread: nothing here waits.
+  Open = StartJournal(Dir, experiment.Method, experiment.Data, options);
+  Written = experiment.Method;
+  // A Continue of an experiment that has marks already (one opened from its file).
+  for (const EventMark& mark : experiment.Marks) WriteMark(mark);
+  NoticeTimer.start();
+}
+
+void TWindowJournal::Remove() {
+  NoticeTimer.stop();
+  if (!Open) return;
+  // A journal that could not be written has been said so already; its removal may fail
+  // for the same reason (its folder gone) and need not be said again.
+  const bool healthy = Open->Stats().Journalling;
+  const std::string problem = Open->Remove();
+  Open.reset();
+  // Left behind, it would be offered at the next start although its data is saved or was
+  // given up: the user should know why.
+  if (healthy && !problem.empty()) {
+    Prompts.ShowNotice("The recording journal could not be deleted: " + AnsiOf(problem));
+  }
+}
+
+void TWindowJournal::WriteMethod(const MethodRecord& method) {
+  if (SameMethod(method, Written)) return;
+  Open->Method(method);
+  Written = method;
+}
+
+void TWindowJournal::WriteMark(const EventMark& mark) {
+  // The journal counts the points stored when the mark was made.
+  Open->EventMark(mark.Time, mark.PointIndex + 1, mark.Text);
+}

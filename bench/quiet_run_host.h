@@ -1,0 +1,31 @@
+#pragma once
+// The window's side of run control in a benchmark, doing nothing but keep the texts and the
+// plotted points from being optimised away: the figures are run control's own.
+
+#include <benchmark/benchmark.h>
+
+#include <string_view>
+
+#include "acquisition/run_host.h"
+
+class TQuietRunHost final : public TRunHost {
+ public:
+  void SetStatusText(int, std::string_view text) override { benchmark::DoNotOptimize(text); }
+  void SetCaption(std::string_view) override {}
+  void DrawGraphFrame() override {}
+  void TakeRunDC() override {}
+  void ReleaseRunDC() override {}
+  void LiftPen() override {}
+  void PlotPoint(double t, double c) override {
+    benchmark::DoNotOptimize(t);
+    benchmark::DoNotOptimize(c);
+  }
+  void PointsReplaced() override {}
+  void StartTimer(int) override {}
+  void StopTimer() override {}
+  void Beep() override {}
+  int ShowMessage(int) override { return 1; }
+  bool QuerySave() override { return true; }
+  void ShowModuleFault(std::string_view) override {}
+  bool PumpWaitEvents() override { return false; }
+};

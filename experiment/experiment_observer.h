@@ -1,0 +1,44 @@
+#pragma once
+// Who is told of the changes of the experiment in memory that no file holds yet: a run
+// that begins recording, every stored point, a point changed in place (a correction or
+// its undo), a changed method (description, axis texts, damping, period, a method chosen),
+// an event mark made, and the two ways the unsaved data ends: saved to a file, or
+// discarded. The window's recording journal is the one implementation in the program; it
+// keeps a copy of all of it on the disk, so that a crash loses nothing.
+//
+// Threading: every call comes from the window's one thread, from inside a command, a
+// dialog's outcome or the sampling tick. PointStored runs on every tick: an implementation
+// must return at once and never wait for the disk. The experiment passed is the one that
+// changed, already changed.
+
+#include <cstddef>
+#include <filesystem>
+
+struct Experiment;
+
+class TExperimentObserver {
+ public:
+  virtual ~TExperimentObserver() = default;
+
+  // Run or Continue begins recording into `experiment`. continued false: a new run; its
+  // points were just cleared and its method carries the new date and time. true: Continue
+  // carries on with the points it holds (a run stopped, a file opened, a recording
+  // recovered); the method's time text has the time of the Continue appended.
+  virtual void RecordingBegun(const Experiment& experiment, bool continued) = 0;
+  // Point `index` (the last one) was appended to Data by the sampling tick.
+  virtual void PointStored(const Experiment& experiment, int index) = 0;
+  // Point `index` of Data was changed in place.
+  virtual void PointChanged(const Experiment& experiment, int index) = 0;
+  // The method record was changed.
+  virtual void MethodChanged(const Experiment& experiment) = 0;
+  // The event mark Marks[position] was made (while recording, paused or stopped). It must
+  // return at once: a mark made while recording must not delay a tick.
+  virtual void MarkAdded(const Experiment& experiment, std::size_t position) = 0;
+  // The experiment was written to `file` with all its points. runGoesOn: the run is
+  // recording or paused, so more points will follow.
+  virtual void Saved(const Experiment& experiment, const std::filesystem::path& file,
+                     bool runGoesOn) = 0;
+  // The data in memory is given up: the user declined to save it, or it is cleared or
+  // replaced after the save question let it go (New, Open, closing the window).
+  virtual void Discarded(const Experiment& experiment) = 0;
+};
