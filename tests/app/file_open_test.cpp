@@ -243,7 +243,7 @@ TEST_F(FileWindowTest, RecordSaveStartAgainOpenAndSeeTheSameCurveAndHeader) {
   s.DataModified = true;
   Window->Repaint();
   const QImage shown = Window->BackBuffer().copy();
-  const std::vector<TDataPoint> points = s.Data.All();
+  const DataCollection::PointVector points = s.Data.All();
   const auto method = RecordBytes(s.Method);
   Prompts.FileAnswers = {Chose(Dir / "bilayer7")};
   Window->Dispatch(103);
