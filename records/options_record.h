@@ -43,7 +43,7 @@ struct OptionsRecord {
   std::uint8_t StopAtMaxTime = 0;
   LeInt16 SlopeAnalysis;  // 409 on, 0 off
   std::uint8_t AutoZero = 0;
-  LeInt32 AutoZeroPeriod;   // milliseconds
+  LeInt32 AutoZeroPeriod;  // milliseconds
   Real6 VesselCapacitance;  // picofarads
   LeInt16 MarkType;
   LeInt16 AxisPartition;

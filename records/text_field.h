@@ -17,8 +17,7 @@ struct TextField {
   std::string Get() const { return std::string(View()); }
   std::string_view View() const {
     const void* nul = std::memchr(Bytes, 0, N);
-    const std::size_t len =
-        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - Bytes) : N;
+    const std::size_t len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - Bytes) : N;
     return std::string_view(Bytes, len);
   }
   // Copies at most N - 1 characters and a NUL; bytes after the NUL keep what they held.
