@@ -27,8 +27,8 @@ constexpr int MessageModulesInUse = 2;
 
 }  // namespace
 
-TRunControl::TRunControl(RunData data, ModuleSet& modules, TRunHost& host, TClock& clock)
-    : D(data), Modules(modules), Host(host), Clock(clock) {}
+TRunControl::TRunControl(Experiment& experiment, ModuleSet& modules, TRunHost& host, TClock& clock)
+    : Exp(experiment), Modules(modules), Host(host), Clock(clock) {}
 
 double TRunControl::TimerSeconds() {
   TimerReferenceMs = Modules.Ticklib->TicklibTime();
@@ -79,7 +79,7 @@ bool TRunControl::StartModules() {
   ticklib.TicklibDelay(WriteReal6(5.0));
   kapmod.KapmodPrepare();
   ticklib.TicklibDelay(WriteReal6(5.0));
-  kapmod.KapmodSetElectrodes(D.Options.Electrodes);
+  kapmod.KapmodSetElectrodes(Exp.Options.Electrodes);
   ticklib.TicklibDelay(WriteReal6(50.0));
   Host.SetStatusText(StatusTime, "");
   LastZeroMs = Clock.SystemMillis();
@@ -88,7 +88,7 @@ bool TRunControl::StartModules() {
 
 void TRunControl::Resume() {
   Host.SetStatusText(StatusState, "Measuring");
-  Host.StartTimer(SamplingIntervalMs(D.Method.Period.Get()));
+  Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   State = RunStateCode::Recording;
   UpdateAveragingTime();
   // The origin moves forward by the length of the pause.
@@ -107,10 +107,10 @@ bool TRunControl::WaitForMembrane() {
 
 bool TRunControl::BeginRecording() {
   bool membrane = true;
-  if (IsOn(D.Options.WaitForMembrane)) membrane = WaitForMembrane();
-  if (IsOn(D.Options.BeginBeep)) Host.Beep();
+  if (IsOn(Exp.Options.WaitForMembrane)) membrane = WaitForMembrane();
+  if (IsOn(Exp.Options.BeginBeep)) Host.Beep();
   Host.SetStatusText(StatusState, "Measuring");
-  Host.StartTimer(SamplingIntervalMs(D.Method.Period.Get()));
+  Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   UpdateAveragingTime();
   if (!membrane) StopRequested = true;
   return membrane;
@@ -130,18 +130,18 @@ CommandOutcome TRunControl::Run() {
   // From monitoring the modules are already claimed and started.
   if (State == RunStateCode::Stopped && !StartModules()) return CommandOutcome::ModulesUnavailable;
 
-  D.Method.DateText.Set(CurrentDateText(Clock));
-  D.Method.TimeText.Set(CurrentTimeText(Clock));
+  Exp.Method.DateText.Set(CurrentDateText(Clock));
+  Exp.Method.TimeText.Set(CurrentTimeText(Clock));
   State = RunStateCode::Recording;
-  D.DataModified = true;
-  D.Untitled = true;
+  Exp.DataModified = true;
+  Exp.Untitled = true;
   Host.LiftPen();
   // A fresh collection of the program's own size: a loaded file may have brought a smaller
   // limit, which would end the new run early.
-  D.Data = DataCollection();
+  Exp.Data = DataCollection();
   Host.SetCaption("Kestrom");
-  D.Method.TimeMinText().Set("0");
-  ParseTimeText(D.TimeAxis, D.Method.TimeTexts);
+  Exp.Method.TimeMinText().Set("0");
+  Exp.ParseAxes();
   Host.DrawGraphFrame();
   Host.TakeRunDC();
   const bool membrane = BeginRecording();
@@ -187,7 +187,7 @@ CommandOutcome TRunControl::Continue() {
   if (State == RunStateCode::Stopped && !StartModules()) return CommandOutcome::ModulesUnavailable;
 
   // TextField::Set keeps what fits in the field's 63 characters.
-  D.Method.TimeText.Set(D.Method.TimeText.Get() + ", " + CurrentTimeText(Clock));
+  Exp.Method.TimeText.Set(Exp.Method.TimeText.Get() + ", " + CurrentTimeText(Clock));
   State = RunStateCode::Recording;
   Host.LiftPen();
   Host.TakeRunDC();
@@ -231,7 +231,7 @@ void TRunControl::Tick() {
   }
   TBusyScope busy(Busy);
   TKapmod& kapmod = *Modules.Kapmod;
-  const OptionsRecord& options = D.Options;
+  const OptionsRecord& options = Exp.Options;
 
   if (IsOn(options.EndBeep) && kapmod.KapmodRead() < MembraneAbsentBelow) Host.Beep();
   if (IsOn(options.StopOnBreak)) {
@@ -273,39 +273,39 @@ void TRunControl::Tick() {
     StopWithFault(ConverterFaultText);
     return;
   }
-  Capacitance = WriteReal6(CalibratedCapacitance(D.Calibration, averaging.Sum / averaging.Count,
+  Capacitance = WriteReal6(CalibratedCapacitance(Exp.Calibration, averaging.Sum / averaging.Count,
                                                  ZeroRaw.Get(), options.VesselCapacitance.Get()));
-  Host.SetStatusText(StatusCapacitance, FormatWithUnit(Capacitance.Get(), D.CapacitanceAxis));
+  Host.SetStatusText(StatusCapacitance, FormatWithUnit(Capacitance.Get(), Exp.CapacitanceAxis));
   if (State != RunStateCode::Recording) return;
 
-  Host.SetStatusText(StatusTime, FormatWithUnit(ElapsedValue.Get(), D.TimeAxis));
+  Host.SetStatusText(StatusTime, FormatWithUnit(ElapsedValue.Get(), Exp.TimeAxis));
   TDataPoint point;
   point.Time = ElapsedValue;
   point.Capacitance = Capacitance;
-  if (D.Data.IsFull() || !D.Data.Add(point)) {
+  if (Exp.Data.IsFull() || !Exp.Data.Add(point)) {
     Stop();
     return;
   }
   // Points recorded after a save are not in the file yet: the save question must ask again.
-  D.DataModified = true;
-  Host.SetStatusText(StatusCount, FormatWhole(D.Data.Count()));
+  Exp.DataModified = true;
+  Host.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
   Host.PlotPoint(ElapsedValue.Get(), Capacitance.Get());
-  if (D.Data.Count() == StopPointCount) Stop();
-  if (IsOn(options.StopAtMaxTime) && D.TimeAxis.High <= ElapsedValue.Get()) Stop();
+  if (Exp.Data.Count() == StopPointCount) Stop();
+  if (IsOn(options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
 }
 
 void TRunControl::UpdateAveragingTime() {
-  AveragingMs = AveragingTimeMs(D.Method.Damping.Get(), D.Method.Period.Get());
+  AveragingMs = AveragingTimeMs(Exp.Method.Damping.Get(), Exp.Method.Period.Get());
 }
 
 void TRunControl::RestartSamplingTimer() {
   if (State == RunStateCode::Recording) {
-    Host.StartTimer(SamplingIntervalMs(D.Method.Period.Get()));
+    Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   }
 }
 
 void TRunControl::SwitchElectrodes() {
   if (State != RunStateCode::Stopped && Claimed) {
-    Modules.Kapmod->KapmodSetElectrodes(D.Options.Electrodes);
+    Modules.Kapmod->KapmodSetElectrodes(Exp.Options.Electrodes);
   }
 }

@@ -13,27 +13,10 @@
 
 #include "acquisition/run_host.h"
 #include "acquisition/run_state.h"
-#include "calibration/calibration_table.h"
 #include "drivers/modules.h"
-#include "records/data_collection.h"
-#include "records/method_record.h"
-#include "records/options_record.h"
+#include "experiment/experiment.h"
 #include "records/real6.h"
-#include "units/axis_range.h"
 #include "units/clock.h"
-
-// The main window's state that run control reads and writes. Every reference must outlive
-// the TRunControl; a new collection (Open) is assigned into the same DataCollection object.
-struct RunData {
-  MethodRecord& Method;                 // date/time stamps, TimeMinText, Damping, Period
-  OptionsRecord& Options;               // electrodes, switches, zero correction, vessel
-  const CalibrationTable& Calibration;  // ZeroOffsets[0], Gains[0]
-  AxisRange& TimeAxis;                  // re-parsed by Run; units of field 902, High
-  const AxisRange& CapacitanceAxis;     // units of field 903
-  DataCollection& Data;                 // cleared by Run, appended to by Tick
-  bool& DataModified;
-  bool& Untitled;
-};
 
 // The messages of module faults during a run, shown through TRunHost::ShowModuleFault.
 inline constexpr std::string_view TimerFaultText =
@@ -45,10 +28,14 @@ inline constexpr std::string_view ConverterFaultText =
 
 class TRunControl {
  public:
-  // modules: the window's module set; its three modules must be present and stay the same
-  // while the modules are claimed (a missing one counts as not ready). clock: the system
-  // millisecond clock and the date and time of the stamps. Nothing is owned.
-  TRunControl(RunData data, ModuleSet& modules, TRunHost& host, TClock& clock = SystemClock());
+  // experiment: the window's experiment, read and written by the commands and the tick
+  // (the method's stamps and time-axis texts, the options, the calibration, the axes, the
+  // points and the two flags). modules: the window's module set; its three modules must be
+  // present and stay the same while the modules are claimed (a missing one counts as not
+  // ready). clock: the system millisecond clock and the date and time of the stamps.
+  // Nothing is owned; everything must outlive the TRunControl.
+  TRunControl(Experiment& experiment, ModuleSet& modules, TRunHost& host,
+              TClock& clock = SystemClock());
 
   TRunControl(const TRunControl&) = delete;
   TRunControl& operator=(const TRunControl&) = delete;
@@ -132,7 +119,7 @@ class TRunControl {
   double TimerSeconds();
   void StopWithFault(std::string_view text);
 
-  RunData D;
+  Experiment& Exp;
   ModuleSet& Modules;
   TRunHost& Host;
   TClock& Clock;

@@ -1,6 +1,6 @@
 #pragma once
-// Everything run control and the sampling tick do to the main window. TMainWindow
-// implements it; the tests implement it with a recorder. All calls come from the window's
+// Everything run control and the sampling tick do to the main window. The window's run
+// commands implement it; the tests implement it with a recorder. All calls come from the window's
 // one thread, from inside a run command or a timer message.
 
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "app/control_row.h"
 
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -40,6 +41,10 @@ TControlRow::TControlRow(QWidget& client, std::function<void(int command)> press
     // No button is the default: Enter never presses one.
     button->setAutoDefault(false);
     button->setDefault(false);
+    // The underlined letter is shown, not bound: Alt and a letter stays the menu bar's
+    // ("&Run", "&Stop" and "&Meas" share theirs with "&Range", "&Setup" and "&Methods"),
+    // and the plain keys R, P, S, C, M and D are the buttons' commands already.
+    button->setShortcut(QKeySequence());
     button->setGeometry(resource.X, ButtonY, ButtonWidth, ButtonHeight);
     const int command = resource.Id;
     QObject::connect(button, &QPushButton::clicked, button, [pressed, command] {

@@ -6,17 +6,21 @@
 #include <system_error>
 #include <utility>
 
+#include "acquisition/run_control.h"
 #include "app/ansi_text.h"
 #include "app/main_menu.h"
-#include "app/main_window.h"
-#include "app/run_commands.h"
+#include "app/save_question.h"
+#include "app/window_graph.h"
+#include "app/window_prompts.h"
+#include "app/window_texts.h"
+#include "experiment/experiment.h"
 #include "files/experiment_file.h"
 #include "files/file_names.h"
-#include "files/method_delete_dialog.h"
-#include "files/method_insert_dialog.h"
 #include "files/method_slots.h"
 #include "files/settings_file.h"
 #include "files/text_export.h"
+#include "files/ui/method_delete_dialog.h"
+#include "files/ui/method_insert_dialog.h"
 #include "resources/command_ids.h"
 #include "resources/message_table.h"
 
@@ -39,19 +43,19 @@ class TWaitCursor {
 // unless Keep is called.
 class TStateText {
  public:
-  TStateText(TMainWindow& window, const char* text)
-      : Window(window), Former(window.StatusText(StatusState)) {
-    Window.SetStatusText(StatusState, text);
+  TStateText(TWindowTexts& texts, const char* text)
+      : Texts(texts), Former(texts.StatusText(StatusState)) {
+    Texts.SetStatusText(StatusState, text);
   }
   ~TStateText() {
-    if (Restore) Window.SetStatusText(StatusState, Former);
+    if (Restore) Texts.SetStatusText(StatusState, Former);
   }
   TStateText(const TStateText&) = delete;
   TStateText& operator=(const TStateText&) = delete;
   void Keep() { Restore = false; }
 
  private:
-  TMainWindow& Window;
+  TWindowTexts& Texts;
   std::string Former;
   bool Restore = true;
 };
@@ -74,26 +78,59 @@ std::string AnsiOf(const std::string& native) {
 
 }  // namespace
 
-// ---- Open, Save, Save as
+TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu,
+                             TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
+                             TSaveQuestion& saveQuestion, TRunControl& run, TFreeSpace& freeSpace,
+                             std::filesystem::path startDirectory)
+    : Exp(experiment),
+      Config(config),
+      Menu(menu),
+      Graph(graph),
+      Texts(texts),
+      Prompts(prompts),
+      SaveQuestion(saveQuestion),
+      Run(run),
+      FreeSpace(freeSpace),
+      StartDirectory(std::move(startDirectory)) {}
+
+// ---- New, Open, Save, Save as
+
+void TFileCommands::New() {
+  if (!SaveQuestion.QuerySave()) return;
+  ResetData();
+  Graph.Repaint();
+}
+
+void TFileCommands::ResetData() {
+  Run.Stop();
+  Exp.Method.TimeMinText().Set("0");
+  Exp.ParseAxes();
+  Exp.Data = DataCollection();  // the program's own capacity again, whatever a file had
+  Texts.SetStatusText(StatusTime, "");
+  Texts.SetStatusText(StatusCount, "");
+  Exp.DataModified = false;
+  Exp.Untitled = true;
+  Exp.FileTitle.clear();
+  Texts.SetCaption(CaptionFor(""));
+}
 
 void TFileCommands::Open() {
-  MainWindowState& s = Window.State;
-  if (!Window.QuerySave()) return;
+  if (!SaveQuestion.QuerySave()) return;
   // No run goes on behind the dialog. The data itself is cleared only once the dialog is
   // cancelled or a file has been read: a damaged file leaves the experiment on screen.
-  Window.RunCommands().Stop();
+  Run.Stop();
 
   FileDialogRequest request;
   request.Title = "Open";
   request.Filters = {ExperimentFilter};
-  request.FilterIndex = s.ExperimentFilterIndex;
+  request.FilterIndex = DialogState.ExperimentFilterIndex;
   request.DefaultExtension = ExperimentExtension;
   request.InitialDirectory = DialogDirectory();
-  const std::optional<FileDialogAnswer> answer = Window.Prompts().AskOpenFileName(&Window, request);
+  const std::optional<FileDialogAnswer> answer = Prompts.AskOpenFileName(request);
   if (!answer || answer->Path.empty()) {
     RememberDirectory(request.InitialDirectory);
-    Window.ResetData();
-    Window.Repaint();
+    ResetData();
+    Graph.Repaint();
     return;
   }
   const std::filesystem::path file = Absolute(answer->Path);
@@ -102,31 +139,29 @@ void TFileCommands::Open() {
 }
 
 void TFileCommands::Save() {
-  const MainWindowState& s = Window.State;
-  if (s.Untitled || s.FilePath.empty()) {
+  if (Exp.Untitled || Exp.FilePath.empty()) {
     SaveAs();
     return;
   }
-  SaveExperiment(s.FilePath);
+  SaveExperiment(Exp.FilePath);
 }
 
 void TFileCommands::SaveAs() {
-  MainWindowState& s = Window.State;
   FileDialogRequest request;
   request.Title = "Save as";
   request.Filters = {ExperimentFilter, TextFilter};
-  request.FilterIndex = s.SaveAsFilterIndex;
+  request.FilterIndex = DialogState.SaveAsFilterIndex;
   request.DefaultExtension = ExperimentExtension;
   request.InitialDirectory = DialogDirectory();
-  if (!s.Untitled) request.InitialName = s.FileTitle;
-  const std::optional<FileDialogAnswer> answer = Window.Prompts().AskSaveFileName(&Window, request);
+  if (!Exp.Untitled) request.InitialName = Exp.FileTitle;
+  const std::optional<FileDialogAnswer> answer = Prompts.AskSaveFileName(request);
   if (!answer || answer->Path.empty()) {
     RememberDirectory(request.InitialDirectory);
     return;
   }
   const SaveFileType type =
       answer->FilterIndex == 2 ? SaveFileType::Text : SaveFileType::Experiment;
-  s.SaveAsFilterIndex = static_cast<int>(type);
+  DialogState.SaveAsFilterIndex = static_cast<int>(type);
   const std::filesystem::path chosen = Absolute(answer->Path);
   RememberDirectory(chosen.parent_path());
   // The dialog asked about the name it returned; a name completed here is asked about
@@ -141,10 +176,9 @@ void TFileCommands::SaveAs() {
 }
 
 bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
-  MainWindowState& s = Window.State;
   ExperimentLoadResult loaded;
   {
-    TStateText state(Window, "  Loading");
+    TStateText state(Texts, "  Loading");
     TWaitCursor wait;
     loaded = LoadExperimentFile(file);
     if (loaded.Result) state.Keep();
@@ -156,124 +190,139 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
 
   // The previous experiment goes (ResetData also stops a run); the method numbered 0 is
   // chosen before the file's own method replaces the working copy.
-  Window.ResetData();
-  s.Config.MethodIndex = s.Config.MethodCount;
-  Window.SelectMethod();
-  s.ExperimentFilterIndex = 1;
-  // Run control holds a reference to the collection: the object stays, its contents go.
-  s.Data = std::move(loaded.Data);
-  s.Method = loaded.Method;
-  s.FilePath = file;
-  s.FileTitle = TitleOf(file);
-  Window.SetCaption(TMainWindow::CaptionFor(s.FileTitle));
-  ParseTimeText(s.TimeAxis, s.Method.TimeTexts);
-  ParseCapacitanceText(s.CapacitanceAxis, s.Method.CapTexts);
-  Window.SetStatusText(StatusState, "");
-  s.DataModified = false;
-  s.Untitled = false;
-  Window.Repaint();
+  ResetData();
+  Config.MethodIndex = Config.MethodCount;
+  SelectMethod();
+  DialogState.ExperimentFilterIndex = 1;
+  // Run control holds the experiment: the collection object stays, its contents go.
+  Exp.Data = std::move(loaded.Data);
+  Exp.Method = loaded.Method;
+  Exp.FilePath = file;
+  Exp.FileTitle = TitleOf(file);
+  Texts.SetCaption(CaptionFor(Exp.FileTitle));
+  Exp.ParseAxes();
+  Texts.SetStatusText(StatusState, "");
+  Exp.DataModified = false;
+  Exp.Untitled = false;
+  Graph.Repaint();
   return true;
 }
 
 bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
-  MainWindowState& s = Window.State;
   FileResult written;
   {
-    TStateText state(Window, "   Saving");
+    TStateText state(Texts, "   Saving");
     TWaitCursor wait;
-    written = SaveExperimentFile(file, s.Data, s.Method, Window.FreeSpace());
+    written = SaveExperimentFile(file, Exp.Data, Exp.Method, FreeSpace);
   }
   if (!written) {
     ReportFailure(written);
     return false;
   }
-  s.FilePath = file;
-  s.FileTitle = TitleOf(file);
-  Window.SetCaption(TMainWindow::CaptionFor(s.FileTitle));
-  s.DataModified = false;
-  s.Untitled = false;
-  Window.Repaint();
+  Exp.FilePath = file;
+  Exp.FileTitle = TitleOf(file);
+  Texts.SetCaption(CaptionFor(Exp.FileTitle));
+  Exp.DataModified = false;
+  Exp.Untitled = false;
+  Graph.Repaint();
   return true;
 }
 
 bool TFileCommands::ExportText(const std::filesystem::path& file) {
-  const MainWindowState& s = Window.State;
   FileResult written;
   {
-    TStateText state(Window, "  Writting");
+    TStateText state(Texts, "  Writting");
     TWaitCursor wait;
     written =
-        ::ExportText(file, s.Data, s.Method, s.TimeAxis, s.CapacitanceAxis, Window.FreeSpace());
+        ::ExportText(file, Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, FreeSpace);
   }
   if (!written) {
     ReportFailure(written);
     return false;
   }
-  Window.Repaint();
+  Graph.Repaint();
   return true;
 }
 
 // ---- Settings and methods
 
 void TFileCommands::ConfigWrite() {
-  MainWindowState& s = Window.State;
-  StoreCurrentSettings(s.Config, s.Method, s.Options);
+  StoreCurrentSettings(Config, Exp.Method, Exp.Options);
   FileResult written;
   {
     TWaitCursor wait;
-    written = WriteSettings(s.StartDirectory, s.Config);
+    written = WriteSettings(StartDirectory, Config);
   }
   if (!written) ReportFailure(written);
-  Window.Repaint();
+  Graph.Repaint();
 }
 
 void TFileCommands::InsertMethod() {
-  MainWindowState& s = Window.State;
-  if (s.Config.MethodCount >= MaxMethods - 1) return;
-  TMethodInsertDialog dialog(&Window);
-  if (Window.Prompts().RunDialog(dialog) != QDialog::Accepted) return;
-  if (!InsertMethodSlot(s.Config, s.Method, dialog.Name())) return;
+  if (Config.MethodCount >= MaxMethods - 1) return;
+  TMethodInsertDialog dialog(Prompts.Owner());
+  if (Prompts.RunDialog(dialog) != QDialog::Accepted) return;
+  if (!InsertMethodSlot(Config, Exp.Method, dialog.Name())) return;
   // The new top entry, for the slot that now holds the oldest method.
-  const int count = s.Config.MethodCount;
-  Window.Menu().InsertBefore(CmMethodLast - count + 1, CmMethodLast - count, " ");
-  Window.SelectMethod();
+  const int count = Config.MethodCount;
+  Menu.InsertBefore(CmMethodLast - count + 1, CmMethodLast - count, " ");
+  SelectMethod();
 }
 
 void TFileCommands::DeleteMethod() {
-  MainWindowState& s = Window.State;
-  if (s.Config.MethodCount == 0) return;
-  TMethodDeleteDialog dialog(&Window);
-  if (Window.Prompts().RunDialog(dialog) != QDialog::Accepted) return;
-  const int count = s.Config.MethodCount;
-  if (!DeleteTypedMethod(s.Config, dialog.Typed())) return;
+  if (Config.MethodCount == 0) return;
+  TMethodDeleteDialog dialog(Prompts.Owner());
+  if (Prompts.RunDialog(dialog) != QDialog::Accepted) return;
+  const int count = Config.MethodCount;
+  if (!DeleteTypedMethod(Config, dialog.Typed())) return;
   // One method fewer: the top entry goes, the labels move down.
-  Window.Menu().Delete(CmMethodLast - count);
-  Window.SelectMethod();
+  Menu.Delete(CmMethodLast - count);
+  SelectMethod();
 }
 
 void TFileCommands::ChooseMethod(int command) {
   const int slot = CmMethodLast - command;
-  MainWindowState& state = Window.State;
   // Only entries of methods in use exist in the menu; any other number is ignored.
-  if (slot < 0 || slot > state.Config.MethodCount) return;
-  state.Config.MethodIndex = static_cast<std::uint8_t>(slot);
-  Window.SelectMethod();
+  if (slot < 0 || slot > Config.MethodCount) return;
+  Config.MethodIndex = static_cast<std::uint8_t>(slot);
+  SelectMethod();
+}
+
+void TFileCommands::SetupMethodsMenu() {
+  // One entry per further method, each above the one of the next newer slot.
+  for (int i = 1; i <= Config.MethodCount && i < MaxMethods; ++i) {
+    Menu.InsertBefore(CmMethodLast - i + 1, CmMethodLast - i, " ");
+  }
+  SelectMethod();
+}
+
+void TFileCommands::SelectMethod() {
+  // The reader refuses such records; the bounds are kept here too because every slot
+  // index below addresses the record's arrays.
+  if (Config.MethodCount > MaxMethods - 1) Config.MethodCount = MaxMethods - 1;
+  if (Config.MethodIndex > Config.MethodCount) Config.MethodIndex = Config.MethodCount;
+
+  for (int k = 0; k <= Config.MethodCount; ++k) {
+    Menu.SetText(CmMethodLast - k, MethodMenuLabel(Config, k));
+    Menu.SetChecked(CmMethodLast - k, false);
+  }
+  Menu.SetChecked(CmMethodLast - Config.MethodIndex, true);
+  Exp.Method = Config.StoredMethods[Config.MethodIndex];
+  Exp.ParseAxes();
+  Graph.Repaint();
 }
 
 // ---- Helpers
 
 std::filesystem::path TFileCommands::DialogDirectory() const {
-  const MainWindowState& s = Window.State;
-  if (IsDirectory(s.DialogDirectory)) return s.DialogDirectory;
-  const std::filesystem::path stored = s.Options.LastDirectory.Get();
+  if (IsDirectory(DialogState.DialogDirectory)) return DialogState.DialogDirectory;
+  const std::filesystem::path stored = Exp.Options.LastDirectory.Get();
   if (IsDirectory(stored)) return stored;
-  return s.StartDirectory;
+  return StartDirectory;
 }
 
 void TFileCommands::RememberDirectory(const std::filesystem::path& directory) {
-  MainWindowState& s = Window.State;
-  s.DialogDirectory = directory;
-  s.Options.LastDirectory.Set(LastDirectoryText(directory));
+  DialogState.DialogDirectory = directory;
+  Exp.Options.LastDirectory.Set(LastDirectoryText(directory));
 }
 
 bool TFileCommands::MayReplace(const std::filesystem::path& file) {
@@ -281,23 +330,16 @@ bool TFileCommands::MayReplace(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file, ec)) return true;
   const std::string text =
       AnsiOf(file.filename().string()) + " already exists.\nDo you want to replace it?";
-  return Window.Prompts().AskMessage(
-             &Window, MessageBoxRequest{MessageCaption, text, MessageIcon::Exclamation,
-                                        MessageButtons::YesNo}) == MessageAnswer::Yes;
+  return Prompts.AskMessage(MessageBoxRequest{MessageCaption, text, MessageIcon::Exclamation,
+                                              MessageButtons::YesNo}) == MessageAnswer::Yes;
 }
 
 void TFileCommands::ReportFailure(const FileResult& result) {
   if (result.Status == FileResult::Code::FullDisk) {
-    Window.ShowMessage(MsgFullDisk);
+    Prompts.ShowMessage(MsgFullDisk);
     return;
   }
-  ShowText(AnsiOf(result.Message()));
-}
-
-void TFileCommands::ShowText(const std::string& text) {
-  Window.Prompts().AskMessage(
-      &Window,
-      MessageBoxRequest{MessageCaption, text, MessageIcon::Exclamation, MessageButtons::Ok});
+  Prompts.ShowText(AnsiOf(result.Message()));
 }
 
 std::string TFileCommands::TitleOf(const std::filesystem::path& file) {

@@ -1,9 +1,9 @@
 #pragma once
-// Experiment files, the text export, the settings file and the methods: Open, Save,
-// Save as, Config write (102..104, 107), Insert and Delete method (501, 502) and the
-// method entries 510..519.
+// Experiment files, the text export, the settings file and the methods: New, Open, Save,
+// Save as, Config write (101..104, 107), Insert and Delete method (501, 502), the method
+// entries 510..519 and the Methods menu they build.
 //
-// Files are addressed by their full paths (State.FilePath), never through the process's
+// Files are addressed by their full paths (Experiment::FilePath), never through the process's
 // current directory. Every write goes through the safe writer of files/: a failure keeps
 // the old file, is reported in a message box naming the file and the reason, and leaves
 // the experiment marked as not saved. All of it runs on the UI thread and blocks while a
@@ -12,14 +12,37 @@
 #include <filesystem>
 #include <string>
 
-class TMainWindow;
-struct FileDialogRequest;
+class TFreeSpace;
+class TMainMenu;
+class TRunControl;
+class TSaveQuestion;
+class TWindowGraph;
+class TWindowPrompts;
+class TWindowTexts;
+struct ConfigRecord;
+struct Experiment;
 struct FileResult;
+
+// Where the file dialogs open and which file type they offer first; kept from one dialog
+// to the next.
+struct FileDialogState {
+  // The directory of the latest file dialog, whole; Options.LastDirectory holds it only
+  // when it fits.
+  std::filesystem::path DialogDirectory;
+  int ExperimentFilterIndex = 1;  // filter of the experiment-file dialog, 1-based
+  int SaveAsFilterIndex = 1;      // filter of the Save as dialog, 1-based
+};
 
 class TFileCommands {
  public:
-  explicit TFileCommands(TMainWindow& window) : Window(window) {}
+  // The experiment is read, written and replaced; `config` holds the stored methods; the
+  // Methods menu shows them. `startDirectory` holds the settings file. Everything given
+  // must outlive this.
+  TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu, TWindowGraph& graph,
+                TWindowTexts& texts, TWindowPrompts& prompts, TSaveQuestion& saveQuestion,
+                TRunControl& run, TFreeSpace& freeSpace, std::filesystem::path startDirectory);
 
+  void New();                      // 101: the save question, then the data cleared, Repaint
   void Open();                     // 102, key F2, button "Open"
   void Save();                     // 103, key F3, button "Save"; also the Yes of the save question
   void SaveAs();                   // 104
@@ -27,6 +50,15 @@ class TFileCommands {
   void InsertMethod();             // 501
   void DeleteMethod();             // 502
   void ChooseMethod(int command);  // 510..519: the method of slot 519 - command
+
+  // Window setup: one entry of the Methods menu per stored method, then SelectMethod.
+  void SetupMethodsMenu();
+  // Labels of all method entries, the check mark of MethodIndex, the method copied from
+  // its stored slot, both axes parsed again, Repaint.
+  void SelectMethod();
+  // Stops any run, sets the time-axis minimum to "0", clears the points, empties status
+  // fields 902 and 904, marks the data saved and untitled and resets the caption.
+  void ResetData();
 
   // The procedures behind the commands, each on a full path.
   // Reads `file` and makes it the experiment in memory; a file that cannot be read or is
@@ -44,6 +76,7 @@ class TFileCommands {
   // LastDirectory, else the start-up directory (a remembered one that no longer exists
   // is passed over).
   std::filesystem::path DialogDirectory() const;
+  const FileDialogState& Dialogs() const { return DialogState; }
 
  private:
   // Notes the directory of a file dialog, confirmed or cancelled, for the next one.
@@ -51,9 +84,18 @@ class TFileCommands {
   // Asks whether to replace `file`, for a name the dialog did not ask about.
   bool MayReplace(const std::filesystem::path& file);
   void ReportFailure(const FileResult& result);
-  void ShowText(const std::string& text);
   // The name of a file as the caption and FileTitle show it (ANSI text).
   static std::string TitleOf(const std::filesystem::path& file);
 
-  TMainWindow& Window;
+  Experiment& Exp;
+  ConfigRecord& Config;
+  TMainMenu& Menu;
+  TWindowGraph& Graph;
+  TWindowTexts& Texts;
+  TWindowPrompts& Prompts;
+  TSaveQuestion& SaveQuestion;
+  TRunControl& Run;
+  TFreeSpace& FreeSpace;
+  const std::filesystem::path StartDirectory;
+  FileDialogState DialogState;
 };

@@ -1,7 +1,5 @@
 #include "app/graph_commands.h"
 
-#include "app/main_window.h"
-
 // The time axis dialog.
 void TGraphCommands::XAxis() {}
 

@@ -5,11 +5,20 @@
 
 #include "app/back_buffer_widget.h"
 
-class TMainWindow;
+class TRunControl;
+class TWindowGraph;
+class TWindowPrompts;
+class TWindowTexts;
+struct Experiment;
 
 class TGraphCommands {
  public:
-  explicit TGraphCommands(TMainWindow& window) : Window(window) {}
+  // The commands change the experiment's axes and graph options and draw on `graph`; the
+  // readout goes to the status fields of `texts`; picking waits for run control to be
+  // stopped. Everything given must outlive this.
+  TGraphCommands(Experiment& experiment, TWindowGraph& graph, TWindowTexts& texts,
+                 TWindowPrompts& prompts, const TRunControl& run)
+      : Exp(experiment), Graph(graph), Texts(texts), Prompts(prompts), Run(run) {}
 
   void XAxis();       // 301
   void YAxis();       // 302
@@ -23,5 +32,9 @@ class TGraphCommands {
   void RightButtonUp(const MouseInput& input);
 
  private:
-  [[maybe_unused]] TMainWindow& Window;
+  [[maybe_unused]] Experiment& Exp;
+  [[maybe_unused]] TWindowGraph& Graph;
+  [[maybe_unused]] TWindowTexts& Texts;
+  [[maybe_unused]] TWindowPrompts& Prompts;
+  [[maybe_unused]] const TRunControl& Run;
 };

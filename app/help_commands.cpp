@@ -1,7 +1,5 @@
 #include "app/help_commands.h"
 
-#include "app/main_window.h"
-
 // Shows the help index, then repaints.
 void THelpCommands::HelpIndex() {}
 

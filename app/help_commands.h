@@ -1,16 +1,23 @@
 #pragma once
 // The Help menu: help index (701, key F1), module test (702) and About box (703).
 
-class TMainWindow;
+class TWindowGraph;
+class TWindowPrompts;
+struct ModuleSet;
 
 class THelpCommands {
  public:
-  explicit THelpCommands(TMainWindow& window) : Window(window) {}
+  // The module test shows the modules' answers; the graph is drawn again after each
+  // command. Everything given must outlive this.
+  THelpCommands(ModuleSet& modules, TWindowGraph& graph, TWindowPrompts& prompts)
+      : Modules(modules), Graph(graph), Prompts(prompts) {}
 
   void HelpIndex();   // 701
   void ModuleInfo();  // 702
   void About();       // 703
 
  private:
-  [[maybe_unused]] TMainWindow& Window;
+  [[maybe_unused]] ModuleSet& Modules;
+  [[maybe_unused]] TWindowGraph& Graph;
+  [[maybe_unused]] TWindowPrompts& Prompts;
 };

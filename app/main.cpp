@@ -9,8 +9,8 @@
 #include "app/main_window.h"
 #include "app/program_info.h"
 #include "app/qt_prompts.h"
-#include "drivers/open_modules.h"
-#include "drivers/start_options.h"
+#include "startup/open_modules.h"
+#include "startup/start_options.h"
 #include "units/clock.h"
 
 int main(int argc, char** argv) {

@@ -7,14 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QPrinter>
-#include <QTimer>
 
 #include "app/accelerators.h"
-#include "app/ansi_text.h"
 #include "app/back_buffer_widget.h"
 #include "app/calibration_commands.h"
-#include "app/command_table.h"
 #include "app/control_row.h"
 #include "app/file_commands.h"
 #include "app/graph_commands.h"
@@ -25,16 +21,17 @@
 #include "app/print_commands.h"
 #include "app/program_info.h"
 #include "app/run_commands.h"
-#include "resources/command_ids.h"
+#include "app/save_question.h"
+#include "app/window_graph.h"
+#include "app/window_prompts.h"
+#include "app/window_texts.h"
 #include "resources/icon_resource.h"
-#include "resources/message_table.h"
 
 TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
-      ModulesRef(env.Modules),
-      PromptsRef(env.Prompts),
-      ClockRef(env.Clock),
-      FreeSpaceRef(env.FreeSpace) {
+      Modules(env.Modules),
+      Clock(env.Clock),
+      StartDirectory(env.StartDirectory) {
   const auto dispatch = [this](int command) { Dispatch(command); };
 
   // The caption and the menu.
@@ -48,17 +45,27 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   setCentralWidget(ClientWidget);
   ControlRow = std::make_unique<TControlRow>(*ClientWidget, dispatch);
 
-  RunGroup = std::make_unique<TRunCommands>(*this);
-  FileGroup = std::make_unique<TFileCommands>(*this);
-  OptionGroup = std::make_unique<TOptionCommands>(*this);
-  GraphGroup = std::make_unique<TGraphCommands>(*this);
-  MeasureGroup = std::make_unique<TMeasureCommands>(*this);
-  PrintGroup = std::make_unique<TPrintCommands>(*this);
-  HelpGroup = std::make_unique<THelpCommands>(*this);
-  CalibrationGroup = std::make_unique<TCalibrationCommands>(*this);
+  // The parts the handler groups work on.
+  Texts = std::make_unique<TWindowTexts>(*this, *ControlRow);
+  Prompts = std::make_unique<TWindowPrompts>(env.Prompts, *this);
+  Graph = std::make_unique<TWindowGraph>(*ClientWidget, Exp, *Texts);
+  SaveQuestion = std::make_unique<TSaveQuestion>(Exp, *Prompts, dispatch);
+
+  RunGroup = std::make_unique<TRunCommands>(Exp, Modules, Clock, *Graph, *Texts, *Prompts,
+                                            *SaveQuestion, *this);
+  TRunControl& run = RunGroup->Control();
+  FileGroup = std::make_unique<TFileCommands>(Exp, Config, *MainMenu, *Graph, *Texts, *Prompts,
+                                              *SaveQuestion, run, env.FreeSpace, StartDirectory);
+  OptionGroup = std::make_unique<TOptionCommands>(Exp, *MainMenu, *Graph, *Prompts, run);
+  GraphGroup = std::make_unique<TGraphCommands>(Exp, *Graph, *Texts, *Prompts, run);
+  MeasureGroup = std::make_unique<TMeasureCommands>(Exp, *Graph, *Prompts);
+  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Prompts);
+  HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
+  CalibrationGroup =
+      std::make_unique<TCalibrationCommands>(Exp, run, *Graph, *Prompts, StartDirectory);
 
   // Window messages: size, mouse and the timer reach their handlers directly.
-  ClientWidget->OnResized = [this](int w, int h) { ClientResized(w, h); };
+  ClientWidget->OnResized = [this](int w, int h) { Graph->ClientResized(w, h); };
   ClientWidget->OnLeftButtonDown = [this](const MouseInput& m) { GraphGroup->LeftButtonDown(m); };
   ClientWidget->OnLeftButtonDoubleClick = [this](const MouseInput& m) {
     GraphGroup->LeftButtonDoubleClick(m);
@@ -66,16 +73,11 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   ClientWidget->OnRightButtonDown = [this](const MouseInput& m) { GraphGroup->RightButtonDown(m); };
   ClientWidget->OnMouseMove = [this](const MouseInput& m) { GraphGroup->MouseMove(m); };
   ClientWidget->OnRightButtonUp = [this](const MouseInput& m) { GraphGroup->RightButtonUp(m); };
-  WindowTimer = new QTimer(this);
-  // Points must fall at the period, not at the coarse timer's steps of up to 5 %.
-  WindowTimer->setTimerType(Qt::PreciseTimer);
-  connect(WindowTimer, &QTimer::timeout, this, [this] { RunGroup->Tick(); });
 
   // Keys and presses anywhere in the window: the accelerators, and telling a click
   // activation from a keyboard one.
   qApp->installEventFilter(this);
 
-  State.StartDirectory = env.StartDirectory;
   ReadStartupFiles();
   SetupWindow();
   resize(880, 640);
@@ -85,7 +87,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
 TMainWindow::~TMainWindow() {
   qApp->removeEventFilter(this);
   // The live canvas draws on the client's buffer: it goes first.
-  RunCanvas.reset();
+  Graph->ReleaseRunDC();
 }
 
 void TMainWindow::Dispatch(int command) {
@@ -93,100 +95,21 @@ void TMainWindow::Dispatch(int command) {
   if (const CommandBinding* binding = FindCommand(command)) binding->Handler(*this, command);
 }
 
-void TMainWindow::NewCommand() {
-  if (!QuerySave()) return;
-  ResetData();
-  Repaint();
-}
-
-void TMainWindow::ExitCommand() { close(); }
-
-MessageAnswer TMainWindow::ShowMessage(int code) {
-  const MessageResource* message = FindMessage(code);
-  if (!message) return MessageAnswer::None;
-  return PromptsRef.AskMessage(
-      this, MessageBoxRequest{MessageCaption, message->Text, message->Icon, message->Buttons});
-}
-
-bool TMainWindow::QuerySave() {
-  if (!State.DataModified) return true;
-  switch (ShowMessage(MsgDataNotSaved)) {
-    case MessageAnswer::Yes:
-      // Only a save that succeeded (it clears DataModified) lets the data go: a failed or
-      // cancelled save keeps it, as Cancel would.
-      Dispatch(CmSave);
-      return !State.DataModified;
-    case MessageAnswer::No:
-      return true;
-    default:
-      // Cancel, and a box closed without an answer, keep the data.
-      return false;
-  }
-}
-
-void TMainWindow::ResetData() {
-  RunGroup->Stop();
-  State.Method.TimeMinText().Set("0");
-  ParseTimeText(State.TimeAxis, State.Method.TimeTexts);
-  State.Data = DataCollection();  // the program's own capacity again, whatever a file had
-  SetStatusText(StatusTime, "");
-  SetStatusText(StatusCount, "");
-  State.DataModified = false;
-  State.Untitled = true;
-  State.FileTitle.clear();
-  SetCaption(CaptionFor(""));
-}
-
-std::string TMainWindow::CaptionFor(std::string_view fileTitle) {
-  std::string caption = ProgramName;
-  if (!fileTitle.empty()) caption += " - [" + std::string(fileTitle) + "]";
-  return caption;
-}
-
-void TMainWindow::SetCaption(std::string_view caption) { setWindowTitle(FromAnsi(caption)); }
-
-std::int16_t TMainWindow::RunState() const {
-  return static_cast<std::int16_t>(RunGroup->Control().RunState());
-}
-
-void TMainWindow::SetStatusText(int id, std::string_view text) {
-  ControlRow->SetText(id, FromAnsi(text));
-}
-
-std::string TMainWindow::StatusText(int id) const { return ToAnsi(ControlRow->Text(id)); }
-
-void TMainWindow::StartWindowTimer(int milliseconds) { WindowTimer->start(milliseconds); }
-
-void TMainWindow::KillWindowTimer() { WindowTimer->stop(); }
-
-bool TMainWindow::WindowTimerRunning() const { return WindowTimer->isActive(); }
-
-int TMainWindow::WindowTimerInterval() const { return WindowTimer->interval(); }
-
-QObject* TMainWindow::WindowTimerObject() const { return WindowTimer; }
-
-QPrinter& TMainWindow::PrintSetup() {
-  // Made at first use: asking the print system for its printers takes time that a
-  // program which never prints should not spend at start-up.
-  if (!Printer) Printer = std::make_unique<QPrinter>();
-  return *Printer;
-}
-
 void TMainWindow::closeEvent(QCloseEvent* event) {
-  if (!QuerySave()) {
+  if (!SaveQuestion->QuerySave()) {
     event->ignore();
     return;
   }
   RunGroup->Stop();
-  State.Data.Clear();
-  KillWindowTimer();
-  ReleaseRunDC();
+  Exp.Data.Clear();
+  RunGroup->StopTimer();
+  Graph->ReleaseRunDC();
   event->accept();
 }
 
 bool TMainWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
-    Activation.Activated(ClockRef.SystemMillis());
+    Activation.Activated(Clock.SystemMillis());
   } else if (event->type() == QEvent::WindowDeactivate) {
     Activation.Deactivated();
   }
@@ -217,9 +140,8 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       // Repaint before the press itself is handled, as an activation comes first.
-      if (OwnsWidget(watched) &&
-          Activation.MousePressed(isActiveWindow(), ClockRef.SystemMillis())) {
-        Repaint();
+      if (OwnsWidget(watched) && Activation.MousePressed(isActiveWindow(), Clock.SystemMillis())) {
+        Graph->Repaint();
       }
       break;
     case QEvent::ShortcutOverride:

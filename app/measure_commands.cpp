@@ -1,7 +1,5 @@
 #include "app/measure_commands.h"
 
-#include "app/main_window.h"
-
 // The measuring parameters dialog: axis texts, damping, period, electrodes.
 void TMeasureCommands::Measurement() {}
 

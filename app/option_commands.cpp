@@ -4,14 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "acquisition/run_control.h"
 #include "acquisition/run_timing.h"
 #include "app/auto_zero_dialog.h"
 #include "app/damping_dialog.h"
 #include "app/main_menu.h"
-#include "app/main_window.h"
 #include "app/period_dialog.h"
-#include "app/run_commands.h"
 #include "app/vessel_dialog.h"
+#include "app/window_graph.h"
+#include "app/window_prompts.h"
+#include "experiment/experiment.h"
 #include "resources/command_ids.h"
 #include "resources/message_table.h"
 #include "units/number_text.h"
@@ -42,28 +44,28 @@ std::uint8_t* SwitchFlag(OptionsRecord& options, int command) {
 }  // namespace
 
 void TOptionCommands::Damping() {
-  MethodRecord& method = Window.State.Method;
-  TDampingDialog dialog(method.Damping.Get(), Window.Prompts(), &Window);
-  if (Window.Prompts().RunDialog(dialog) == QDialog::Accepted) {
+  MethodRecord& method = Exp.Method;
+  TDampingDialog dialog(method.Damping.Get(), Prompts.Seam(), Prompts.Owner());
+  if (Prompts.RunDialog(dialog) == QDialog::Accepted) {
     method.Damping.Set(static_cast<std::int16_t>(dialog.Damping()));
   }
   // Also after Cancel: the averaging time follows the present damping and period.
-  Window.RunCommands().Control().UpdateAveragingTime();
-  Window.Repaint();
+  Run.UpdateAveragingTime();
+  Graph.Repaint();
 }
 
 void TOptionCommands::Period() {
-  MethodRecord& method = Window.State.Method;
-  TPeriodDialog dialog(method.Period.Get(), Window.Prompts(), &Window);
-  if (Window.Prompts().RunDialog(dialog) == QDialog::Accepted) method.Period.Set(dialog.Period());
-  Window.RunCommands().Control().RestartSamplingTimer();
-  Window.Repaint();
+  MethodRecord& method = Exp.Method;
+  TPeriodDialog dialog(method.Period.Get(), Prompts.Seam(), Prompts.Owner());
+  if (Prompts.RunDialog(dialog) == QDialog::Accepted) method.Period.Set(dialog.Period());
+  Run.RestartSamplingTimer();
+  Graph.Repaint();
 }
 
 void TOptionCommands::Vessel() {
-  OptionsRecord& options = Window.State.Options;
-  TVesselDialog dialog(options.VesselCapacitance.Get(), &Window);
-  if (Window.Prompts().RunDialog(dialog) == QDialog::Accepted && dialog.Capacitance()) {
+  OptionsRecord& options = Exp.Options;
+  TVesselDialog dialog(options.VesselCapacitance.Get(), Prompts.Owner());
+  if (Prompts.RunDialog(dialog) == QDialog::Accepted && dialog.Capacitance()) {
     options.VesselCapacitance.Set(*dialog.Capacitance());
   }
 }
@@ -71,40 +73,39 @@ void TOptionCommands::Vessel() {
 void TOptionCommands::Electrodes(int command) {
   const int n = command - ElectrodeCommand(0);
   if (n < 2 || n > 4) return;
-  Window.State.Options.Electrodes = static_cast<std::uint8_t>(n);
-  for (int k = 2; k <= 4; ++k) Window.Menu().SetChecked(ElectrodeCommand(k), k == n);
-  Window.RunCommands().Control().SwitchElectrodes();
+  Exp.Options.Electrodes = static_cast<std::uint8_t>(n);
+  for (int k = 2; k <= 4; ++k) Menu.SetChecked(ElectrodeCommand(k), k == n);
+  Run.SwitchElectrodes();
 }
 
 void TOptionCommands::ToggleSwitch(int command) {
-  std::uint8_t* flag = SwitchFlag(Window.State.Options, command);
+  std::uint8_t* flag = SwitchFlag(Exp.Options, command);
   if (!flag) return;
   // Any non-zero value reads as on.
   *flag = IsOn(*flag) ? 0 : 1;
-  Window.Menu().SetChecked(command, IsOn(*flag));
+  Menu.SetChecked(command, IsOn(*flag));
 }
 
 void TOptionCommands::SlopeAnalysis() {
-  LeInt16& slope = Window.State.Options.SlopeAnalysis;
+  LeInt16& slope = Exp.Options.SlopeAnalysis;
   const bool on = slope.Get() != SlopeAnalysisOn;
   slope.Set(on ? SlopeAnalysisOn : std::int16_t{0});
-  Window.Menu().SetChecked(CmSlopeAnalysis, on);
+  Menu.SetChecked(CmSlopeAnalysis, on);
 }
 
 void TOptionCommands::AutoZero() {
-  OptionsRecord& options = Window.State.Options;
-  TAutoZeroDialog dialog(IsOn(options.AutoZero), options.AutoZeroPeriod.Get(), &Window);
-  if (Window.Prompts().RunDialog(dialog) != QDialog::Accepted) return;
+  OptionsRecord& options = Exp.Options;
+  TAutoZeroDialog dialog(IsOn(options.AutoZero), options.AutoZeroPeriod.Get(), Prompts.Owner());
+  if (Prompts.RunDialog(dialog) != QDialog::Accepted) return;
   // The check box counts even when the period is refused.
   options.AutoZero = dialog.Enabled() ? 1 : 0;
   const double minutes = ReadRealText(dialog.PeriodText()).value_or(0.0);
   if (!(minutes >= MinAutoZeroMinutes)) {
-    Window.Prompts().AskMessage(
-        &Window, MessageBoxRequest{"Auto zero correction", std::string(AutoZeroPeriodWarning),
-                                   MessageIcon::Exclamation, MessageButtons::Ok});
+    Prompts.AskMessage(MessageBoxRequest{"Auto zero correction", std::string(AutoZeroPeriodWarning),
+                                         MessageIcon::Exclamation, MessageButtons::Ok});
     return;
   }
   // Periods beyond the 32-bit milliseconds (about 24 days) are kept as the longest one.
   options.AutoZeroPeriod.Set(RoundToInt32(minutes * MillisPerMinute));
-  Window.Repaint();
+  Graph.Repaint();
 }

@@ -8,7 +8,11 @@
 
 #include <string_view>
 
-class TMainWindow;
+class TMainMenu;
+class TRunControl;
+class TWindowGraph;
+class TWindowPrompts;
+struct Experiment;
 
 // The warning of the auto zero command when the period typed is below 0.2 minutes.
 inline constexpr std::string_view AutoZeroPeriodWarning =
@@ -17,7 +21,12 @@ inline constexpr std::string_view AutoZeroPeriodWarning =
 
 class TOptionCommands {
  public:
-  explicit TOptionCommands(TMainWindow& window) : Window(window) {}
+  // The commands change the experiment's method and options, set the check marks of
+  // `menu` and tell run control of a new damping, period or configuration. Everything
+  // given must outlive this.
+  TOptionCommands(Experiment& experiment, TMainMenu& menu, TWindowGraph& graph,
+                  TWindowPrompts& prompts, TRunControl& run)
+      : Exp(experiment), Menu(menu), Graph(graph), Prompts(prompts), Run(run) {}
 
   // 303: the damping dialog; afterwards, OK or not, the averaging time is computed again
   // from the damping and period, and the graph repainted.
@@ -39,5 +48,9 @@ class TOptionCommands {
   void AutoZero();
 
  private:
-  TMainWindow& Window;
+  Experiment& Exp;
+  TMainMenu& Menu;
+  TWindowGraph& Graph;
+  TWindowPrompts& Prompts;
+  TRunControl& Run;
 };

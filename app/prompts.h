@@ -6,11 +6,13 @@
 // All calls are made on the UI thread and block until the user (or the script) answers;
 // the toolkit's event loop keeps running meanwhile (timers fire, windows repaint).
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "graph/canvas.h"
 #include "resources/message_table.h"
 
 class QDialog;
@@ -61,6 +63,13 @@ class TPrompts {
                                                           const FileDialogRequest& request) = 0;
   virtual std::optional<FileDialogAnswer> AskSaveFileName(QWidget* owner,
                                                           const FileDialogRequest& request) = 0;
+
+  // The colour chooser, opened on `initial` (0x00BBGGRR) with `customColors` as its 16
+  // custom colours. Returns the chosen colour, or nullopt when the user cancels. The custom
+  // colours the user edits are written back into `customColors` whatever the answer, as the
+  // platform's chooser does; the caller decides whether to keep them.
+  virtual std::optional<Color> AskColor(QWidget* owner, Color initial,
+                                        std::array<Color, 16>& customColors) = 0;
 
   // Runs `dialog` modally and returns its result (QDialog::Accepted or Rejected). The
   // dialog validates its own input: an OK with invalid fields reports them (through this

@@ -1,13 +1,16 @@
 #include "app/qt_prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <algorithm>
 
 #include "app/ansi_text.h"
+#include "graph/qt_color.h"
 
 namespace {
 
@@ -138,6 +141,24 @@ std::optional<FileDialogAnswer> TQtPrompts::AskOpenFileName(QWidget* owner,
 std::optional<FileDialogAnswer> TQtPrompts::AskSaveFileName(QWidget* owner,
                                                             const FileDialogRequest& request) {
   return RunFileDialog(owner, request, true);
+}
+
+std::optional<Color> TQtPrompts::AskColor(QWidget* owner, Color initial,
+                                          std::array<Color, 16>& customColors) {
+  // The toolkit keeps one set of custom colours for the whole program: it is filled from the
+  // caller's before and read back after, so each caller sees only its own.
+  const int count = std::min(static_cast<int>(customColors.size()), QColorDialog::customCount());
+  for (int i = 0; i < count; ++i) {
+    QColorDialog::setCustomColor(i, ToQColor(customColors[static_cast<std::size_t>(i)]));
+  }
+  QColorDialog dialog(ToQColor(initial), owner);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  const int result = dialog.exec();
+  for (int i = 0; i < count; ++i) {
+    customColors[static_cast<std::size_t>(i)] = ToColorRef(QColorDialog::customColor(i));
+  }
+  if (result != QDialog::Accepted) return std::nullopt;
+  return ToColorRef(dialog.selectedColor());
 }
 
 int TQtPrompts::RunDialog(QDialog& dialog) { return dialog.exec(); }

@@ -10,6 +10,9 @@ class TQtPrompts : public TPrompts {
                                                   const FileDialogRequest& request) override;
   std::optional<FileDialogAnswer> AskSaveFileName(QWidget* owner,
                                                   const FileDialogRequest& request) override;
+  // QColorDialog (the toolkit's own, not the desktop's), seeded with the custom colours.
+  std::optional<Color> AskColor(QWidget* owner, Color initial,
+                                std::array<Color, 16>& customColors) override;
   int RunDialog(QDialog& dialog) override;
   void Beep() override;
 };

@@ -1,15 +1,26 @@
 #include "app/run_commands.h"
 
-#include "app/main_window.h"
-#include "app/wait_pump.h"
-#include "resources/message_table.h"
+#include <QTimer>
 
-TRunCommands::TRunCommands(TMainWindow& window) : Window(window) {
-  MainWindowState& s = Window.State;
-  RunControl =
-      std::make_unique<TRunControl>(RunData{s.Method, s.Options, s.Calibration, s.TimeAxis,
-                                            s.CapacitanceAxis, s.Data, s.DataModified, s.Untitled},
-                                    Window.Modules(), *this, Window.Clock());
+#include "app/save_question.h"
+#include "app/wait_pump.h"
+#include "app/window_graph.h"
+#include "app/window_prompts.h"
+#include "app/window_texts.h"
+
+TRunCommands::TRunCommands(Experiment& experiment, ModuleSet& modules, TClock& clock,
+                           TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
+                           TSaveQuestion& saveQuestion, QWidget& window)
+    : Graph(graph),
+      Texts(texts),
+      Prompts(prompts),
+      SaveQuestion(saveQuestion),
+      Window(window),
+      WindowTimer(std::make_unique<QTimer>()) {
+  // Points must fall at the period, not at the coarse timer's steps of up to 5 %.
+  WindowTimer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(WindowTimer.get(), &QTimer::timeout, WindowTimer.get(), [this] { Tick(); });
+  RunControl = std::make_unique<TRunControl>(experiment, modules, *this, clock);
 }
 
 TRunCommands::~TRunCommands() = default;
@@ -29,42 +40,38 @@ void TRunCommands::Continue() { Recording(&TRunControl::Continue); }
 
 void TRunCommands::Tick() { RunControl->Tick(); }
 
-void TRunCommands::SetStatusText(int id, std::string_view text) { Window.SetStatusText(id, text); }
+void TRunCommands::SetStatusText(int id, std::string_view text) { Texts.SetStatusText(id, text); }
 
-void TRunCommands::SetCaption(std::string_view text) { Window.SetCaption(text); }
+void TRunCommands::SetCaption(std::string_view text) { Texts.SetCaption(text); }
 
-void TRunCommands::DrawGraphFrame() { Window.DrawGraphFrame(); }
+void TRunCommands::DrawGraphFrame() { Graph.DrawGraphFrame(); }
 
-void TRunCommands::TakeRunDC() { Window.TakeRunDC(); }
+void TRunCommands::TakeRunDC() { Graph.TakeRunDC(); }
 
-void TRunCommands::ReleaseRunDC() { Window.ReleaseRunDC(); }
+void TRunCommands::ReleaseRunDC() { Graph.ReleaseRunDC(); }
 
-void TRunCommands::LiftPen() { Window.State.Graph.PenUp = true; }
+void TRunCommands::LiftPen() { Graph.View().PenUp = true; }
 
 void TRunCommands::PlotPoint(double timeSeconds, double capacitancePicofarads) {
-  if (Canvas* dc = Window.RunDC()) Window.PlotPoint(*dc, timeSeconds, capacitancePicofarads);
+  if (Canvas* dc = Graph.RunDC()) Graph.PlotPoint(*dc, timeSeconds, capacitancePicofarads);
 }
 
-void TRunCommands::StartTimer(int intervalMs) { Window.StartWindowTimer(intervalMs); }
+void TRunCommands::StartTimer(int intervalMs) { WindowTimer->start(intervalMs); }
 
-void TRunCommands::StopTimer() { Window.KillWindowTimer(); }
+void TRunCommands::StopTimer() { WindowTimer->stop(); }
 
-void TRunCommands::Beep() { Window.Prompts().Beep(); }
+void TRunCommands::Beep() { Prompts.Beep(); }
 
-int TRunCommands::ShowMessage(int code) { return static_cast<int>(Window.ShowMessage(code)); }
+int TRunCommands::ShowMessage(int code) { return static_cast<int>(Prompts.ShowMessage(code)); }
 
-bool TRunCommands::QuerySave() { return Window.QuerySave(); }
+bool TRunCommands::QuerySave() { return SaveQuestion.QuerySave(); }
 
-void TRunCommands::ShowModuleFault(std::string_view text) {
-  Window.Prompts().AskMessage(
-      &Window, MessageBoxRequest{MessageCaption, std::string(text), MessageIcon::Exclamation,
-                                 MessageButtons::Ok});
-}
+void TRunCommands::ShowModuleFault(std::string_view text) { Prompts.ShowText(text); }
 
 bool TRunCommands::PumpWaitEvents() {
   // The guard is open only for this look at the queue: a question asked before, after or
   // from inside the wait gets its input. The wait ends as soon as Escape is seen, so the
   // key need not be remembered from one look to the next.
-  TWaitPump pump(&Window, Window.WindowTimerObject());
+  TWaitPump pump(&Window, WindowTimer.get());
   return pump.Pump();
 }

@@ -1,20 +1,29 @@
 #pragma once
 // Run control and the sampling tick: Run, Pause, Stop and Continue (201..204, also the
 // buttons and the keys R, P, S, Esc, C) and every message of the window timer. The state
-// machine itself is TRunControl (acquisition/); this group owns it and gives it the
-// window's side, TRunHost.
+// machine itself is TRunControl (acquisition/); this group owns it and the window timer,
+// and gives run control the window's side, TRunHost.
 
 #include <memory>
 
 #include "acquisition/run_control.h"
 #include "acquisition/run_host.h"
 
-class TMainWindow;
+class QTimer;
+class QWidget;
+class TSaveQuestion;
+class TWindowGraph;
+class TWindowPrompts;
+class TWindowTexts;
 
 class TRunCommands : public TRunHost {
  public:
-  // Binds run control to the window's state, modules and clock; nothing runs yet.
-  explicit TRunCommands(TMainWindow& window);
+  // Binds run control to the experiment, the modules and the clock; `window` is the main
+  // window, whose input waits while a run waits for a membrane. Nothing runs yet.
+  // Everything given must outlive this.
+  TRunCommands(Experiment& experiment, ModuleSet& modules, TClock& clock, TWindowGraph& graph,
+               TWindowTexts& texts, TWindowPrompts& prompts, TSaveQuestion& saveQuestion,
+               QWidget& window);
   ~TRunCommands() override;
 
   void Run();       // 201; blocks in the save question and the wait for a membrane
@@ -23,8 +32,11 @@ class TRunCommands : public TRunHost {
   void Continue();  // 204; blocks in the wait for a membrane
   void Tick();      // a message of the window timer (id 0); blocks for the averaging time
 
+  // The state machine, for the groups whose commands depend on or change the run.
   TRunControl& Control() { return *RunControl; }
   const TRunControl& Control() const { return *RunControl; }
+  // The window timer (id 0): its timeouts run Tick.
+  QTimer& Timer() { return *WindowTimer; }
 
   // TRunHost: the effects of run control on the window.
   void SetStatusText(int id, std::string_view text) override;
@@ -47,6 +59,11 @@ class TRunCommands : public TRunHost {
   // Stop follows.
   void Recording(CommandOutcome (TRunControl::*command)());
 
-  TMainWindow& Window;
+  TWindowGraph& Graph;
+  TWindowTexts& Texts;
+  TWindowPrompts& Prompts;
+  TSaveQuestion& SaveQuestion;
+  QWidget& Window;
+  std::unique_ptr<QTimer> WindowTimer;
   std::unique_ptr<TRunControl> RunControl;
 };

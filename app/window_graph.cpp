@@ -1,9 +1,10 @@
-// TMainWindow: the graph on the back buffer (repaint, frame, live canvas, size changes).
+#include "app/window_graph.h"
 
 #include <QImage>
 
 #include "app/back_buffer_widget.h"
-#include "app/main_window.h"
+#include "app/window_texts.h"
+#include "experiment/experiment.h"
 #include "graph/image_canvas.h"
 #include "resources/command_ids.h"
 
@@ -18,70 +19,76 @@ Color WindowColour() {
 
 }  // namespace
 
-std::unique_ptr<Canvas> TMainWindow::MakeCanvas() {
-  TBackBufferWidget* client = ClientWidget;
+TWindowGraph::TWindowGraph(TBackBufferWidget& client, const Experiment& experiment,
+                           TWindowTexts& texts)
+    : Client(client), Exp(experiment), Texts(texts) {}
+
+// The live canvas draws on the client's buffer: it goes first.
+TWindowGraph::~TWindowGraph() { RunCanvas.reset(); }
+
+std::unique_ptr<Canvas> TWindowGraph::MakeCanvas() {
+  TBackBufferWidget* client = &Client;
   // A window never shown has had no size change yet: give the buffer the widget's size.
   if (client->Buffer().isNull()) client->ResizeBuffer(WindowColour());
   return std::make_unique<TImageCanvas>(client->Buffer(),
                                         [client](const CanvasRect& r) { client->Touched(r); });
 }
 
-GraphInputs TMainWindow::Inputs() const {
-  return GraphInputs{State.TimeAxis, State.CapacitanceAxis, State.Method, State.Options};
+GraphInputs TWindowGraph::Inputs() const {
+  return GraphInputs{Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Method, Exp.Options};
 }
 
-void TMainWindow::ClearReadout() {
-  for (int id = StatusTime; id <= StatusReadout; ++id) SetStatusText(id, "");
+void TWindowGraph::ClearReadout() {
+  for (int id = StatusTime; id <= StatusReadout; ++id) Texts.SetStatusText(id, "");
 }
 
-void TMainWindow::Repaint() {
+void TWindowGraph::Repaint() {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
-  State.Graph.PaintGraph(*canvas, *canvas, Inputs(), State.Data);
+  Graph.PaintGraph(*canvas, *canvas, Inputs(), Exp.Data);
   ClearReadout();
 }
 
-void TMainWindow::DrawGraphFrame() {
+void TWindowGraph::DrawGraphFrame() {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
-  State.Graph.DrawGraphFrame(*canvas, Inputs());
+  Graph.DrawGraphFrame(*canvas, Inputs());
   ClearReadout();
 }
 
-void TMainWindow::PlotPoint(Canvas& dc, double time, double capacitance) {
-  State.Graph.PlotPoint(dc, time, capacitance, State.TimeAxis, State.CapacitanceAxis);
+void TWindowGraph::PlotPoint(Canvas& dc, double time, double capacitance) {
+  Graph.PlotPoint(dc, time, capacitance, Exp.TimeAxis, Exp.CapacitanceAxis);
 }
 
-std::unique_ptr<Canvas> TMainWindow::ClientCanvas() { return MakeCanvas(); }
+std::unique_ptr<Canvas> TWindowGraph::ClientCanvas() { return MakeCanvas(); }
 
-Canvas& TMainWindow::TakeRunDC() {
+Canvas& TWindowGraph::TakeRunDC() {
   if (!RunCanvas) {
     RunCanvas = MakeCanvas();
-    RunClip = State.Graph.PlotRect();
-    State.DataPen.SelectInto(*RunCanvas);
+    RunClip = Graph.PlotRect();
+    Pen.SelectInto(*RunCanvas);
     RunCanvas->SetClipRect(RunClip);
   }
   return *RunCanvas;
 }
 
-void TMainWindow::ReleaseRunDC() { RunCanvas.reset(); }
+void TWindowGraph::ReleaseRunDC() { RunCanvas.reset(); }
 
-void TMainWindow::RemakeDataPen() {
-  State.DataPen = TDataPen::FromOptions(State.Options);
-  // A run in progress goes on with the new colour.
-  if (RunCanvas) State.DataPen.SelectInto(*RunCanvas);
+void TWindowGraph::RemakeDataPen() {
+  Pen = LinePen::FromOptions(Exp.Options);
+  if (RunCanvas) Pen.SelectInto(*RunCanvas);
 }
 
-const QImage& TMainWindow::BackBuffer() const { return ClientWidget->Buffer(); }
+const QImage& TWindowGraph::BackBuffer() const { return Client.Buffer(); }
 
-void TMainWindow::ClientResized(int width, int height) {
+void TWindowGraph::ClientResized(int width, int height) {
   // The live canvas must not draw on the buffer while it is replaced; it comes back with
   // its pen and its clip of the moment the run took it.
   const bool live = RunCanvas != nullptr;
   RunCanvas.reset();
-  ClientWidget->ResizeBuffer(WindowColour());
-  State.Graph.SetClientSize(width, height);
+  Client.ResizeBuffer(WindowColour());
+  Graph.SetClientSize(width, height);
   if (live) {
     RunCanvas = MakeCanvas();
-    State.DataPen.SelectInto(*RunCanvas);
+    Pen.SelectInto(*RunCanvas);
     RunCanvas->SetClipRect(RunClip);
   }
   // The window redraws on every size change: the frame with the new scales and the curve.

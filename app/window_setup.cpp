@@ -1,9 +1,11 @@
-// TMainWindow: reading the start-up files, window setup and the Methods menu.
+// TMainWindow: reading the start-up files and window setup.
 
+#include "app/file_commands.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/window_graph.h"
+#include "app/window_prompts.h"
 #include "calibration/calibration_file.h"
-#include "files/method_slots.h"
 #include "files/settings_file.h"
 #include "resources/command_ids.h"
 #include "resources/message_table.h"
@@ -27,62 +29,48 @@ std::string ReplacedValuesText(const std::filesystem::path& file, const Settings
 void TMainWindow::ReadStartupFiles() {
   // The axes start from the default texts, so that stored texts that do not parse still
   // leave a usable range (the graph divides by its width).
-  const MethodRecord defaults = DefaultMethodRecord();
-  ParseTimeText(State.TimeAxis, defaults.TimeTexts);
-  ParseCapacitanceText(State.CapacitanceAxis, defaults.CapTexts);
+  Exp.Method = DefaultMethodRecord();
+  Exp.ParseAxes();
 
-  const std::filesystem::path& dir = State.StartDirectory;
+  const std::filesystem::path& dir = StartDirectory;
   const SettingsReadResult settings = ReadSettings(dir);
-  State.Config = settings.Config;
-  State.Method = settings.Method;
-  State.Options = settings.Options;
+  Config = settings.Config;
+  Exp.Method = settings.Method;
+  Exp.Options = settings.Options;
   if (settings.Result == SettingsReadResult::Outcome::Unusable) {
-    PromptsRef.AskMessage(
-        this, MessageBoxRequest{MessageCaption,
-                                UnusedFileText("settings file", dir / SettingsFileName,
-                                               settings.Problem, "The default settings are used."),
-                                MessageIcon::Exclamation, MessageButtons::Ok});
+    Prompts->ShowText(UnusedFileText("settings file", dir / SettingsFileName, settings.Problem,
+                                     "The default settings are used."));
   }
   if (!settings.Replaced.empty()) {
-    PromptsRef.AskMessage(
-        this,
-        MessageBoxRequest{MessageCaption, ReplacedValuesText(dir / SettingsFileName, settings),
-                          MessageIcon::Exclamation, MessageButtons::Ok});
+    Prompts->ShowText(ReplacedValuesText(dir / SettingsFileName, settings));
   }
 
   const CalibrationReadResult calibration = ReadCalibration(dir);
-  State.Calibration = calibration.Table;
+  Exp.Calibration = calibration.Table;
   if (calibration.Result == CalibrationReadResult::Outcome::Unusable) {
-    PromptsRef.AskMessage(
-        this,
-        MessageBoxRequest{MessageCaption,
-                          UnusedFileText("calibration file", dir / CalibrationFileName,
-                                         calibration.Problem, "The neutral calibration is used."),
-                          MessageIcon::Exclamation, MessageButtons::Ok});
+    Prompts->ShowText(UnusedFileText("calibration file", dir / CalibrationFileName,
+                                     calibration.Problem, "The neutral calibration is used."));
   }
 
   // Whether the texts parse does not matter here: a text that does not keeps the range.
-  ParseTimeText(State.TimeAxis, State.Method.TimeTexts);
-  ParseCapacitanceText(State.CapacitanceAxis, State.Method.CapTexts);
+  Exp.ParseAxes();
 }
 
 void TMainWindow::SetupWindow() {
   // Run control starts stopped, with the modules not claimed.
-  State.DataModified = false;
-  State.Untitled = true;
-  State.ExperimentFilterIndex = 1;
-  State.SaveAsFilterIndex = 1;
+  Exp.DataModified = false;
+  Exp.Untitled = true;
 
-  State.DataPen = TDataPen::FromOptions(State.Options);
+  Graph->RemakeDataPen();
 
   // Offer only the electrode configurations the converter has.
-  if (TKapmod* kapmod = ModulesRef.Kapmod.get()) {
+  if (TKapmod* kapmod = Modules.Kapmod.get()) {
     for (std::uint8_t n = 2; n <= 4; ++n) {
       if (!kapmod->KapmodHasElectrodes(n)) MainMenu->Delete(ElectrodeCommand(n));
     }
   }
 
-  const OptionsRecord& o = State.Options;
+  const OptionsRecord& o = Exp.Options;
   // A stored configuration other than 2..4 marks no item (399 + n would be another one).
   if (o.Electrodes >= 2 && o.Electrodes <= 4) {
     MainMenu->SetChecked(ElectrodeCommand(o.Electrodes), true);
@@ -94,29 +82,7 @@ void TMainWindow::SetupWindow() {
   MainMenu->SetChecked(CmStopAtMaxTime, IsOn(o.StopAtMaxTime));
   MainMenu->SetChecked(CmSlopeAnalysis, o.SlopeAnalysis.Get() == SlopeAnalysisOn);
 
-  State.Graph.Picking = PickState{};
+  Graph->View().Picking = PickState{};
 
-  // One entry per further method, each above the one of the next newer slot.
-  for (int i = 1; i <= State.Config.MethodCount && i < MaxMethods; ++i) {
-    MainMenu->InsertBefore(CmMethodLast - i + 1, CmMethodLast - i, " ");
-  }
-  SelectMethod();
-}
-
-void TMainWindow::SelectMethod() {
-  ConfigRecord& config = State.Config;
-  // The reader refuses such records; the bounds are kept here too because every slot
-  // index below addresses the record's arrays.
-  if (config.MethodCount > MaxMethods - 1) config.MethodCount = MaxMethods - 1;
-  if (config.MethodIndex > config.MethodCount) config.MethodIndex = config.MethodCount;
-
-  for (int k = 0; k <= config.MethodCount; ++k) {
-    MainMenu->SetText(CmMethodLast - k, MethodMenuLabel(config, k));
-    MainMenu->SetChecked(CmMethodLast - k, false);
-  }
-  MainMenu->SetChecked(CmMethodLast - config.MethodIndex, true);
-  State.Method = config.StoredMethods[config.MethodIndex];
-  ParseTimeText(State.TimeAxis, State.Method.TimeTexts);
-  ParseCapacitanceText(State.CapacitanceAxis, State.Method.CapTexts);
-  Repaint();
+  FileGroup->SetupMethodsMenu();
 }

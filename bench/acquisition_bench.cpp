@@ -14,9 +14,7 @@
 
 #include "acquisition/run_control.h"
 #include "acquisition/run_timing.h"
-#include "calibration/calibration_table.h"
-#include "records/method_record.h"
-#include "records/options_record.h"
+#include "experiment/experiment.h"
 
 namespace {
 
@@ -108,17 +106,19 @@ class BenchHost final : public TRunHost {
 
 struct Bench {
   explicit Bench(std::int16_t damping) {
-    Method.Damping.Set(damping);
+    Exp.Method = DefaultMethodRecord();
+    Exp.Options = DefaultOptionsRecord();
+    Exp.Calibration = DefaultCalibrationTable();
+    Exp.Method.Damping.Set(damping);
+    Exp.ParseAxes();
     Modules.Kapmod = std::make_unique<BenchKapmod>(V);
     Modules.Voltan = std::make_unique<BenchVoltan>();
     Modules.Ticklib = std::make_unique<BenchTicklib>(V);
-    ParseTimeText(TimeAxis, Method.TimeTexts);
-    ParseCapacitanceText(CapacitanceAxis, Method.CapTexts);
     Control.Run();
   }
   // Keeps recording: a fresh run before the collection would stop it.
   void TickOnce() {
-    if (Data.Count() >= StopPointCount - 1) {
+    if (Exp.Data.Count() >= StopPointCount - 1) {
       Control.Stop();
       Control.Run();
     }
@@ -130,17 +130,8 @@ struct Bench {
   BenchClock Clock{V};
   ModuleSet Modules;
   BenchHost Host;
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
-  CalibrationTable Calibration = DefaultCalibrationTable();
-  AxisRange TimeAxis;
-  AxisRange CapacitanceAxis;
-  DataCollection Data;
-  bool DataModified = false;
-  bool Untitled = true;
-  TRunControl Control{RunData{Method, Options, Calibration, TimeAxis, CapacitanceAxis, Data,
-                              DataModified, Untitled},
-                      Modules, Host, Clock};
+  Experiment Exp;
+  TRunControl Control{Exp, Modules, Host, Clock};
 };
 
 // One tick whose averaging loop takes a single reading: the cost of everything around it

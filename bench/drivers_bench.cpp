@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "drivers/claim_lock.h"
 #include "drivers/driver_loader.h"
-#include "drivers/real_time.h"
-#include "drivers/sim_driver_config.h"
-#include "drivers/sim_scenario.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
-#include "drivers/virtual_time.h"
+#include "drivers/sim/claim_lock.h"
+#include "drivers/sim/real_time.h"
+#include "drivers/sim/sim_driver_config.h"
+#include "drivers/sim/sim_scenario.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_time.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ void BM_SimulatedReadBuiltIn(benchmark::State& state) {
 BENCHMARK(BM_SimulatedReadBuiltIn);
 
 void BM_SimulatedReadLoaded(benchmark::State& state) {
-  TDriverSearch search;
+  DriverSearch search;
   search.Directory = std::filesystem::path(KESTROM_SIM_LIBS);
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   void* handle = dlopen((*search.Directory / KapmodLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
   void* address = handle != nullptr ? dlsym(handle, "KestromSimConfigure") : nullptr;
   KestromSimConfigureFunction configure = nullptr;

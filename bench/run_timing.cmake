@@ -3,5 +3,5 @@
 # the other benchmarks, never run by the tests (it takes about two minutes).
 if(KESTROM_WITH_UI)
   kestrom_bench(run_timing_bench ${CMAKE_CURRENT_LIST_DIR}/run_timing_bench.cpp)
-  target_link_libraries(run_timing_bench PRIVATE kestrom_ui kestrom_drivers)
+  target_link_libraries(run_timing_bench PRIVATE kestrom_ui kestrom_simulation)
 endif()

@@ -35,11 +35,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "drivers/real_time.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
-#include "drivers/virtual_clock.h"
-#include "drivers/virtual_time.h"
+#include "app/main_window_test_access.h"
+#include "drivers/sim/real_time.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_clock.h"
+#include "drivers/sim/virtual_time.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -155,6 +156,9 @@ class TUnattendedPrompts final : public TPrompts {
   std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
     return std::nullopt;
   }
+  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
+    return std::nullopt;
+  }
   int RunDialog(QDialog&) override { return 0; }
   void Beep() override {}
 };
@@ -251,7 +255,7 @@ void RealTimeRun(benchmark::State& state, Qt::TimerType timerType) {
     TUnattendedPrompts prompts;
     TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), dir});
     window.show();
-    auto& timer = *static_cast<QTimer*>(window.WindowTimerObject());
+    QTimer& timer = TMainWindowTestAccess::Timer(window);
     timer.setTimerType(timerType);
     TTickTimer ticks(timer, probe);
 
@@ -264,10 +268,10 @@ void RealTimeRun(benchmark::State& state, Qt::TimerType timerType) {
     });
     QApplication::exec();
 
-    const double periodMs = window.State.Method.Period.Get() * 1000.0;
+    const double periodMs = TMainWindowTestAccess::Exp(window).Method.Period.Get() * 1000.0;
     std::vector<double> times;
-    for (int i = 0; i < window.State.Data.Count(); ++i) {
-      times.push_back(window.State.Data.At(i).Time.Get());
+    for (int i = 0; i < TMainWindowTestAccess::Exp(window).Data.Count(); ++i) {
+      times.push_back(TMainWindowTestAccess::Exp(window).Data.At(i).Time.Get());
     }
     const std::vector<double> steps = StepDeviations(times, periodMs, 1000.0);
     const std::vector<double> fires = StepDeviations(ticks.FireUs, periodMs, 0.001);
@@ -302,7 +306,7 @@ void BM_WindowTickOnVirtualTime(benchmark::State& state) {
   {
     TLoopProbe probe;
     auto time = std::make_shared<TVirtualTime>();
-    TSimScenario scenario = *FindSimScenario("normal");
+    SimScenario scenario = *FindSimScenario("normal");
     scenario.MembraneAppearsMs = 0.0;
     ModuleSet simulated = MakeSimulatedModules(std::make_shared<TSimWorld>(scenario, time));
     ModuleSet modules;
@@ -314,13 +318,13 @@ void BM_WindowTickOnVirtualTime(benchmark::State& state) {
     TMainWindow window(MainWindowEnvironment{modules, prompts, clock, dir});
     window.show();
     QCoreApplication::processEvents();
-    auto& timer = *static_cast<QTimer*>(window.WindowTimerObject());
+    QTimer& timer = TMainWindowTestAccess::Timer(window);
     TTickTimer ticks(timer, probe);
     window.Dispatch(CmRun);
     for (auto _ : state) {
-      if (window.State.Data.Count() >= 15000) {
+      if (TMainWindowTestAccess::Exp(window).Data.Count() >= 15000) {
         state.PauseTiming();
-        window.State.DataModified = false;  // no save question
+        TMainWindowTestAccess::Exp(window).DataModified = false;  // no save question
         window.Dispatch(CmStop);
         window.Dispatch(CmRun);
         state.ResumeTiming();

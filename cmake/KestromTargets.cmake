@@ -1,5 +1,5 @@
-# Per-target build settings: warnings, sanitizers and fuzzer coverage.
-# Nothing here edits the global flag strings.
+# Per-target build settings: warnings, sanitizers and fuzzer coverage; and the include
+# interface of every library. Nothing here edits the global flag strings.
 
 function(kestrom_setup_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
@@ -16,17 +16,132 @@ function(kestrom_setup_target target)
   endif()
 endfunction()
 
-# A library of one subsystem folder. Its headers are included as "folder/name.h".
+# Headers are included by their path from the project root ("drivers/modules.h"), but the
+# project root is on no include path. Each library publishes its own headers through a
+# directory of links in the build tree,
+#   <build>/include/<target>/drivers/modules.h -> <source>/drivers/modules.h
+# so that a header resolves only for a target that links the library publishing it: using a
+# header of another folder without linking its library fails to build.
+#
+# kestrom_headers(<target> <PUBLIC|INTERFACE|PRIVATE> <header>...)
+#   Publishes the headers (relative to the current source folder, or absolute). PRIVATE
+#   headers are seen by the target's own sources only.
+function(kestrom_headers target scope)
+  if(scope STREQUAL "PRIVATE")
+    set(stage ${PROJECT_BINARY_DIR}/include/${target}-private)
+  else()
+    set(stage ${PROJECT_BINARY_DIR}/include/${target})
+  endif()
+  # Start each configure run from an empty directory, so that a header moved or deleted
+  # leaves no link behind.
+  get_property(done GLOBAL PROPERTY kestrom_staged_${target}_${scope})
+  if(NOT done)
+    file(REMOVE_RECURSE ${stage})
+    file(MAKE_DIRECTORY ${stage})
+    set_property(GLOBAL PROPERTY kestrom_staged_${target}_${scope} TRUE)
+    target_include_directories(${target} ${scope} ${stage})
+  endif()
+  foreach(header ${ARGN})
+    get_filename_component(source ${header} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "${target}: header ${header} does not exist")
+    endif()
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+    get_filename_component(folder ${stage}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${source} ${stage}/${path} SYMBOLIC)
+    if(NOT scope STREQUAL "PRIVATE")
+      set_property(TARGET ${target} APPEND PROPERTY KESTROM_PUBLISHED_HEADERS ${path})
+    endif()
+  endforeach()
+endfunction()
+
+# Every published header of a library is compiled on its own, with the library's interface
+# only (as a target that links nothing else sees it), so that a header cannot lean on a
+# folder its library does not link. Part of the normal build.
+function(kestrom_check_headers target)
+  get_property(headers TARGET ${target} PROPERTY KESTROM_PUBLISHED_HEADERS)
+  if(NOT headers)
+    return()
+  endif()
+  set(dir ${PROJECT_BINARY_DIR}/header_checks/${target})
+  set(sources)
+  foreach(path ${headers})
+    string(MAKE_C_IDENTIFIER ${path} name)
+    set(file ${dir}/${name}.cpp)
+    set(text "#include \"${path}\"\n")
+    if(EXISTS ${file})
+      file(READ ${file} old)
+    endif()
+    if(NOT EXISTS ${file} OR NOT old STREQUAL text)
+      file(WRITE ${file} ${text})
+    endif()
+    list(APPEND sources ${file})
+  endforeach()
+  add_library(${target}_header_check OBJECT ${sources})
+  kestrom_setup_target(${target}_header_check)
+  target_link_libraries(${target}_header_check PRIVATE ${target})
+endfunction()
+
+# kestrom_library(<target> [[SOURCES] <cpp>...] [HEADERS <h>...] [PRIVATE_HEADERS <h>...])
+#   A core library of one subsystem folder: static, or header-only (INTERFACE) when it has
+#   no sources. Without HEADERS it publishes every *.h of its folder except the
+#   PRIVATE_HEADERS (name HEADERS when a folder holds several libraries).
 function(kestrom_library target)
-  add_library(${target} STATIC ${ARGN})
-  kestrom_setup_target(${target})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;HEADERS;PRIVATE_HEADERS")
+  # Sources may also be listed first without the keyword: kestrom_library(name a.cpp b.cpp).
+  list(APPEND arg_SOURCES ${arg_UNPARSED_ARGUMENTS})
+  if(NOT arg_HEADERS)
+    file(GLOB arg_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(arg_PRIVATE_HEADERS)
+      list(REMOVE_ITEM arg_HEADERS ${arg_PRIVATE_HEADERS})
+    endif()
+  endif()
+  if(arg_SOURCES)
+    add_library(${target} STATIC ${arg_SOURCES})
+    kestrom_setup_target(${target})
+    kestrom_headers(${target} PUBLIC ${arg_HEADERS})
+    if(arg_PRIVATE_HEADERS)
+      kestrom_headers(${target} PRIVATE ${arg_PRIVATE_HEADERS})
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    kestrom_headers(${target} INTERFACE ${arg_HEADERS})
+  endif()
+  kestrom_check_headers(${target})
+endfunction()
+
+# kestrom_ui_folder(<cpp>...)
+#   Adds the sources of the current folder (app/ or a subsystem's ui/ folder) to the UI
+#   library and publishes every *.h of the folder through it.
+function(kestrom_ui_folder)
+  target_sources(kestrom_ui PRIVATE ${ARGN})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  kestrom_headers(kestrom_ui PUBLIC ${headers})
+endfunction()
+
+# The tests include their shared helpers as "tests/...": one link to the tests folder, so
+# that no source folder is reachable through it.
+# kestrom_test_includes(<target> [PUBLIC])
+function(kestrom_test_includes target)
+  set(scope PRIVATE)
+  if(ARGC GREATER 1)
+    set(scope ${ARGV1})
+  endif()
+  set(stage ${PROJECT_BINARY_DIR}/include/tests-root)
+  if(NOT EXISTS ${stage}/tests)
+    file(MAKE_DIRECTORY ${stage})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests ${stage}/tests SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${stage})
 endfunction()
 
 # A GoogleTest executable registered with CTest.
 function(kestrom_gtest target)
   add_executable(${target} ${ARGN})
   kestrom_setup_target(${target})
+  kestrom_test_includes(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS core)

@@ -185,8 +185,8 @@ std::vector<fs::path> SystemLibraryDirectories() {
   return list;
 }
 
-TDriverLoad LoadDriverLibraries(const TDriverSearch& search) {
-  TDriverLoad result;
+DriverLoad LoadDriverLibraries(const DriverSearch& search) {
+  DriverLoad result;
   std::array<fs::path, 3> files;
   std::string missingWhere;
   // True when the three come from one directory whose safety was checked as a whole.

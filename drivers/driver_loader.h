@@ -17,13 +17,13 @@ inline constexpr const char* KapmodLibraryName = "libkapmod.so";
 inline constexpr const char* VoltanLibraryName = "libvoltan.so";
 inline constexpr const char* TicklibLibraryName = "libticklib.so";
 
-struct TDriverSearch {
+struct DriverSearch {
   std::optional<std::filesystem::path> Directory;        // --drivers DIR: only there
   std::filesystem::path ExecutableDirectory;             // else here, when not empty
   std::vector<std::filesystem::path> SystemDirectories;  // else here, in this order
 };
 
-struct TDriverLoad {
+struct DriverLoad {
   // The three modules when every library loaded; empty otherwise.
   std::optional<ModuleSet> Modules;
   // False when no library was asked for or found anywhere: then the simulated modules are
@@ -39,7 +39,7 @@ struct TDriverLoad {
 // of its operations are checked). Nothing is loaded from a place others may change: a
 // library or directory writable by every user, or a directory below one that every user may
 // write without the sticky bit, refuses the set.
-TDriverLoad LoadDriverLibraries(const TDriverSearch& search);
+DriverLoad LoadDriverLibraries(const DriverSearch& search);
 
 // The system's library directories: the absolute entries of LD_LIBRARY_PATH, the dynamic
 // linker's own search list and the directories of /etc/ld.so.conf; relative entries (which

@@ -1,3 +1,3 @@
-# The command line is outside input: any words must give a start, an answer or an error.
-kestrom_fuzzer(fuzz_drivers_start_options ${CMAKE_CURRENT_LIST_DIR}/drivers_start_options_fuzz.cpp)
-target_link_libraries(fuzz_drivers_start_options PRIVATE kestrom_drivers)
+# Texts from a driver library are outside bytes: any buffer must give a bounded text.
+kestrom_fuzzer(fuzz_driver_text ${CMAKE_CURRENT_LIST_DIR}/drivers_driver_text_fuzz.cpp)
+target_link_libraries(fuzz_driver_text PRIVATE kestrom_driver_loader)

@@ -90,9 +90,9 @@ void DrawRun(QPainter& painter, CanvasPoint from, CanvasPoint to) {
 }
 
 // A saved pixel of the image, put back after a line was drawn over it.
-class SavedPixel {
+class TSavedPixel {
  public:
-  SavedPixel(QImage& image, CanvasPoint p, const QRect& clip) : Image(image), P(p) {
+  TSavedPixel(QImage& image, CanvasPoint p, const QRect& clip) : Image(image), P(p) {
     Inside = clip.contains(p.X, p.Y);
     if (!Inside) return;
     if (image.depth() == 32)
@@ -100,15 +100,15 @@ class SavedPixel {
     else
       Value = image.pixelColor(p.X, p.Y);
   }
-  ~SavedPixel() {
+  ~TSavedPixel() {
     if (!Inside) return;
     if (Image.depth() == 32)
       std::memcpy(Address(), &Raw, sizeof Raw);
     else
       Image.setPixelColor(P.X, P.Y, Value);
   }
-  SavedPixel(const SavedPixel&) = delete;
-  SavedPixel& operator=(const SavedPixel&) = delete;
+  TSavedPixel(const TSavedPixel&) = delete;
+  TSavedPixel& operator=(const TSavedPixel&) = delete;
 
  private:
   // The painter is open, so the image is already detached: bits() copies nothing.
@@ -226,7 +226,7 @@ void TPainterCanvas::SegmentTo(QPainter& painter, CanvasPoint from, CanvasPoint 
                                const QRect& clip) {
   if (from == to) return;
   if (Image) {
-    SavedPixel end(*Image, to, clip);
+    TSavedPixel end(*Image, to, clip);
     painter.drawLine(ToQPoint(from), ToQPoint(to));
     return;
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "records/method_record.h"
+#include "units/unit_entry.h"
 
 // A parsed axis. Every real field holds a value already rounded to Real6.
 struct AxisRange {
@@ -19,11 +20,6 @@ struct AxisRange {
 
   // value (base unit) in the display unit.
   double InUnit(double base) const { return base / UnitFactor; }
-};
-
-struct UnitEntry {
-  const char* Name;
-  double Multiplier;  // base units per unit, rounded to Real6
 };
 
 // The fixed unit tables, in their search order's reverse (the parser searches from the

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "records/real6.h"
-#include "units/axis_range.h"
+#include "units/unit_entry.h"
 
 struct UnitTable {
   static constexpr int MaxCount = 7;

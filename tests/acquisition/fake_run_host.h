@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "acquisition/run_host.h"
-#include "fake_modules.h"
+#include "tests/support/fake_modules.h"
 
 struct PlottedPoint {
   double Time = 0;
@@ -20,7 +22,7 @@ struct PlottedPoint {
 
 class FakeRunHost : public TRunHost {
  public:
-  explicit FakeRunHost(VirtualTime& time) : Time(time) {}
+  explicit FakeRunHost(std::shared_ptr<FakeWorld> world) : World(std::move(world)) {}
 
   void SetStatusText(int id, std::string_view text) override {
     Status[id] = std::string(text);
@@ -53,7 +55,7 @@ class FakeRunHost : public TRunHost {
   void StartTimer(int intervalMs) override {
     TimerRunning = true;
     TimerInterval = intervalMs;
-    NextDueUs = Time.NowUs + std::int64_t{intervalMs} * 1000;
+    NextDueUs = World->Time.Micros() + std::int64_t{intervalMs} * 1000;
     Call("StartTimer(" + std::to_string(intervalMs) + ")");
   }
   void StopTimer() override {
@@ -89,7 +91,7 @@ class FakeRunHost : public TRunHost {
     if (Logging) Calls.push_back(std::move(text));
   }
 
-  VirtualTime& Time;
+  std::shared_ptr<FakeWorld> World;
   bool Logging = true;
   std::vector<std::string> Calls;
   std::map<int, std::string> Status;

@@ -55,7 +55,7 @@ TEST_P(MembraneWait, AfterEscapeTheFirstTickStopsWithoutRecording) {
   ASSERT_TRUE(FireTimer());
 
   EXPECT_EQ(reads, Kapmod->Reads);
-  EXPECT_TRUE(Data.Empty());
+  EXPECT_TRUE(Exp.Data.Empty());
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
   EXPECT_FALSE(Control.ModulesClaimed());
   EXPECT_FALSE(Host.TimerRunning);
@@ -71,11 +71,11 @@ TEST_P(MembraneWait, TheWindowsStopAfterEscapeEndsTheRun) {
 
   EXPECT_FALSE(Control.StopPending());
   EXPECT_FALSE(FireTimer());
-  EXPECT_TRUE(Data.Empty());
+  EXPECT_TRUE(Exp.Data.Empty());
 }
 
 TEST_P(MembraneWait, NoWaitWhenTheOptionIsOff) {
-  Options.WaitForMembrane = 0;
+  Exp.Options.WaitForMembrane = 0;
   Kapmod->Reading = 0;
   EXPECT_EQ(CommandOutcome::Done, Begin());
   EXPECT_EQ(0, Kapmod->Reads);
@@ -83,7 +83,7 @@ TEST_P(MembraneWait, NoWaitWhenTheOptionIsOff) {
 }
 
 TEST_P(MembraneWait, BeginBeepFollowsTheWaitOnlyWhenOn) {
-  Options.BeginBeep = 0;
+  Exp.Options.BeginBeep = 0;
   Begin();
   EXPECT_EQ(0, Host.Beeps);
 }
@@ -97,7 +97,7 @@ TEST_P(MembraneWait, NoTickRunsInsideTheWait) {
   Begin();
 
   EXPECT_EQ(reads + 4, Kapmod->Reads);
-  EXPECT_TRUE(Data.Empty());
+  EXPECT_TRUE(Exp.Data.Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(RunAndContinue, MembraneWait,

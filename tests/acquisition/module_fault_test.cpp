@@ -14,7 +14,7 @@ class ModuleFault : public RunFixture {
   void RecordThreePoints() {
     ASSERT_EQ(CommandOutcome::Done, Control.Run());
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(FireTimer());
-    ASSERT_EQ(3, Data.Count());
+    ASSERT_EQ(3, Exp.Data.Count());
     ClearLogs();
   }
 };
@@ -31,7 +31,7 @@ TEST_P(TimerStall, StopsWithAMessageNamingTheTimerModule) {
   RecordThreePoints();
   if (GetParam().Paused) Control.Pause();
   ASSERT_EQ(GetParam().AveragingMs, Control.AveragingTime());
-  const TDataPoint lastPoint = Data.At(2);
+  const TDataPoint lastPoint = Exp.Data.At(2);
   Ticklib->Stall();
 
   ASSERT_TRUE(FireTimer());
@@ -40,12 +40,12 @@ TEST_P(TimerStall, StopsWithAMessageNamingTheTimerModule) {
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
   ASSERT_EQ(1u, Host.Faults.size());
   EXPECT_NE(std::string::npos, Host.Faults[0].find("timer module"));
-  EXPECT_EQ(3, Data.Count());
-  EXPECT_EQ(lastPoint, Data.At(2));
+  EXPECT_EQ(3, Exp.Data.Count());
+  EXPECT_EQ(lastPoint, Exp.Data.At(2));
   EXPECT_FALSE(Control.ModulesClaimed());
   EXPECT_FALSE(Host.TimerRunning);
   // The tick gave up just past the averaging time and its margin (readings of 0.1 ms).
-  const std::int64_t spentMs = (Time.NowUs - tickStartUs) / 1000;
+  const std::int64_t spentMs = (Fakes->Time.Micros() - tickStartUs) / 1000;
   EXPECT_GT(spentMs, GetParam().AveragingMs + TimerStallMarginMs);
   EXPECT_LE(spentMs, GetParam().AveragingMs + TimerStallMarginMs + 12);
   // The message comes after the stop, so no timer message can arrive while it is open.
@@ -54,10 +54,11 @@ TEST_P(TimerStall, StopsWithAMessageNamingTheTimerModule) {
   EXPECT_EQ("Status(903,)", Host.Calls[Host.Calls.size() - 2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TimerStall,
-                         ::testing::Values(StallCase{"Recording", false, 8},
-                                           StallCase{"Paused", true, 200}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerStall,
+    ::testing::Values(StallCase{.Name = "Recording", .Paused = false, .AveragingMs = 8},
+                      StallCase{.Name = "Paused", .Paused = true, .AveragingMs = 200}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 class TimerBack : public ModuleFault, public ::testing::WithParamInterface<bool> {};
 
@@ -69,7 +70,7 @@ TEST_P(TimerBack, ClockThatGoesBackStopsBeforeStoringOutOfOrder) {
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
   ASSERT_EQ(1u, Host.Faults.size());
   EXPECT_NE(std::string::npos, Host.Faults[0].find("timer module"));
-  EXPECT_EQ(3, Data.Count());
+  EXPECT_EQ(3, Exp.Data.Count());
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordingAndPaused, TimerBack, ::testing::Bool(),
@@ -82,8 +83,8 @@ TEST_F(ModuleFault, ClockRestartedBetweenStopAndContinueIsNoFault) {
   ASSERT_EQ(CommandOutcome::Done, Control.Continue());
   ASSERT_TRUE(FireTimer());
   EXPECT_TRUE(Host.Faults.empty());
-  ASSERT_EQ(4, Data.Count());
-  EXPECT_GT(Data.At(3).Time.Get(), Data.At(2).Time.Get());
+  ASSERT_EQ(4, Exp.Data.Count());
+  EXPECT_GT(Exp.Data.At(3).Time.Get(), Exp.Data.At(2).Time.Get());
 }
 
 struct DeadConverterCase {
@@ -97,7 +98,7 @@ class DeadConverter : public ModuleFault,
                       public ::testing::WithParamInterface<DeadConverterCase> {};
 
 TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
-  Options.StopOnBreak = GetParam().StopOnBreak ? 1 : 0;
+  Exp.Options.StopOnBreak = GetParam().StopOnBreak ? 1 : 0;
   RecordThreePoints();
   Kapmod->Ready = GetParam().Answering;
   Kapmod->Reading = 0;
@@ -105,7 +106,7 @@ TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
   ASSERT_TRUE(FireTimer());
 
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
-  EXPECT_EQ(3, Data.Count());
+  EXPECT_EQ(3, Exp.Data.Count());
   EXPECT_FALSE(Control.ModulesClaimed());
   if (GetParam().Message) {
     ASSERT_EQ(1u, Host.Faults.size());
@@ -119,14 +120,20 @@ TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeadConverter,
-    ::testing::Values(DeadConverterCase{"BreakStopOff", false, false, true},
-                      // The break test's reading of 0 is no break when the converter is gone.
-                      DeadConverterCase{"BreakStopOn", true, false, true},
-                      DeadConverterCase{"ZeroFromAnAnsweringConverterIsABreak", true, true, false}),
+    ::testing::Values(
+        DeadConverterCase{
+            .Name = "BreakStopOff", .StopOnBreak = false, .Answering = false, .Message = true},
+        // The break test's reading of 0 is no break when the converter is gone.
+        DeadConverterCase{
+            .Name = "BreakStopOn", .StopOnBreak = true, .Answering = false, .Message = true},
+        DeadConverterCase{.Name = "ZeroFromAnAnsweringConverterIsABreak",
+                          .StopOnBreak = true,
+                          .Answering = true,
+                          .Message = false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ModuleFault, ReadingsOfZeroFromAnAnsweringConverterAreRecorded) {
-  Options.StopOnBreak = 0;
+  Exp.Options.StopOnBreak = 0;
   Kapmod->Zero = 12;
   RecordThreePoints();
   Kapmod->Reading = 0;  // no membrane, but the converter is there
@@ -134,8 +141,8 @@ TEST_F(ModuleFault, ReadingsOfZeroFromAnAnsweringConverterAreRecorded) {
   ASSERT_TRUE(FireTimer());
 
   EXPECT_EQ(RunStateCode::Recording, Control.RunState());
-  ASSERT_EQ(4, Data.Count());
-  EXPECT_EQ(-12.0, Data.At(3).Capacitance.Get());
+  ASSERT_EQ(4, Exp.Data.Count());
+  EXPECT_EQ(-12.0, Exp.Data.At(3).Capacitance.Get());
   EXPECT_EQ(1, CountCalls("KapmodReady"));
   EXPECT_TRUE(Host.Faults.empty());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The window state, fake modules, fake host and run control of one test, built fresh for
+// The experiment, fake modules, fake host and run control of one test, built fresh for
 // each test from the program's defaults.
 
 #include <gtest/gtest.h>
@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "acquisition/run_control.h"
-#include "fake_modules.h"
 #include "fake_run_host.h"
+#include "tests/support/fake_modules.h"
 
 class RunFixture : public ::testing::Test {
  protected:
   RunFixture() {
-    auto kapmod = std::make_unique<FakeKapmod>(Time);
-    auto voltan = std::make_unique<FakeVoltan>(Time);
-    auto ticklib = std::make_unique<FakeTicklib>(Time);
+    auto kapmod = std::make_unique<TFakeKapmod>(Fakes);
+    auto voltan = std::make_unique<TFakeVoltan>(Fakes);
+    auto ticklib = std::make_unique<TFakeTicklib>(Fakes);
     Kapmod = kapmod.get();
     Voltan = voltan.get();
     Ticklib = ticklib.get();
@@ -25,17 +25,15 @@ class RunFixture : public ::testing::Test {
     Modules.Voltan = std::move(voltan);
     Modules.Ticklib = std::move(ticklib);
     Modules.Origin = "test fakes";
-    ParseAxes();
-  }
-
-  void ParseAxes() {
-    ParseTimeText(TimeAxis, Method.TimeTexts);
-    ParseCapacitanceText(CapacitanceAxis, Method.CapTexts);
+    Exp.Method = DefaultMethodRecord();
+    Exp.Options = DefaultOptionsRecord();
+    Exp.Calibration = DefaultCalibrationTable();
+    Exp.ParseAxes();
   }
 
   // Forget the calls made so far.
   void ClearLogs() {
-    Time.Log.clear();
+    Fakes->Log.clear();
     Host.Calls.clear();
   }
 
@@ -45,8 +43,8 @@ class RunFixture : public ::testing::Test {
   bool FireTimer() {
     if (!Host.TimerRunning) return false;
     const std::int64_t interval = std::int64_t{Host.TimerInterval} * 1000;
-    while (Host.NextDueUs < Time.NowUs) Host.NextDueUs += interval;
-    Time.NowUs = Host.NextDueUs;
+    while (Host.NextDueUs < Fakes->Time.Micros()) Host.NextDueUs += interval;
+    Fakes->MoveTo(Host.NextDueUs);
     Host.NextDueUs += interval;
     Control.Tick();
     return true;
@@ -61,36 +59,26 @@ class RunFixture : public ::testing::Test {
 
   // A tick at a given timer-module reading (milliseconds), without the timer.
   void TickAtTimer(std::int32_t timerMs) {
-    Time.NowUs = (std::int64_t{timerMs} - Ticklib->BaseMs) * 1000;
+    Fakes->MoveTo((std::int64_t{timerMs} - Ticklib->BaseMs) * 1000);
     Control.Tick();
   }
 
   int CountCalls(const std::string& call) const {
     int n = 0;
-    for (const auto& c : Time.Log) n += c == call;
+    for (const auto& c : Fakes->Log) n += c == call;
     return n;
   }
 
-  VirtualTime Time;
-  FakeClock Clock{Time};
-  FakeKapmod* Kapmod = nullptr;
-  FakeVoltan* Voltan = nullptr;
-  FakeTicklib* Ticklib = nullptr;
+  std::shared_ptr<FakeWorld> Fakes = std::make_shared<FakeWorld>();
+  TFakeClock Clock{Fakes};
+  TFakeKapmod* Kapmod = nullptr;
+  TFakeVoltan* Voltan = nullptr;
+  TFakeTicklib* Ticklib = nullptr;
   ModuleSet Modules;
-  FakeRunHost Host{Time};
+  FakeRunHost Host{Fakes};
 
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
-  CalibrationTable Calibration = DefaultCalibrationTable();
-  AxisRange TimeAxis;
-  AxisRange CapacitanceAxis;
-  DataCollection Data;
-  bool DataModified = false;
-  bool Untitled = true;
-
-  TRunControl Control{RunData{Method, Options, Calibration, TimeAxis, CapacitanceAxis, Data,
-                              DataModified, Untitled},
-                      Modules, Host, Clock};
+  Experiment Exp;
+  TRunControl Control{Exp, Modules, Host, Clock};
 };
 
 // Names for parameterised tests.

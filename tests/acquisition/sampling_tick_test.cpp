@@ -25,11 +25,11 @@ class Tick : public RunFixture {
 };
 
 TEST_F(Tick, CallsTheModulesInItsOrder) {
-  Options.AutoZero = 1;
-  Options.AutoZeroPeriod.Set(1000);
-  Options.Electrodes = 4;
+  Exp.Options.AutoZero = 1;
+  Exp.Options.AutoZeroPeriod.Set(1000);
+  Exp.Options.Electrodes = 4;
   StartRecording();
-  Time.AdvanceUs(1'000'000);  // the zero correction is due
+  Fakes->Time.Advance(1'000'000);  // the zero correction is due
   Kapmod->Readings = {1000, 1000, 1000, 1002};
   // Elapsed, start of averaging, then one clock reading after each converter reading.
   const std::int32_t t = Ticklib->Now();
@@ -39,9 +39,9 @@ TEST_F(Tick, CallsTheModulesInItsOrder) {
 
   EXPECT_EQ((Log{"KapmodRead", "KapmodRead", "KapmodZero", "KapmodSetElectrodes(4)", "TicklibTime",
                  "TicklibTime", "KapmodRead", "TicklibTime", "KapmodRead", "TicklibTime"}),
-            Time.Log);
-  EXPECT_EQ(1, Data.Count());
-  EXPECT_EQ(1001.0, Data.At(0).Capacitance.Get());
+            Fakes->Log);
+  EXPECT_EQ(1, Exp.Data.Count());
+  EXPECT_EQ(1001.0, Exp.Data.At(0).Capacitance.Get());
 }
 
 // ---- The averaging loop ----
@@ -58,13 +58,13 @@ class Averaging : public Tick, public ::testing::WithParamInterface<AveragingCas
 
 TEST_P(Averaging, ReadsUntilTheTimerPassesTheAveragingTime) {
   const AveragingCase& c = GetParam();
-  Options.EndBeep = 0;
-  Options.StopOnBreak = 0;
-  Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
-  Method.Period.Set(c.Period);
+  Exp.Options.EndBeep = 0;
+  Exp.Options.StopOnBreak = 0;
+  Exp.Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
+  Exp.Method.Period.Set(c.Period);
   StartRecording();
   EXPECT_EQ(c.AveragingMs, Control.AveragingTime());
-  Time.NowUs = (Time.NowUs / 1000 + 1) * 1000;
+  Fakes->MoveTo((Fakes->Time.Micros() / 1000 + 1) * 1000);
   const auto before = Kapmod->Reads;
 
   Control.Tick();
@@ -72,18 +72,25 @@ TEST_P(Averaging, ReadsUntilTheTimerPassesTheAveragingTime) {
   EXPECT_EQ(c.Readings, Kapmod->Reads - before);
 }
 
-INSTANTIATE_TEST_SUITE_P(DampingAndPeriod, Averaging,
-                         ::testing::Values(AveragingCase{"Defaults", 20, 0.1, 8, 90},
-                                           AveragingCase{"FullDampingOneSecond", 100, 1.0, 400,
-                                                         4010},
-                                           AveragingCase{"CappedAt2000", 100, 10.0, 2000, 20010},
-                                           AveragingCase{"NoDamping", 0, 0.1, 0, 10}),
+// clang-format off
+const AveragingCase AveragingCases[] = {
+    {.Name = "Defaults",             .Damping = 20,  .Period = 0.1,
+     .AveragingMs = 8,    .Readings = 90},
+    {.Name = "FullDampingOneSecond", .Damping = 100, .Period = 1.0,
+     .AveragingMs = 400,  .Readings = 4010},
+    {.Name = "CappedAt2000",         .Damping = 100, .Period = 10.0,
+     .AveragingMs = 2000, .Readings = 20010},
+    {.Name = "NoDamping",            .Damping = 0,   .Period = 0.1,
+     .AveragingMs = 0,    .Readings = 10},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(DampingAndPeriod, Averaging, ::testing::ValuesIn(AveragingCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Tick, ZeroAveragingTimeReadsOnceAndMoreWhileTheClockStands) {
-  Options.EndBeep = 0;
-  Options.StopOnBreak = 0;
-  Method.Damping.Set(0);
+  Exp.Options.EndBeep = 0;
+  Exp.Options.StopOnBreak = 0;
+  Exp.Method.Damping.Set(0);
   StartRecording();
   Kapmod->ReadCostUs = 0;
 
@@ -113,13 +120,13 @@ class Formula : public Tick, public ::testing::WithParamInterface<FormulaCase> {
 
 TEST_P(Formula, MeanMinusZeroThroughTheCalibration) {
   const FormulaCase& c = GetParam();
-  Options.EndBeep = 0;
-  Options.StopOnBreak = 0;
-  Options.VesselCapacitance.Set(c.Vessel);
-  Calibration.ZeroOffsets[0].Set(c.ZeroOffset);
-  Calibration.Gains[0].Set(c.Gain);
-  Calibration.ZeroOffsets[1].Set(1000.0);  // entries other than 0 take no part
-  Calibration.Gains[1].Set(1000.0);
+  Exp.Options.EndBeep = 0;
+  Exp.Options.StopOnBreak = 0;
+  Exp.Options.VesselCapacitance.Set(c.Vessel);
+  Exp.Calibration.ZeroOffsets[0].Set(c.ZeroOffset);
+  Exp.Calibration.Gains[0].Set(c.Gain);
+  Exp.Calibration.ZeroOffsets[1].Set(1000.0);  // entries other than 0 take no part
+  Exp.Calibration.Gains[1].Set(1000.0);
   Kapmod->Zero = c.Zero;
   StartRecording();
   Kapmod->Readings = {1000, 1003};
@@ -134,20 +141,29 @@ TEST_P(Formula, MeanMinusZeroThroughTheCalibration) {
       ((1001.5L - c.Zero) - RoundReal6(c.ZeroOffset)) * RoundReal6(c.Gain) - RoundReal6(c.Vessel);
   EXPECT_EQ(RoundReal6(static_cast<double>(wide)), Control.CurrentCapacitance());
   EXPECT_NEAR(c.Expected, Control.CurrentCapacitance(), 1e-9);
-  ASSERT_EQ(1, Data.Count());
-  EXPECT_EQ(WriteReal6(Control.CurrentCapacitance()), Data.At(0).Capacitance);
+  ASSERT_EQ(1, Exp.Data.Count());
+  EXPECT_EQ(WriteReal6(Control.CurrentCapacitance()), Exp.Data.At(0).Capacitance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, Formula,
-    ::testing::Values(FormulaCase{"Neutral", 0, 1, 0, 250.5, 751},
-                      FormulaCase{"NeutralNoZero", 0, 1, 0, 0, 1001.5},
-                      FormulaCase{"OffsetAndGain", 10, 2.5, 0, 250.5, 1852.5},
-                      FormulaCase{"Vessel", 0, 1, 100, 250.5, 651},
-                      FormulaCase{"All", -4, 0.75, 12.5, 250.5, 553.75},
-                      // Not exact in binary: the stored value is the Real6 rounding.
-                      FormulaCase{"Rounded", 0, 0.1, 0, 0, 100.15}),
-    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format off
+const FormulaCase FormulaCases[] = {
+    {.Name = "Neutral",       .ZeroOffset = 0,  .Gain = 1,    .Vessel = 0,
+     .Zero = 250.5, .Expected = 751},
+    {.Name = "NeutralNoZero", .ZeroOffset = 0,  .Gain = 1,    .Vessel = 0,
+     .Zero = 0,     .Expected = 1001.5},
+    {.Name = "OffsetAndGain", .ZeroOffset = 10, .Gain = 2.5,  .Vessel = 0,
+     .Zero = 250.5, .Expected = 1852.5},
+    {.Name = "Vessel",        .ZeroOffset = 0,  .Gain = 1,    .Vessel = 100,
+     .Zero = 250.5, .Expected = 651},
+    {.Name = "All",           .ZeroOffset = -4, .Gain = 0.75, .Vessel = 12.5,
+     .Zero = 250.5, .Expected = 553.75},
+    // Not exact in binary: the stored value is the Real6 rounding.
+    {.Name = "Rounded",       .ZeroOffset = 0,  .Gain = 0.1,  .Vessel = 0,
+     .Zero = 0,     .Expected = 100.15},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Tables, Formula, ::testing::ValuesIn(FormulaCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Status texts in the axes' units ----
 
@@ -165,11 +181,11 @@ class StatusTexts : public Tick, public ::testing::WithParamInterface<StatusCase
 
 TEST_P(StatusTexts, InTheUnitsAndDecimalsOfTheAxes) {
   const StatusCase& c = GetParam();
-  Method.TimeMaxText().Set(c.TimeMax);
-  Method.CapMaxText().Set(c.CapMax);
-  ParseAxes();
-  Options.EndBeep = 0;
-  Options.StopOnBreak = 0;
+  Exp.Method.TimeMaxText().Set(c.TimeMax);
+  Exp.Method.CapMaxText().Set(c.CapMax);
+  Exp.ParseAxes();
+  Exp.Options.EndBeep = 0;
+  Exp.Options.StopOnBreak = 0;
   StartRecording();
   Kapmod->Reading = c.Reading;
   const std::int32_t start = Ticklib->Now();
@@ -182,24 +198,28 @@ TEST_P(StatusTexts, InTheUnitsAndDecimalsOfTheAxes) {
   EXPECT_EQ("1", Host.Status[StatusCount]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Axes, StatusTexts,
-                         ::testing::Values(StatusCase{"Defaults", "100 s", "5 nF", 12500, 2345,
-                                                      "12.5 s", "2.345 nF"},
-                                           StatusCase{"Minutes", "2 min", "500 pF", 12500, 234,
-                                                      "0.208 min", "234.0 pF"}),
+// clang-format off
+const StatusCase StatusCases[] = {
+    {.Name = "Defaults", .TimeMax = "100 s", .CapMax = "5 nF",
+     .ElapsedMs = 12500, .Reading = 2345, .Time = "12.5 s",    .Capacitance = "2.345 nF"},
+    {.Name = "Minutes",  .TimeMax = "2 min", .CapMax = "500 pF",
+     .ElapsedMs = 12500, .Reading = 234,  .Time = "0.208 min", .Capacitance = "234.0 pF"},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Axes, StatusTexts, ::testing::ValuesIn(StatusCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Beep and break ----
 
 TEST_F(Tick, EndBeepWithoutBreakStopBeepsAndRecords) {
-  Options.StopOnBreak = 0;
+  Exp.Options.StopOnBreak = 0;
   StartRecording();
   Kapmod->Reading = 50;
 
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(FireTimer());
 
   EXPECT_EQ(3, Host.Beeps);
-  EXPECT_EQ(3, Data.Count());
+  EXPECT_EQ(3, Exp.Data.Count());
   EXPECT_EQ(RunStateCode::Recording, Control.RunState());
 }
 
@@ -208,20 +228,20 @@ TEST_F(Tick, ReadingOf500IsNoBreak) {
   Kapmod->Reading = 500;
   ASSERT_TRUE(FireTimer());
   EXPECT_EQ(0, Host.Beeps);
-  EXPECT_EQ(1, Data.Count());
+  EXPECT_EQ(1, Exp.Data.Count());
 }
 
 class BreakStop : public Tick, public ::testing::WithParamInterface<RunStateCode> {};
 
 TEST_P(BreakStop, StopsAndReleasesTheModules) {
-  Options.EndBeep = 0;
+  Exp.Options.EndBeep = 0;
   if (GetParam() == RunStateCode::Monitoring) {
     Control.Pause();
   } else {
     Control.Run();
     if (GetParam() == RunStateCode::Paused) Control.Pause();
   }
-  Data.Add(TDataPoint(1, 2));
+  Exp.Data.Add(TDataPoint(1, 2));
   ClearLogs();
   Kapmod->Reading = 499;
 
@@ -232,7 +252,7 @@ TEST_P(BreakStop, StopsAndReleasesTheModules) {
   EXPECT_EQ(1, CountCalls("KapmodFinish"));
   EXPECT_EQ(1, CountCalls("KapmodRead"));  // the break reading, no averaging
   EXPECT_FALSE(Host.TimerRunning);
-  EXPECT_EQ(1, Data.Count());
+  EXPECT_EQ(1, Exp.Data.Count());
   EXPECT_TRUE(Host.Faults.empty());  // a break is no module fault
 }
 
@@ -253,9 +273,9 @@ class AutoZero : public Tick, public ::testing::WithParamInterface<AutoZeroCase>
 
 TEST_P(AutoZero, RenewedOnTheFirstTickAtLeastOneIntervalAfterTheLast) {
   const AutoZeroCase& c = GetParam();
-  Options.AutoZero = 1;
-  Options.AutoZeroPeriod.Set(120000);
-  Options.StopAtMaxTime = 0;
+  Exp.Options.AutoZero = 1;
+  Exp.Options.AutoZeroPeriod.Set(120000);
+  Exp.Options.StopAtMaxTime = 0;
   Clock.BaseMs = c.SystemStartMs;
   Kapmod->Zeros = {10, 20, 30};
   if (c.State == RunStateCode::Monitoring) {
@@ -269,19 +289,20 @@ TEST_P(AutoZero, RenewedOnTheFirstTickAtLeastOneIntervalAfterTheLast) {
   ClearLogs();
 
   // 119.999 s after the start: not yet.
-  Time.AdvanceUs((119'999 - std::int64_t{WrappingDiff(Clock.SystemMillis(), startedAt)}) * 1000);
+  Fakes->Time.Advance((119'999 - std::int64_t{WrappingDiff(Clock.SystemMillis(), startedAt)}) *
+                      1000);
   Control.Tick();
   EXPECT_EQ(0, CountCalls("KapmodZero"));
   EXPECT_EQ(10.0, Control.ZeroValue());
 
-  Time.AdvanceUs(1'000'000);
+  Fakes->Time.Advance(1'000'000);
   const std::int32_t dueAt = Clock.SystemMillis();
   Control.Tick();
   EXPECT_EQ(1, CountCalls("KapmodZero"));
   EXPECT_EQ(20.0, Control.ZeroValue());
   EXPECT_EQ(dueAt, Control.LastZeroTime());
 
-  Time.AdvanceUs(60'000'000);
+  Fakes->Time.Advance(60'000'000);
   Control.Tick();
   EXPECT_EQ(1, CountCalls("KapmodZero"));
 }
@@ -297,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Tick, NoZeroCorrectionWhenOff) {
   StartRecording();
-  Time.AdvanceUs(600'000'000);
+  Fakes->Time.Advance(600'000'000);
   Control.Tick();
   EXPECT_EQ(0, CountCalls("KapmodZero"));
 }
@@ -305,27 +326,27 @@ TEST_F(Tick, NoZeroCorrectionWhenOff) {
 // ---- Stop conditions ----
 
 TEST_F(Tick, PointAtTheMaximumTimeIsStoredThenTheRunStops) {
-  Options.StopAtMaxTime = 1;
-  Method.Period.Set(1.0);
-  Method.Damping.Set(0);
+  Exp.Options.StopAtMaxTime = 1;
+  Exp.Method.Period.Set(1.0);
+  Exp.Method.Damping.Set(0);
   Host.Logging = false;
-  Time.Logging = false;
+  Fakes->Logging = false;
   StartRecording();
 
   RunUntilStopped(1000);
 
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
-  ASSERT_GE(Data.Count(), 2);
-  EXPECT_GE(Data.At(Data.Count() - 1).Time.Get(), 100.0);
-  EXPECT_LT(Data.At(Data.Count() - 2).Time.Get(), 100.0);
-  EXPECT_EQ(static_cast<std::size_t>(Data.Count()), Host.Plotted.size());
+  ASSERT_GE(Exp.Data.Count(), 2);
+  EXPECT_GE(Exp.Data.At(Exp.Data.Count() - 1).Time.Get(), 100.0);
+  EXPECT_LT(Exp.Data.At(Exp.Data.Count() - 2).Time.Get(), 100.0);
+  EXPECT_EQ(static_cast<std::size_t>(Exp.Data.Count()), Host.Plotted.size());
 }
 
 TEST_F(Tick, MaximumTimeIgnoredWhenTheOptionIsOff) {
-  Options.StopAtMaxTime = 0;
-  Method.TimeMaxText().Set("1 s");
+  Exp.Options.StopAtMaxTime = 0;
+  Exp.Method.TimeMaxText().Set("1 s");
   StartRecording();
-  EXPECT_EQ(1.0, TimeAxis.High);
+  EXPECT_EQ(1.0, Exp.TimeAxis.High);
   TickAtTimer(Ticklib->Now() + 5000);
   EXPECT_EQ(RunStateCode::Recording, Control.RunState());
 }
@@ -333,9 +354,9 @@ TEST_F(Tick, MaximumTimeIgnoredWhenTheOptionIsOff) {
 class FullCollection : public Tick {
  protected:
   FullCollection() {
-    Method.Damping.Set(0);  // fewer readings per tick; the count of points is what matters
+    Exp.Method.Damping.Set(0);  // fewer readings per tick; the count of points is what matters
     Host.Logging = false;
-    Time.Logging = false;
+    Fakes->Logging = false;
   }
 };
 
@@ -345,7 +366,7 @@ TEST_F(FullCollection, RecordingStopsByItselfAt16000Points) {
   const int ticks = RunUntilStopped(20000);
 
   EXPECT_EQ(16000, ticks);
-  EXPECT_EQ(16000, Data.Count());
+  EXPECT_EQ(16000, Exp.Data.Count());
   EXPECT_EQ("16000", Host.Status[StatusCount]);
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
   EXPECT_FALSE(Control.ModulesClaimed());
@@ -355,13 +376,13 @@ TEST_F(FullCollection, RecordingStopsByItselfAt16000Points) {
 TEST_F(FullCollection, ContinuedRunFillsTheCollectionThenStopsWithoutStoring) {
   StartRecording();
   RunUntilStopped(20000);
-  ASSERT_EQ(16000, Data.Count());
+  ASSERT_EQ(16000, Exp.Data.Count());
 
   ASSERT_EQ(CommandOutcome::Done, Control.Continue());
   const int ticks = RunUntilStopped(1000);
 
   EXPECT_EQ(101, ticks);  // 100 points, then the tick that finds no room
-  EXPECT_EQ(DataCollection::ProgramLimit, Data.Count());
+  EXPECT_EQ(DataCollection::ProgramLimit, Exp.Data.Count());
   EXPECT_EQ("16100", Host.Status[StatusCount]);
   EXPECT_EQ(16100u, Host.Plotted.size());
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
@@ -369,7 +390,7 @@ TEST_F(FullCollection, ContinuedRunFillsTheCollectionThenStopsWithoutStoring) {
   // Once full, a further Continue stores nothing either.
   Control.Continue();
   EXPECT_EQ(1, RunUntilStopped(10));
-  EXPECT_EQ(16100, Data.Count());
+  EXPECT_EQ(16100, Exp.Data.Count());
 }
 
 TEST_F(Tick, PausedTickShowsTheCapacitanceOnly) {
@@ -380,7 +401,7 @@ TEST_F(Tick, PausedTickShowsTheCapacitanceOnly) {
   ASSERT_TRUE(FireTimer());
   EXPECT_EQ("3.000 nF", Host.Status[StatusCapacitance]);
   EXPECT_EQ("kept", Host.Status[StatusTime]);
-  EXPECT_TRUE(Data.Empty());
+  EXPECT_TRUE(Exp.Data.Empty());
   EXPECT_TRUE(Host.Plotted.empty());
 }
 
@@ -389,32 +410,32 @@ TEST_F(Tick, LateTimerMessageAfterStopDoesNothing) {
   Control.Stop();
   ClearLogs();
   Control.Tick();
-  EXPECT_TRUE(Time.Log.empty());
+  EXPECT_TRUE(Fakes->Log.empty());
   EXPECT_TRUE(Host.Calls.empty());
 }
 
 TEST_F(FullCollection, NewRunAfterASmallLoadedCollectionGetsTheProgramsCapacity) {
   // A file may bring a collection of its own limit and no growth.
-  Data = DataCollection(3, 0);
-  for (int i = 0; i < 3; ++i) Data.Add(TDataPoint(i, i));
+  Exp.Data = DataCollection(3, 0);
+  for (int i = 0; i < 3; ++i) Exp.Data.Add(TDataPoint(i, i));
   StartRecording();
-  EXPECT_EQ(DataCollection::ProgramLimit, Data.Limit());
-  EXPECT_EQ(0, Data.Delta());
+  EXPECT_EQ(DataCollection::ProgramLimit, Exp.Data.Limit());
+  EXPECT_EQ(0, Exp.Data.Delta());
   EXPECT_EQ(10, RunUntilStopped(10));
-  EXPECT_EQ(10, Data.Count());
+  EXPECT_EQ(10, Exp.Data.Count());
   EXPECT_EQ(RunStateCode::Recording, Control.RunState());
 }
 
 TEST_F(Tick, PointsStoredAfterASaveMarkTheDataUnsavedAgain) {
   StartRecording();
   ASSERT_TRUE(FireTimer());
-  DataModified = false;  // as a Save during the run leaves it
+  Exp.DataModified = false;  // as a Save during the run leaves it
   Control.Pause();
   ASSERT_TRUE(FireTimer());  // a paused tick stores nothing
-  EXPECT_FALSE(DataModified);
+  EXPECT_FALSE(Exp.DataModified);
   Control.Continue();
   ASSERT_TRUE(FireTimer());
-  EXPECT_TRUE(DataModified);
+  EXPECT_TRUE(Exp.DataModified);
 }
 
 }  // namespace

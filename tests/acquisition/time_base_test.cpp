@@ -15,11 +15,11 @@ namespace {
 class TimeBase : public RunFixture {
  protected:
   TimeBase() {
-    Options.WaitForMembrane = 0;
-    Options.EndBeep = 0;
-    Options.StopOnBreak = 0;
+    Exp.Options.WaitForMembrane = 0;
+    Exp.Options.EndBeep = 0;
+    Exp.Options.StopOnBreak = 0;
   }
-  double LastPointTime() const { return Data.At(Data.Count() - 1).Time.Get(); }
+  double LastPointTime() const { return Exp.Data.At(Exp.Data.Count() - 1).Time.Get(); }
   // The timer module's clock in seconds, as the fake runs it.
   double TimerSeconds() const { return Ticklib->Now() / 1000.0; }
 };
@@ -28,7 +28,7 @@ TEST_F(TimeBase, PauseOfTenSecondsIsLeftOutAndTheLineGoesOn) {
   Control.Run();
   const double runAt = TimerSeconds();
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(FireTimer());
-  ASSERT_EQ(5, Data.Count());
+  ASSERT_EQ(5, Exp.Data.Count());
 
   Control.Pause();
   const double pausedAt = TimerSeconds();
@@ -36,8 +36,9 @@ TEST_F(TimeBase, PauseOfTenSecondsIsLeftOutAndTheLineGoesOn) {
   // Paused ticks show the capacitance but record nothing.
   Host.Status[StatusTime] = "unchanged";
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(FireTimer());
-  Time.NowUs += 10'000'000 - static_cast<std::int64_t>((TimerSeconds() - pausedAt) * 1e6);
-  EXPECT_EQ(5, Data.Count());
+  Fakes->MoveTo(Fakes->Time.Micros() + 10'000'000 -
+                static_cast<std::int64_t>((TimerSeconds() - pausedAt) * 1e6));
+  EXPECT_EQ(5, Exp.Data.Count());
   EXPECT_EQ("unchanged", Host.Status[StatusTime]);
   EXPECT_EQ("", Host.Status[StatusCount]);
   const double pauseLength = TimerSeconds() - pausedAt;
@@ -49,7 +50,7 @@ TEST_F(TimeBase, PauseOfTenSecondsIsLeftOutAndTheLineGoesOn) {
   EXPECT_EQ(8, Control.AveragingTime());
   ASSERT_TRUE(FireTimer());
 
-  ASSERT_EQ(6, Data.Count());
+  ASSERT_EQ(6, Exp.Data.Count());
   const double tickAt = TimerSeconds();
   // The point's time is taken before the averaging.
   const double tickStart = tickAt - 0.009;
@@ -67,40 +68,40 @@ TEST_F(TimeBase, RunStopContinueKeepsPointsLeavesOutTheStopAndStartsANewLine) {
   const double stoppedAt = RoundReal6(TimerSeconds() - 0.010);  // before the release delay
   EXPECT_EQ(stoppedAt, Control.HaltTime());
 
-  Time.AdvanceUs(5'000'000);
-  Method.TimeText.Set("9:05:07");
+  Fakes->Time.Advance(5'000'000);
+  Exp.Method.TimeText.Set("9:05:07");
   Clock.DateTime.Hour = 10;
   Clock.DateTime.Minute = 20;
   Clock.DateTime.Second = 30;
-  DataModified = false;
-  Untitled = false;
+  Exp.DataModified = false;
+  Exp.Untitled = false;
   Host.Caption = "Kestrom - [old.frm]";
   const int askedBefore = Host.QuerySaves;
   ClearLogs();
 
   ASSERT_EQ(CommandOutcome::Done, Control.Continue());
   const double continuedAt = TimerSeconds();
-  EXPECT_FALSE(DataModified);  // Continue itself leaves the flags alone
+  EXPECT_FALSE(Exp.DataModified);  // Continue itself leaves the flags alone
   ASSERT_TRUE(FireTimer());
 
-  ASSERT_EQ(4, Data.Count());
+  ASSERT_EQ(4, Exp.Data.Count());
   const double newTick = TimerSeconds() - 0.009;
   EXPECT_NEAR((newTick - lastOldTick) - (continuedAt - stoppedAt), LastPointTime() - lastOldTime,
               1e-6);
   EXPECT_GT(LastPointTime(), lastOldTime);
   EXPECT_TRUE(Host.Plotted.back().PenWasUp);
-  EXPECT_EQ("9:05:07, 10:20:30", Method.TimeText.Get());
+  EXPECT_EQ("9:05:07, 10:20:30", Exp.Method.TimeText.Get());
   // No save question, no new frame, caption and flags untouched.
   EXPECT_EQ(askedBefore, Host.QuerySaves);
   EXPECT_EQ(0, std::count(Host.Calls.begin(), Host.Calls.end(), "DrawGraphFrame"));
   EXPECT_EQ("Kestrom - [old.frm]", Host.Caption);
   // The new point is not in the file yet.
-  EXPECT_TRUE(DataModified);
-  EXPECT_FALSE(Untitled);
+  EXPECT_TRUE(Exp.DataModified);
+  EXPECT_FALSE(Exp.Untitled);
 }
 
 TEST_F(TimeBase, ContinueBeforeAnyRunStartsTheClockAtTheMomentOfContinuing) {
-  Time.AdvanceUs(42'000'000);
+  Fakes->Time.Advance(42'000'000);
   ASSERT_EQ(CommandOutcome::Done, Control.Continue());
   const double continuedAt = TimerSeconds();
   EXPECT_EQ(RoundReal6(continuedAt), Control.StartTime());
@@ -110,10 +111,10 @@ TEST_F(TimeBase, ContinueBeforeAnyRunStartsTheClockAtTheMomentOfContinuing) {
 }
 
 TEST_F(TimeBase, ContinueAppendsTheTimeOnlyAsFarAsTheFieldAllows) {
-  Method.TimeText.Set(std::string(60, 'x'));
+  Exp.Method.TimeText.Set(std::string(60, 'x'));
   Control.Continue();
-  EXPECT_EQ(std::string(60, 'x') + ", 9", Method.TimeText.Get());
-  EXPECT_EQ(63u, Method.TimeText.Get().size());
+  EXPECT_EQ(std::string(60, 'x') + ", 9", Exp.Method.TimeText.Get());
+  EXPECT_EQ(63u, Exp.Method.TimeText.Get().size());
 }
 
 TEST_F(TimeBase, ContinueFromMonitoringCarriesOnTheStoppedRun) {
@@ -122,14 +123,14 @@ TEST_F(TimeBase, ContinueFromMonitoringCarriesOnTheStoppedRun) {
   const double lastOld = LastPointTime();
   Control.Stop();
   Control.Pause();  // monitoring
-  Time.AdvanceUs(3'000'000);
+  Fakes->Time.Advance(3'000'000);
   ClearLogs();
 
   ASSERT_EQ(CommandOutcome::Done, Control.Continue());
   EXPECT_EQ(0, CountCalls("KapmodClaim(Kestrom)"));
   ASSERT_TRUE(FireTimer());
 
-  ASSERT_EQ(3, Data.Count());
+  ASSERT_EQ(3, Exp.Data.Count());
   // The three stopped seconds and the monitoring are left out.
   EXPECT_LT(LastPointTime() - lastOld, 0.2);
   EXPECT_TRUE(Host.Plotted.back().PenWasUp);
@@ -142,7 +143,7 @@ TEST_F(TimeBase, ElapsedAndStartTimeAreHeldAsReal6) {
   ASSERT_TRUE(FireTimer());
   const double tickStart = (Ticklib->Now() - 9) / 1000.0;
   EXPECT_EQ(RoundReal6(tickStart - Control.StartTime()), Control.Elapsed());
-  EXPECT_EQ(WriteReal6(Control.Elapsed()), Data.At(0).Time);
+  EXPECT_EQ(WriteReal6(Control.Elapsed()), Exp.Data.At(0).Time);
 }
 
 }  // namespace

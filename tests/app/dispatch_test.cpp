@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/command_table.h"
 #include "app/control_row.h"
 #include "resources/accelerator_resource.h"
 #include "window_fixture.h"
@@ -106,7 +105,7 @@ TEST_F(WindowTest, ButtonsSendTheirCommands) {
   ShowActive();
   std::vector<int> expected;
   for (const Expected& b : buttons) {
-    QPushButton* button = Window->Controls().Button(b.Id);
+    QPushButton* button = Controls().Button(b.Id);
     ASSERT_NE(button, nullptr) << b.Id;
     EXPECT_EQ(button->text().toStdString(), b.Text);
     EXPECT_EQ(button->geometry(), QRect(b.X, 22, 61, 25)) << b.Id;
@@ -126,17 +125,17 @@ TEST_F(WindowTest, EveryMenuItemSendsItsCommandThroughTheTable) {
     for (QAction* item : top->menu()->actions()) {
       if (item->isSeparator()) continue;
       const int command = item->data().toInt();
-      EXPECT_NE(FindCommand(command), nullptr) << command;
+      EXPECT_NE(Access::FindCommand(command), nullptr) << command;
       item->trigger();
       expected.push_back(command);
     }
   }
   EXPECT_EQ(Sent, expected);
-  for (const AccelResource& a : MAIN_ACCEL) EXPECT_NE(FindCommand(a.Command), nullptr);
+  for (const AccelResource& a : MAIN_ACCEL) EXPECT_NE(Access::FindCommand(a.Command), nullptr);
 }
 
 TEST_F(WindowTest, TableRangesDoNotOverlapAndUnknownNumbersAreIgnored) {
-  const auto table = CommandTable();
+  const auto table = Access::CommandTable();
   for (std::size_t i = 0; i < table.size(); ++i) {
     EXPECT_LE(table[i].First, table[i].Last);
     if (i > 0) {
@@ -144,7 +143,7 @@ TEST_F(WindowTest, TableRangesDoNotOverlapAndUnknownNumbersAreIgnored) {
     }
   }
   for (int command : {0, 100, 109, 207, 410, 503, 509, 520, 604, 704, 901}) {
-    EXPECT_EQ(FindCommand(command), nullptr) << command;
+    EXPECT_EQ(Access::FindCommand(command), nullptr) << command;
   }
   Make();
   RunHandlers = true;
@@ -156,7 +155,7 @@ TEST_F(WindowTest, TableRangesDoNotOverlapAndUnknownNumbersAreIgnored) {
 // choosing the checked method keeps it.
 TEST_F(WindowTest, HookDecidesWhetherHandlersRun) {
   Make();
-  Window->State.DataModified = true;
+  Exp().DataModified = true;
   Window->Dispatch(101);  // stopped by the hook: no question
   EXPECT_TRUE(Prompts.Messages.empty());
   RunHandlers = true;

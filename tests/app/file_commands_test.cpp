@@ -42,7 +42,7 @@ class SaveTest : public FileWindowTest {
   void SetUp() override {
     FileWindowTest::SetUp();
     MakeWindow();
-    Window->State.Method.NameText.Set("Run A");
+    Exp().Method.NameText.Set("Run A");
   }
   // Two points: 1 s / 100 pF and 2 s / 24 pF.
   void RecordTwo() { Record({TDataPoint(1.0, 100.0), TDataPoint(2.0, 24.0)}); }
@@ -53,7 +53,7 @@ TEST_F(SaveTest, SaveOnAnUntitledExperimentAsksForTheNameAndWritesTheStream) {
   std::string stateWhileWriting;
   bool hourglassWhileWriting = false;
   Space.During = [&] {
-    stateWhileWriting = Window->StatusText(901);
+    stateWhileWriting = Texts().StatusText(901);
     const QCursor* cursor = QApplication::overrideCursor();
     hourglassWhileWriting = cursor && cursor->shape() == Qt::WaitCursor;
   };
@@ -81,11 +81,11 @@ TEST_F(SaveTest, SaveOnAnUntitledExperimentAsksForTheNameAndWritesTheStream) {
   EXPECT_EQ(filetest::ReadAll(Dir / "run1.frm"), expected);
   EXPECT_EQ(NamesIn(Dir), std::vector<std::string>{"run1.frm"});  // no temporary left
 
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   EXPECT_EQ(stateWhileWriting, "   Saving");
   EXPECT_TRUE(hourglassWhileWriting);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(Window->StatusText(901), "");
+  EXPECT_EQ(Texts().StatusText(901), "");
   EXPECT_EQ(Caption(), "Kestrom - [run1.frm]");
   EXPECT_EQ(s.FileTitle, "run1.frm");
   EXPECT_EQ(s.FilePath, Dir / "run1.frm");
@@ -114,21 +114,21 @@ TEST_F(SaveTest, SaveWritesTheSameFileWhateverDirectoryWasUsedSince) {
   Window->Dispatch(104);  // a text export into another directory
   EXPECT_EQ(NamesIn(Dir / "b"), std::vector<std::string>{"notes.txt"});
   // The export leaves the experiment's name, caption and flags alone.
-  EXPECT_EQ(Window->State.FileTitle, "run.frm");
+  EXPECT_EQ(Exp().FileTitle, "run.frm");
   EXPECT_EQ(Caption(), "Kestrom - [run.frm]");
-  EXPECT_FALSE(Window->State.Untitled);
+  EXPECT_FALSE(Exp().Untitled);
 
-  Window->State.Data.Add(TDataPoint(3.0, 16.0));
-  Window->State.DataModified = true;
+  Exp().Data.Add(TDataPoint(3.0, 16.0));
+  Exp().DataModified = true;
   Window->Dispatch(103);
   EXPECT_EQ(Prompts.SaveRequests.size(), 2u);  // no dialog for a titled experiment
   EXPECT_EQ(filetest::ReadAll(Dir / "a" / "run.frm").size(), 742u + 3 * 14);
   EXPECT_EQ(NamesIn(Dir / "b"), std::vector<std::string>{"notes.txt"});
-  EXPECT_FALSE(Window->State.DataModified);
+  EXPECT_FALSE(Exp().DataModified);
 }
 
 TEST_F(SaveTest, TextExportWritesTheHeaderAndPointLinesAndChangesNoFlag) {
-  MethodRecord& m = Window->State.Method;
+  MethodRecord& m = Exp().Method;
   m.DateText.Set("01.02.2024");
   m.TimeText.Set("10:11:12");
   m.OperatorText.Set("Eva");
@@ -136,7 +136,7 @@ TEST_F(SaveTest, TextExportWritesTheHeaderAndPointLinesAndChangesNoFlag) {
   m.DescriptionText[5].Set("line 6");
   Record({TDataPoint(12.3, 4567.0), TDataPoint(90.0, -12.0)});
   std::string stateWhileWriting;
-  Space.During = [&] { stateWhileWriting = Window->StatusText(901); };
+  Space.During = [&] { stateWhileWriting = Texts().StatusText(901); };
   Prompts.FileAnswers = {Chose(Dir / "run1.txt", 2)};
   Window->Dispatch(104);
 
@@ -155,13 +155,13 @@ TEST_F(SaveTest, TextExportWritesTheHeaderAndPointLinesAndChangesNoFlag) {
             "   12.3\t    4.567\r\n"
             "   90.0\t   -0.012\r\n");
   EXPECT_EQ(stateWhileWriting, "  Writting");
-  EXPECT_EQ(Window->StatusText(901), "");
-  const MainWindowState& s = Window->State;
+  EXPECT_EQ(Texts().StatusText(901), "");
+  const Experiment& s = Exp();
   EXPECT_TRUE(s.DataModified);
   EXPECT_TRUE(s.Untitled);
   EXPECT_EQ(s.FileTitle, "");
   EXPECT_EQ(Caption(), "Kestrom");
-  EXPECT_EQ(s.SaveAsFilterIndex, 2);
+  EXPECT_EQ(Access::FileDialogs(*Window).SaveAsFilterIndex, 2);
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
@@ -230,7 +230,7 @@ TEST_F(SaveTest, SaveAsRemembersTheTypeTheDirectoryAndTheName) {
   EXPECT_EQ(Prompts.SaveRequests[2].InitialName, "run.frm");  // the experiment's, not the text's
   EXPECT_EQ(Prompts.SaveRequests[2].FilterIndex, 2);
   // A cancelled dialog leaves the directory where it was.
-  EXPECT_EQ(Window->State.Options.LastDirectory.Get(), (Dir / "sub2").string());
+  EXPECT_EQ(Exp().Options.LastDirectory.Get(), (Dir / "sub2").string());
   Window->Dispatch(104);
   EXPECT_EQ(Prompts.SaveRequests[3].InitialDirectory, Dir / "sub2");
 }
@@ -240,7 +240,7 @@ TEST_F(SaveTest, ADirectoryTooLongForTheFieldIsKeptWholeForTheSession) {
   fs::create_directories(longDir);
   Prompts.FileAnswers = {Chose(longDir / "run.frm"), std::nullopt};
   Window->Dispatch(104);
-  EXPECT_EQ(Window->State.Options.LastDirectory.Get(), "");  // never a cut path
+  EXPECT_EQ(Exp().Options.LastDirectory.Get(), "");  // never a cut path
   Window->Dispatch(104);
   EXPECT_EQ(Prompts.SaveRequests[1].InitialDirectory, longDir);
 }
@@ -292,7 +292,7 @@ TEST_P(FreeSpaceTest, ASaveNeeds736BytesAndAnExport18PerPointAnd1000) {
   Window->Dispatch(104);
   const Bytes old = filetest::ReadAll(Dir / "run.frm");
   Record({TDataPoint(1.0, 1.0), TDataPoint(2.0, 2.0), TDataPoint(3.0, 3.0)});
-  Window->State.Untitled = false;  // still the file saved above
+  Exp().Untitled = false;  // still the file saved above
   Space.Bytes = GetParam().Free;
   Prompts.MessageAnswers = {MessageAnswer::Ok};
   if (GetParam().Text) {
@@ -302,7 +302,7 @@ TEST_P(FreeSpaceTest, ASaveNeeds736BytesAndAnExport18PerPointAnd1000) {
     Window->Dispatch(103);
   }
   EXPECT_EQ(Space.LastDirectory, Dir);
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   if (GetParam().Written) {
     EXPECT_TRUE(Prompts.Messages.empty());
     EXPECT_EQ(fs::exists(Dir / "run.txt"), GetParam().Text);
@@ -317,19 +317,21 @@ TEST_P(FreeSpaceTest, ASaveNeeds736BytesAndAnExport18PerPointAnd1000) {
   EXPECT_EQ(filetest::ReadAll(Dir / "run.frm"), old);
   EXPECT_TRUE(s.DataModified);
   EXPECT_EQ(Caption(), "Kestrom - [run.frm]");
-  EXPECT_EQ(Window->StatusText(901), "");
+  EXPECT_EQ(Texts().StatusText(901), "");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, FreeSpaceTest,
-                         ::testing::Values(FreeSpaceCase{"Save735", false, 735, false},
-                                           FreeSpaceCase{"Save736", false, 736, true},
-                                           FreeSpaceCase{"SaveUnknown", false, std::nullopt, false},
-                                           FreeSpaceCase{"Export1053", true, 18 * 3 + 999, false},
-                                           FreeSpaceCase{"Export1054", true, 18 * 3 + 1000, true},
-                                           FreeSpaceCase{"ExportUnknown", true, std::nullopt,
-                                                         false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, FreeSpaceTest,
+    ::testing::Values(
+        FreeSpaceCase{.Name = "Save735", .Text = false, .Free = 735, .Written = false},
+        FreeSpaceCase{.Name = "Save736", .Text = false, .Free = 736, .Written = true},
+        FreeSpaceCase{.Name = "SaveUnknown", .Text = false, .Free = std::nullopt, .Written = false},
+        FreeSpaceCase{.Name = "Export1053", .Text = true, .Free = 18 * 3 + 999, .Written = false},
+        FreeSpaceCase{.Name = "Export1054", .Text = true, .Free = 18 * 3 + 1000, .Written = true},
+        FreeSpaceCase{
+            .Name = "ExportUnknown", .Text = true, .Free = std::nullopt, .Written = false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct WriteFailureCase {
   const char* Name;
@@ -353,12 +355,12 @@ TEST_P(WriteFailure, IsReportedWithTheNameAndTheReasonAndNothingIsMarkedSaved) {
             "Cannot write \"" + std::string(GetParam().File) + "\": Is a directory.");
   EXPECT_TRUE(fs::is_directory(Dir / GetParam().File / "inside"));
   EXPECT_EQ(NamesIn(Dir), std::vector<std::string>{GetParam().File});  // no temporary left
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   EXPECT_TRUE(s.DataModified);
   EXPECT_TRUE(s.Untitled);
   EXPECT_EQ(s.FileTitle, "");
   EXPECT_EQ(Caption(), "Kestrom");
-  EXPECT_EQ(Window->StatusText(901), "");
+  EXPECT_EQ(Texts().StatusText(901), "");
   EXPECT_EQ(s.Data.Count(), 2);
 }
 
@@ -377,14 +379,14 @@ TEST_F(SaveTest, AReadOnlyDirectoryKeepsTheOldFile) {
   ASSERT_EQ(old.size(), 742u);
   ::chmod(ro.c_str(), 0555);
   RecordTwo();
-  Window->State.Untitled = false;
+  Exp().Untitled = false;
   Prompts.MessageAnswers = {MessageAnswer::Ok};
   Window->Dispatch(103);
   ::chmod(ro.c_str(), 0755);
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Text, "Cannot write \"run.frm\": Permission denied.");
   EXPECT_EQ(filetest::ReadAll(ro / "run.frm"), old);
-  EXPECT_TRUE(Window->State.DataModified);
+  EXPECT_TRUE(Exp().DataModified);
 }
 
 // ---- The save question
@@ -407,7 +409,7 @@ TEST_P(SaveQuestion, AFailedOrCancelledSaveKeepsTheDataAndEndsTheCommand) {
   Prompts.MessageAnswers = GetParam().Answers;
   Window->Dispatch(GetParam().Command);
   EXPECT_EQ(Prompts.Messages[0].Text, "Data not saved. Save the file?");
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   EXPECT_EQ(s.Data.Count(), 2);
   EXPECT_TRUE(s.DataModified);
   EXPECT_TRUE(s.Untitled);
@@ -436,22 +438,22 @@ TEST_F(SaveTest, NewWithYesSavesFirstThenDiscards) {
   Prompts.FileAnswers = {Chose(Dir / "kept.frm")};
   Window->Dispatch(101);
   EXPECT_EQ(filetest::ReadAll(Dir / "kept.frm").size(), 742u + 2 * 14);
-  EXPECT_TRUE(Window->State.Data.Empty());
-  EXPECT_TRUE(Window->State.Untitled);
+  EXPECT_TRUE(Exp().Data.Empty());
+  EXPECT_TRUE(Exp().Untitled);
   EXPECT_EQ(Caption(), "Kestrom");
 }
 
 // Saving while a run records is allowed: the file gets the points so far, the run goes on.
 TEST_F(SaveTest, SaveWhileRecordingKeepsTheRunGoing) {
   Window->Dispatch(201);
-  ASSERT_EQ(Window->RunState(), 201);
-  Window->State.Data.Add(TDataPoint(0.1, 10.0));
+  ASSERT_EQ(RunState(), RunStateCode::Recording);
+  Exp().Data.Add(TDataPoint(0.1, 10.0));
   Prompts.FileAnswers = {Chose(Dir / "live.frm")};
   Window->Dispatch(103);
   EXPECT_EQ(filetest::ReadAll(Dir / "live.frm").size(), 742u + 14);
-  EXPECT_EQ(Window->RunState(), 201);
-  EXPECT_TRUE(Window->WindowTimerRunning());
-  EXPECT_EQ(Window->StatusText(901), "Measuring");
+  EXPECT_EQ(RunState(), RunStateCode::Recording);
+  EXPECT_TRUE(Timer().isActive());
+  EXPECT_EQ(Texts().StatusText(901), "Measuring");
   Window->Dispatch(203);
 }
 

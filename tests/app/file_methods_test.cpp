@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "file_test_window.h"
-#include "files/method_delete_dialog.h"
-#include "files/method_insert_dialog.h"
 #include "files/method_slots.h"
 #include "files/settings_file.h"
+#include "files/ui/method_delete_dialog.h"
+#include "files/ui/method_insert_dialog.h"
 #include "records/record_bytes.h"
 #include "tests/files/file_test_support.h"
 
@@ -73,24 +73,31 @@ TEST_P(MethodDialogTest, ShowsItsTemplate) {
   EXPECT_EQ(Prompts.DialogTitles, std::vector<std::string>{GetParam().Title});
   // Cancel changes nothing.
   EXPECT_EQ(MethodItems(*Window), before);
-  EXPECT_EQ(Window->State.Config.MethodCount, GetParam().MethodsBefore - 1);
+  EXPECT_EQ(Config().MethodCount, GetParam().MethodsBefore - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, MethodDialogTest,
-    ::testing::Values(DialogCase{"Insert", 501, 1, "Insert method", {"Name of the method:"}},
-                      DialogCase{
-                          "Delete", 502, 2, "Delete method", {"Number of the", "method deleted"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, MethodDialogTest,
+                         ::testing::Values(DialogCase{.Name = "Insert",
+                                                      .Command = 501,
+                                                      .MethodsBefore = 1,
+                                                      .Title = "Insert method",
+                                                      .Labels = {"Name of the method:"}},
+                                           DialogCase{
+                                               .Name = "Delete",
+                                               .Command = 502,
+                                               .MethodsBefore = 2,
+                                               .Title = "Delete method",
+                                               .Labels = {"Number of the", "method deleted"}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FileWindowTest, InsertingAOnAFirstStart) {
   MakeWindow();
   EXPECT_EQ(MethodItems(*Window), (std::vector<MethodItem>{{519, "&0 - Standard", true}}));
   // The current parameters, changed since start-up, become the new method.
-  Window->State.Method.TimeMaxText().Set("30 min");
+  Exp().Method.TimeMaxText().Set("30 min");
   Prompts.DialogScripts = {Type("A")};
   Window->Dispatch(501);
-  const ConfigRecord& c = Window->State.Config;
+  const ConfigRecord& c = Config();
   EXPECT_EQ(c.MethodCount, 1);
   EXPECT_EQ(c.MethodIndex, 0);
   EXPECT_EQ(c.MethodNames[0].Get(), "A");
@@ -99,8 +106,8 @@ TEST_F(FileWindowTest, InsertingAOnAFirstStart) {
   EXPECT_EQ(c.StoredMethods[1].TimeMaxText().Get(), "100 s");
   EXPECT_EQ(MethodItems(*Window),
             (std::vector<MethodItem>{{518, "&0 - Standard", false}, {519, "&1 - A", true}}));
-  EXPECT_EQ(Window->State.Method.TimeMaxText().Get(), "30 min");
-  EXPECT_DOUBLE_EQ(Window->State.TimeAxis.High, 1800.0);
+  EXPECT_EQ(Exp().Method.TimeMaxText().Get(), "30 min");
+  EXPECT_DOUBLE_EQ(Exp().TimeAxis.High, 1800.0);
 }
 
 TEST_F(FileWindowTest, AnEmptyNameIsAccepted) {
@@ -117,10 +124,10 @@ TEST_F(FileWindowTest, DeletingNumberZeroAfterInsertingA) {
   Window->Dispatch(501);
   Window->Dispatch(502);
   EXPECT_EQ(Prompts.DialogTitles, (std::vector<std::string>{"Insert method", "Delete method"}));
-  EXPECT_EQ(Window->State.Config.MethodCount, 0);
-  EXPECT_EQ(Window->State.Config.MethodNames[0].Get(), "A");
+  EXPECT_EQ(Config().MethodCount, 0);
+  EXPECT_EQ(Config().MethodNames[0].Get(), "A");
   EXPECT_EQ(MethodItems(*Window), (std::vector<MethodItem>{{519, "&0 - A", true}}));
-  EXPECT_FALSE(Window->Menu().Contains(518));
+  EXPECT_FALSE(Menu().Contains(518));
 }
 
 struct DeleteCase {
@@ -143,11 +150,11 @@ TEST_P(DeleteWithThreeMethods, TheCheckMarkFollowsTheSlot) {
   ASSERT_EQ(MethodItems(*Window),
             (std::vector<MethodItem>{
                 {517, "&0 - Standard", false}, {518, "&1 - M1", true}, {519, "&2 - M2", false}}));
-  Window->State.Method.Damping.Set(77);  // a working change the stored copy does not have
+  Exp().Method.Damping.Set(77);  // a working change the stored copy does not have
   Prompts.DialogScripts = {Type(GetParam().Typed)};
   Window->Dispatch(502);
   EXPECT_EQ(MethodItems(*Window), GetParam().Menu);
-  EXPECT_EQ(Window->State.Method.Damping.Get(), GetParam().Damping);
+  EXPECT_EQ(Exp().Method.Damping.Get(), GetParam().Damping);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,14 +184,14 @@ TEST_P(InvalidDeleteNumber, ChangesNothing) {
   config.MethodIndex = 1;
   WriteSettings(config);
   MakeWindow();
-  Window->State.Method.Damping.Set(77);
-  const auto before = RecordBytes(Window->State.Config);
+  Exp().Method.Damping.Set(77);
+  const auto before = RecordBytes(Config());
   const std::vector<MethodItem> menu = MethodItems(*Window);
   Prompts.DialogScripts = {Type(GetParam().Typed)};
   Window->Dispatch(502);
-  EXPECT_EQ(RecordBytes(Window->State.Config), before);
+  EXPECT_EQ(RecordBytes(Config()), before);
   EXPECT_EQ(MethodItems(*Window), menu);
-  EXPECT_EQ(Window->State.Method.Damping.Get(), 77);
+  EXPECT_EQ(Exp().Method.Damping.Get(), 77);
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
@@ -200,10 +207,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, InvalidDeleteNumber,
 TEST_F(FileWindowTest, DeleteCancelledChangesNothing) {
   WriteSettings(ConfigWithMethods(2));
   MakeWindow();
-  const auto before = RecordBytes(Window->State.Config);
+  const auto before = RecordBytes(Config());
   Prompts.DialogScripts = {PressCancel()};
   Window->Dispatch(502);
-  EXPECT_EQ(RecordBytes(Window->State.Config), before);
+  EXPECT_EQ(RecordBytes(Config()), before);
   EXPECT_EQ(MethodItems(*Window).size(), 2u);
 }
 
@@ -220,19 +227,20 @@ class NothingHappens : public FileWindowTest, public ::testing::WithParamInterfa
 TEST_P(NothingHappens, WithoutADialog) {
   WriteSettings(ConfigWithMethods(GetParam().Methods));
   MakeWindow();
-  const auto before = RecordBytes(Window->State.Config);
+  const auto before = RecordBytes(Config());
   const std::vector<MethodItem> menu = MethodItems(*Window);
   Window->Dispatch(GetParam().Command);
   EXPECT_TRUE(Prompts.DialogTitles.empty());
   EXPECT_TRUE(Prompts.Messages.empty());
-  EXPECT_EQ(RecordBytes(Window->State.Config), before);
+  EXPECT_EQ(RecordBytes(Config()), before);
   EXPECT_EQ(MethodItems(*Window), menu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, NothingHappens,
-                         ::testing::Values(NoDialogCase{"InsertWithTen", 10, 501},
-                                           NoDialogCase{"DeleteWithOne", 1, 502}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, NothingHappens,
+    ::testing::Values(NoDialogCase{.Name = "InsertWithTen", .Methods = 10, .Command = 501},
+                      NoDialogCase{.Name = "DeleteWithOne", .Methods = 1, .Command = 502}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FileWindowTest, InsertingUpToTenMethodsBuildsTheMenuFromTheTop) {
   MakeWindow();
@@ -263,11 +271,10 @@ TEST_F(FileWindowTest, ASettingsFileWithItsMethodOutOfRangeIsNotUsed) {
   EXPECT_EQ(ReadSettings(Dir).Result, SettingsReadResult::Outcome::Loaded);
 }
 
-
 TEST_F(FileWindowTest, ConfigWriteStoresTheCurrentParametersIn7781Bytes) {
   WriteSettings(ConfigWithMethods(2));
   MakeWindow();
-  MainWindowState& s = Window->State;
+  Experiment& s = Exp();
   s.Method.Damping.Set(55);
   s.Options.Electrodes = 3;
   s.Options.LastDirectory.Set("/data/runs");
@@ -291,13 +298,13 @@ TEST_F(FileWindowTest, ConfigWriteStoresTheCurrentParametersIn7781Bytes) {
 TEST_F(FileWindowTest, ConfigWriteKeepsParametersAcrossAChoiceAndBack) {
   WriteSettings(ConfigWithMethods(2));
   MakeWindow();
-  Window->State.Method.CapMaxText().Set("2 nF");
+  Exp().Method.CapMaxText().Set("2 nF");
   Window->Dispatch(107);
   Window->Dispatch(518);  // "Standard"
-  EXPECT_EQ(Window->State.Method.CapMaxText().Get(), "5 nF");
+  EXPECT_EQ(Exp().Method.CapMaxText().Get(), "5 nF");
   Window->Dispatch(519);  // "M1" again, with the parameters Config write stored
-  EXPECT_EQ(Window->State.Method.CapMaxText().Get(), "2 nF");
-  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.High, 2000.0);
+  EXPECT_EQ(Exp().Method.CapMaxText().Get(), "2 nF");
+  EXPECT_DOUBLE_EQ(Exp().CapacitanceAxis.High, 2000.0);
 }
 
 TEST_F(FileWindowTest, MethodsLastAcrossARestartAfterConfigWrite) {

@@ -72,7 +72,7 @@ TEST_F(OpenTest, AsksForAnExperimentFile) {
   EXPECT_EQ(asked.DefaultExtension, "frm");
   EXPECT_EQ(asked.InitialName, "");
   EXPECT_EQ(asked.InitialDirectory, Dir);
-  EXPECT_EQ(Window->State.Options.LastDirectory.Get(), Dir.string());
+  EXPECT_EQ(Exp().Options.LastDirectory.Get(), Dir.string());
 }
 
 TEST_F(OpenTest, LoadsAFileStatedByteByByte) {
@@ -82,7 +82,7 @@ TEST_F(OpenTest, LoadsAFileStatedByteByByte) {
   OpenFile(Dir / "given.frm");
 
   EXPECT_TRUE(Prompts.Messages.empty());
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   ASSERT_EQ(s.Data.Count(), 2);
   EXPECT_EQ(s.Data.At(0), TDataPoint(1.0, 100.0));
   EXPECT_EQ(s.Data.At(1), TDataPoint(2.0, 24.0));
@@ -96,13 +96,13 @@ TEST_F(OpenTest, LoadsAFileStatedByteByByte) {
   EXPECT_EQ(s.FilePath, Dir / "given.frm");
   EXPECT_FALSE(s.DataModified);
   EXPECT_FALSE(s.Untitled);
-  EXPECT_EQ(Window->StatusText(901), "");
-  EXPECT_EQ(s.ExperimentFilterIndex, 1);
+  EXPECT_EQ(Texts().StatusText(901), "");
+  EXPECT_EQ(Access::FileDialogs(*Window).ExperimentFilterIndex, 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // The method numbered 0 is checked; the file's own method is the working copy.
-  EXPECT_EQ(s.Config.MethodIndex, s.Config.MethodCount);
-  EXPECT_TRUE(Window->Menu().IsChecked(518));
-  EXPECT_FALSE(Window->Menu().IsChecked(519));
+  EXPECT_EQ(Config().MethodIndex, Config().MethodCount);
+  EXPECT_TRUE(Menu().IsChecked(518));
+  EXPECT_FALSE(Menu().IsChecked(519));
   // Save writes it back byte for byte.
   ::chmod((Dir / "given.frm").c_str(), 0644);
   Window->Dispatch(103);
@@ -114,8 +114,8 @@ TEST_F(OpenTest, CancelledSaveQuestionChangesNothing) {
   Prompts.MessageAnswers = {MessageAnswer::Cancel};
   Window->Dispatch(102);
   EXPECT_TRUE(Prompts.OpenRequests.empty());
-  EXPECT_EQ(Window->State.Data.Count(), 1);
-  EXPECT_TRUE(Window->State.DataModified);
+  EXPECT_EQ(Exp().Data.Count(), 1);
+  EXPECT_TRUE(Exp().DataModified);
 }
 
 TEST_F(OpenTest, ACancelledDialogLeavesTheProgramAsAfterNew) {
@@ -123,7 +123,7 @@ TEST_F(OpenTest, ACancelledDialogLeavesTheProgramAsAfterNew) {
   OpenFile(Dir / "given.frm");
   Prompts.FileAnswers = {std::nullopt};
   Window->Dispatch(102);
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   EXPECT_TRUE(s.Data.Empty());
   EXPECT_EQ(Caption(), "Kestrom");
   EXPECT_TRUE(s.Untitled);
@@ -145,8 +145,8 @@ class DamagedFile : public OpenTest, public ::testing::WithParamInterface<Damage
 TEST_P(DamagedFile, IsRefusedAndTheExperimentInMemoryStays) {
   filetest::WriteAll(Dir / "good.frm", GoodFile());
   OpenFile(Dir / "good.frm");
-  const auto method = RecordBytes(Window->State.Method);
-  const int methodIndex = Window->State.Config.MethodIndex;
+  const auto method = RecordBytes(Exp().Method);
+  const int methodIndex = Config().MethodIndex;
   if (GetParam().File.empty()) {
     fs::create_directory(Dir / "bad.frm");  // stands for a file that cannot be read
   } else {
@@ -159,17 +159,17 @@ TEST_P(DamagedFile, IsRefusedAndTheExperimentInMemoryStays) {
   EXPECT_EQ(Prompts.Messages[0].Caption, "Kestrom");
   EXPECT_EQ(Prompts.Messages[0].Icon, MessageIcon::Exclamation);
   EXPECT_EQ(Prompts.Messages[0].Text, "Cannot read \"bad.frm\": " + std::string(GetParam().Reason));
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   ASSERT_EQ(s.Data.Count(), 2);
   EXPECT_EQ(s.Data.At(1), TDataPoint(2.0, 24.0));
   EXPECT_EQ(RecordBytes(s.Method), method);
-  EXPECT_EQ(s.Config.MethodIndex, methodIndex);
+  EXPECT_EQ(Config().MethodIndex, methodIndex);
   EXPECT_EQ(Caption(), "Kestrom - [good.frm]");
   EXPECT_EQ(s.FileTitle, "good.frm");
   EXPECT_EQ(s.FilePath, Dir / "good.frm");
   EXPECT_FALSE(s.DataModified);
   EXPECT_FALSE(s.Untitled);
-  EXPECT_EQ(Window->StatusText(901), "");
+  EXPECT_EQ(Texts().StatusText(901), "");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -202,7 +202,7 @@ TEST_F(OpenTest, AMissingFileIsReported) {
   OpenFile(Dir / "gone.frm");
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Text, "Cannot read \"gone.frm\": No such file or directory.");
-  EXPECT_TRUE(Window->State.Untitled);
+  EXPECT_TRUE(Exp().Untitled);
   EXPECT_EQ(Caption(), "Kestrom");
 }
 
@@ -232,17 +232,17 @@ int RunExporter(const fs::path& input, const fs::path& output) {
 TEST_F(FileWindowTest, RecordSaveStartAgainOpenAndSeeTheSameCurveAndHeader) {
   MakeWindow();
   ShowActive();
-  MainWindowState& s = Window->State;
+  Experiment& s = Exp();
   s.Method.DateText.Set("12.03.2024");
   s.Method.TimeText.Set("09:15:00");
   s.Method.NameText.Set("Bilayer 7");
   s.Method.DescriptionText[2].Set("DPhPC in n-decane");
   s.Method.CapMaxText().Set("4 nF");
-  ParseCapacitanceText(s.CapacitanceAxis, s.Method.CapTexts);
+  s.ParseAxes();
   RecordCurve(s.Data);
   s.DataModified = true;
-  Window->Repaint();
-  const QImage shown = Window->BackBuffer().copy();
+  Graph().Repaint();
+  const QImage shown = Graph().BackBuffer().copy();
   const DataCollection::PointVector points = s.Data.All();
   const auto method = RecordBytes(s.Method);
   Prompts.FileAnswers = {Chose(Dir / "bilayer7")};
@@ -254,11 +254,11 @@ TEST_F(FileWindowTest, RecordSaveStartAgainOpenAndSeeTheSameCurveAndHeader) {
   MakeWindow();  // the next start, in the same directory
   ShowActive();
   OpenFile(Dir / "bilayer7.frm");
-  EXPECT_EQ(Window->State.Data.All(), points);
-  EXPECT_EQ(RecordBytes(Window->State.Method), method);
+  EXPECT_EQ(Exp().Data.All(), points);
+  EXPECT_EQ(RecordBytes(Exp().Method), method);
   EXPECT_EQ(Caption(), "Kestrom - [bilayer7.frm]");
   ASSERT_FALSE(shown.isNull());
-  EXPECT_EQ(Window->BackBuffer(), shown);
+  EXPECT_EQ(Graph().BackBuffer(), shown);
 
   // The text for a spreadsheet, and the same text from the command-line exporter.
   Prompts.FileAnswers = {Chose(Dir / "bilayer7", 2)};

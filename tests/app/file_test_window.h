@@ -40,7 +40,7 @@ struct MethodItem {
 // The entries below the separator of the Methods menu, top first.
 inline std::vector<MethodItem> MethodItems(TMainWindow& w) {
   std::vector<MethodItem> items;
-  const QMenu* menu = w.Menu().PopupOf(501);
+  const QMenu* menu = Access::Menu(w).PopupOf(501);
   if (!menu) return items;
   bool below = false;
   for (const QAction* a : menu->actions()) {
@@ -97,7 +97,7 @@ class FileWindowTest : public WindowTest {
     Modules = MakeFakeModules();
     Window =
         std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, Clock, Dir, Space});
-    Window->SetCommandHook([this](int command) {
+    Access::SetCommandHook(*Window, [this](int command) {
       Sent.push_back(command);
       return true;
     });
@@ -106,9 +106,9 @@ class FileWindowTest : public WindowTest {
 
   // Unsaved points, as a run leaves them.
   void Record(std::initializer_list<TDataPoint> points) {
-    for (const TDataPoint& p : points) Window->State.Data.Add(p);
-    Window->State.DataModified = true;
-    Window->State.Untitled = true;
+    for (const TDataPoint& p : points) Exp().Data.Add(p);
+    Exp().DataModified = true;
+    Exp().Untitled = true;
   }
 
   // Open (102) with `file` chosen in its dialog.

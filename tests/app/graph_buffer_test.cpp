@@ -26,7 +26,7 @@ class GraphBufferTest : public WindowTest {
     ShowActive();
   }
 
-  Color Pixel(int x, int y) const { return ToColorRef(Window->BackBuffer().pixel(x, y)); }
+  Color Pixel(int x, int y) const { return ToColorRef(Graph().BackBuffer().pixel(x, y)); }
 
   // Any pixel of colour c within one pixel of (x, y).
   bool Near(int x, int y, Color c) const {
@@ -46,31 +46,30 @@ class GraphBufferTest : public WindowTest {
 
   // Resizes the client area by (dx, dy) and waits until the buffer follows.
   void Grow(int dx, int dy) {
-    const QSize wanted = Window->Client().size() + QSize(dx, dy);
+    const QSize wanted = Client().size() + QSize(dx, dy);
     Window->resize(Window->size() + QSize(dx, dy));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      return Window->Client().size() == wanted && Window->BackBuffer().size() == wanted;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Client().size() == wanted && Graph().BackBuffer().size() == wanted; }));
   }
 
   static int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
   QPoint Map(double t, double c) const {
-    const CanvasRect& r = Window->State.Graph.PlotRect();
-    return QPoint(r.Left + Round(t * Window->State.Graph.XScale()),
-                  r.Bottom - Round(c * Window->State.Graph.YScale()));
+    const CanvasRect& r = Graph().View().PlotRect();
+    return QPoint(r.Left + Round(t * Graph().View().XScale()),
+                  r.Bottom - Round(c * Graph().View().YScale()));
   }
 
   void AddLine() {
-    Window->State.Data.Add(TDataPoint(10.0, 1000.0));
-    Window->State.Data.Add(TDataPoint(90.0, 4000.0));
+    Exp().Data.Add(TDataPoint(10.0, 1000.0));
+    Exp().Data.Add(TDataPoint(90.0, 4000.0));
   }
 };
 
 TEST_F(GraphBufferTest, FrameOfTheDefaultAxes) {
-  Window->Repaint();
-  const QSize client = Window->Client().size();
-  ASSERT_EQ(Window->BackBuffer().size(), client);
-  const CanvasRect& r = Window->State.Graph.PlotRect();
+  Graph().Repaint();
+  const QSize client = Client().size();
+  ASSERT_EQ(Graph().BackBuffer().size(), client);
+  const CanvasRect& r = Graph().View().PlotRect();
   ASSERT_EQ(r, (CanvasRect{65, 70, client.width() - 20, client.height() - 25}));
   const int midX = (r.Left + r.Right) / 2 + 3;
   const int midY = (r.Top + r.Bottom) / 2 + 3;
@@ -94,23 +93,23 @@ TEST_F(GraphBufferTest, FrameOfTheDefaultAxes) {
   int dark = 0;
   for (int y = r.Bottom; y < r.Bottom + 20; ++y) {
     for (int x = r.Left; x < r.Left + 20; ++x)
-      dark += qGray(Window->BackBuffer().pixel(x, y)) < 128;
+      dark += qGray(Graph().BackBuffer().pixel(x, y)) < 128;
   }
   EXPECT_GT(dark, 0);
 }
 
 TEST_F(GraphBufferTest, CurveIsRedrawnWithTheNewScalesAfterAResize) {
   AddLine();
-  Window->SetStatusText(905, "readout");
-  Window->Repaint();
-  EXPECT_EQ(Window->StatusText(905), "");  // a repaint clears the readout
+  Texts().SetStatusText(905, "readout");
+  Graph().Repaint();
+  EXPECT_EQ(Texts().StatusText(905), "");  // a repaint clears the readout
   QPoint mid = Map(50.0, 2500.0);
   EXPECT_TRUE(Near(mid.x(), mid.y(), Red));
   const QPoint before = mid;
 
   Grow(200, 120);
-  const CanvasRect& r = Window->State.Graph.PlotRect();
-  const QSize client = Window->Client().size();
+  const CanvasRect& r = Graph().View().PlotRect();
+  const QSize client = Client().size();
   EXPECT_EQ(r.Right, client.width() - 20);
   EXPECT_EQ(r.Bottom, client.height() - 25);
   EXPECT_EQ(Pixel(r.Right - 1, (r.Top + r.Bottom) / 2 + 3), Black);
@@ -121,43 +120,43 @@ TEST_F(GraphBufferTest, CurveIsRedrawnWithTheNewScalesAfterAResize) {
 }
 
 TEST_F(GraphBufferTest, LiveCanvasKeepsPenAndClipAcrossAResize) {
-  Window->Repaint();
-  const CanvasRect clip = Window->State.Graph.PlotRect();
-  Canvas& live = Window->TakeRunDC();
-  EXPECT_EQ(&Window->TakeRunDC(), &live);
+  Graph().Repaint();
+  const CanvasRect clip = Graph().View().PlotRect();
+  Canvas& live = Graph().TakeRunDC();
+  EXPECT_EQ(&Graph().TakeRunDC(), &live);
   Grow(150, 0);
-  ASSERT_NE(Window->RunDC(), nullptr);
+  ASSERT_NE(Graph().RunDC(), nullptr);
   const int y = (clip.Top + clip.Bottom) / 2 + 5;
-  Window->RunDC()->MoveTo(0, y);
-  Window->RunDC()->LineTo(Window->Client().width(), y);
+  Graph().RunDC()->MoveTo(0, y);
+  Graph().RunDC()->LineTo(Client().width(), y);
   EXPECT_EQ(Pixel(clip.Left + 10, y), Red);
   EXPECT_EQ(Pixel(clip.Right - 2, y), Red);
   EXPECT_NE(Pixel(clip.Right + 20, y), Red);  // inside the new plot, outside the run's clip
   EXPECT_NE(Pixel(30, y), Red);
-  Window->ReleaseRunDC();
-  EXPECT_EQ(Window->RunDC(), nullptr);
+  Graph().ReleaseRunDC();
+  EXPECT_EQ(Graph().RunDC(), nullptr);
 }
 
 TEST_F(GraphBufferTest, ClickActivationRepaintsKeyboardActivationDoesNot) {
-  Window->Repaint();
-  const CanvasRect& r = Window->State.Graph.PlotRect();
+  Graph().Repaint();
+  const CanvasRect& r = Graph().View().PlotRect();
   const QPoint spot(r.Left + 13, r.Top + 17);
   const QPoint outsidePlot(30, 60);  // left of the plot: no pick
-  const auto scribble = [&] { Window->Client().Buffer().setPixel(spot, qRgb(0, 0, 0)); };
+  const auto scribble = [&] { Client().Buffer().setPixel(spot, qRgb(0, 0, 0)); };
 
   scribble();
   QEvent activated(QEvent::WindowActivate);
   QApplication::sendEvent(Window.get(), &activated);
   QTest::keyClick(Window.get(), Qt::Key_Shift);
-  QTest::mouseClick(&Window->Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
+  QTest::mouseClick(&Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
   EXPECT_EQ(Pixel(spot.x(), spot.y()), Black);  // keyboard activation: no repaint
 
   QApplication::sendEvent(Window.get(), &activated);
-  QTest::mouseClick(&Window->Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
+  QTest::mouseClick(&Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
   EXPECT_EQ(Pixel(spot.x(), spot.y()), White);  // the activating click repainted
 
   scribble();
-  QTest::mouseClick(&Window->Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
+  QTest::mouseClick(&Client(), Qt::LeftButton, Qt::NoModifier, outsidePlot);
   EXPECT_EQ(Pixel(spot.x(), spot.y()), Black);  // later clicks do not
 }
 

@@ -135,8 +135,8 @@ TEST_F(WindowTest, MethodsMenuWithFourMethods) {
                                             {518, "&2 - B", "", true},
                                             {519, "&3 - C", "", false}}));
   // The checked method is the current one, and its axis is parsed.
-  EXPECT_EQ(w.State.Method.TimeMaxText().Get(), "200 s");
-  EXPECT_DOUBLE_EQ(w.State.TimeAxis.High, 200.0);
+  EXPECT_EQ(Access::Exp(w).Method.TimeMaxText().Get(), "200 s");
+  EXPECT_DOUBLE_EQ(Access::Exp(w).TimeAxis.High, 200.0);
 }
 
 TEST_F(WindowTest, ChoosingAMethodMovesTheCheckAndLoadsIt) {
@@ -144,23 +144,23 @@ TEST_F(WindowTest, ChoosingAMethodMovesTheCheckAndLoadsIt) {
   TMainWindow& w = Make();
   RunHandlers = true;
   w.Dispatch(516);
-  EXPECT_EQ(w.State.Config.MethodIndex, 3);
-  EXPECT_TRUE(w.Menu().IsChecked(516));
-  EXPECT_FALSE(w.Menu().IsChecked(518));
-  EXPECT_EQ(w.State.Method.TimeMaxText().Get(), "100 s");
-  EXPECT_DOUBLE_EQ(w.State.TimeAxis.High, 100.0);
+  EXPECT_EQ(Access::Config(w).MethodIndex, 3);
+  EXPECT_TRUE(Access::Menu(w).IsChecked(516));
+  EXPECT_FALSE(Access::Menu(w).IsChecked(518));
+  EXPECT_EQ(Access::Exp(w).Method.TimeMaxText().Get(), "100 s");
+  EXPECT_DOUBLE_EQ(Access::Exp(w).TimeAxis.High, 100.0);
   // A method number without an entry changes nothing.
   w.Dispatch(515);
-  EXPECT_EQ(w.State.Config.MethodIndex, 3);
-  EXPECT_TRUE(w.Menu().IsChecked(516));
+  EXPECT_EQ(Access::Config(w).MethodIndex, 3);
+  EXPECT_TRUE(Access::Menu(w).IsChecked(516));
 }
 
 TEST_F(WindowTest, ChoosingACheckedItemKeepsItsMark) {
   TMainWindow& w = Make();
-  w.Menu().Item(401)->trigger();
-  w.Menu().Item(408)->trigger();
-  EXPECT_TRUE(w.Menu().IsChecked(401));
-  EXPECT_FALSE(w.Menu().IsChecked(408));
+  Access::Menu(w).Item(401)->trigger();
+  Access::Menu(w).Item(408)->trigger();
+  EXPECT_TRUE(Access::Menu(w).IsChecked(401));
+  EXPECT_FALSE(Access::Menu(w).IsChecked(408));
   EXPECT_EQ(Sent, (std::vector<int>{401, 408}));
 }
 
@@ -224,7 +224,7 @@ TEST_F(WindowTest, SwitchMarksFollowTheStoredOptions) {
   const std::vector<bool> expected = {false, true, false, true, true, true};
   const int commands[] = {404, 405, 406, 407, 408, 409};
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(w.Menu().IsChecked(commands[i]), expected[i]) << commands[i];
+    EXPECT_EQ(Access::Menu(w).IsChecked(commands[i]), expected[i]) << commands[i];
   }
 }
 
@@ -232,12 +232,13 @@ TEST_F(WindowTest, SlopeMarkNeedsExactly409) {
   ConfigRecord config = DefaultConfigRecord();
   config.StoredOptions.SlopeAnalysis.Set(1);
   WriteSettings(config);
-  EXPECT_FALSE(Make().Menu().IsChecked(409));
+  Make();
+  EXPECT_FALSE(Menu().IsChecked(409));
 }
 
 TEST_F(WindowTest, MenuEditsOfOtherUnits) {
   TMainWindow& w = Make();
-  TMainMenu& menu = w.Menu();
+  TMainMenu& menu = Access::Menu(w);
   menu.InsertBefore(519, 518, " ");
   menu.SetText(518, "&0 - New  name");  // texts set later are taken as they are
   menu.Delete(502);

@@ -40,7 +40,7 @@ class OptionCommands : public SimWindowTest {
   }
   // The command as its menu item sends it.
   void Choose(int command) {
-    QAction* item = Window->Menu().Item(command);
+    QAction* item = Menu().Item(command);
     ASSERT_NE(nullptr, item);
     item->trigger();
   }
@@ -161,21 +161,23 @@ TEST_P(Damping, WholeNumberFrom0To100) {
   const DampingCase& c = GetParam();
   Enter<TDampingDialog>(c.Text, c.Refused, "Damping", "Invalid value of damping");
   Choose(303);
-  EXPECT_EQ(c.Damping, Window->State.Method.Damping.Get());
+  EXPECT_EQ(c.Damping, Exp().Method.Damping.Get());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Damping,
-                         ::testing::Values(DampingCase{"Zero", "0", false, 0},
-                                           DampingCase{"Full", "100", false, 100},
-                                           DampingCase{"LeadingSpaces", "  45", false, 45},
-                                           DampingCase{"Hexadecimal", "$1E", false, 30},
-                                           DampingCase{"Above", "101", true, 20},
-                                           DampingCase{"Negative", "-1", true, 20},
-                                           DampingCase{"Fraction", "2.5", true, 20},
-                                           DampingCase{"TrailingSpace", "30 ", true, 20},
-                                           DampingCase{"NotANumber", "abc", true, 20},
-                                           DampingCase{"Empty", "", true, 20}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Damping,
+    ::testing::Values(
+        DampingCase{.Name = "Zero", .Text = "0", .Refused = false, .Damping = 0},
+        DampingCase{.Name = "Full", .Text = "100", .Refused = false, .Damping = 100},
+        DampingCase{.Name = "LeadingSpaces", .Text = "  45", .Refused = false, .Damping = 45},
+        DampingCase{.Name = "Hexadecimal", .Text = "$1E", .Refused = false, .Damping = 30},
+        DampingCase{.Name = "Above", .Text = "101", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "Negative", .Text = "-1", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "Fraction", .Text = "2.5", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "TrailingSpace", .Text = "30 ", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "NotANumber", .Text = "abc", .Refused = true, .Damping = 20},
+        DampingCase{.Name = "Empty", .Text = "", .Refused = true, .Damping = 20}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OptionCommands, DampingCorrectedInTheOpenDialog) {
   Prompts.MessageAnswers = {MessageAnswer::Ok};
@@ -189,7 +191,7 @@ TEST_F(OptionCommands, DampingCorrectedInTheOpenDialog) {
     EXPECT_EQ(1u, Prompts.Messages.size());
   });
   Choose(303);
-  EXPECT_EQ(60, Window->State.Method.Damping.Get());
+  EXPECT_EQ(60, Exp().Method.Damping.Get());
 }
 
 struct AveragingCase {
@@ -207,7 +209,7 @@ TEST_P(DampingAveraging, RecomputedAfterTheDialog) {
   const AveragingCase& c = GetParam();
   Key(Qt::Key_R);
   ASSERT_EQ(8, Control().AveragingTime());
-  Window->State.Method.Period.Set(c.Period);  // as the parameters dialog leaves it
+  Exp().Method.Period.Set(c.Period);  // as the parameters dialog leaves it
   if (*c.Damping) {
     Enter<TDampingDialog>(c.Damping, false);
   } else {
@@ -217,12 +219,15 @@ TEST_P(DampingAveraging, RecomputedAfterTheDialog) {
   EXPECT_EQ(c.AveragingMs, Control().AveragingTime());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DampingAveraging,
-                         ::testing::Values(AveragingCase{"Defaults", "20", 0.1, 8},
-                                           AveragingCase{"Capped", "100", 10.0, 2000},
-                                           AveragingCase{"NoDamping", "0", 0.1, 0},
-                                           AveragingCase{"CancelStillRecomputes", "", 1.0, 80}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DampingAveraging,
+    ::testing::Values(
+        AveragingCase{.Name = "Defaults", .Damping = "20", .Period = 0.1, .AveragingMs = 8},
+        AveragingCase{.Name = "Capped", .Damping = "100", .Period = 10.0, .AveragingMs = 2000},
+        AveragingCase{.Name = "NoDamping", .Damping = "0", .Period = 0.1, .AveragingMs = 0},
+        AveragingCase{
+            .Name = "CancelStillRecomputes", .Damping = "", .Period = 1.0, .AveragingMs = 80}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Period ----
 
@@ -239,18 +244,20 @@ TEST_P(Period, From005To100Seconds) {
   const PeriodCase& c = GetParam();
   Enter<TPeriodDialog>(c.Text, c.Refused, "Measurement period", "Invalid value of period");
   Choose(304);
-  EXPECT_EQ(RoundReal6(c.Period), Window->State.Method.Period.Get());
+  EXPECT_EQ(RoundReal6(c.Period), Exp().Method.Period.Get());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Period,
-                         ::testing::Values(PeriodCase{"Shortest", "0.05", false, 0.05},
-                                           PeriodCase{"Longest", "100", false, 100.0},
-                                           PeriodCase{"Exponent", " 2.5e-1", false, 0.25},
-                                           PeriodCase{"BelowShortest", "0.049", true, 0.1},
-                                           PeriodCase{"AboveLongest", "100.1", true, 0.1},
-                                           PeriodCase{"NotANumberCountsAsZero", "1,5", true, 0.1},
-                                           PeriodCase{"Empty", "", true, 0.1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Period,
+    ::testing::Values(
+        PeriodCase{.Name = "Shortest", .Text = "0.05", .Refused = false, .Period = 0.05},
+        PeriodCase{.Name = "Longest", .Text = "100", .Refused = false, .Period = 100.0},
+        PeriodCase{.Name = "Exponent", .Text = " 2.5e-1", .Refused = false, .Period = 0.25},
+        PeriodCase{.Name = "BelowShortest", .Text = "0.049", .Refused = true, .Period = 0.1},
+        PeriodCase{.Name = "AboveLongest", .Text = "100.1", .Refused = true, .Period = 0.1},
+        PeriodCase{.Name = "NotANumberCountsAsZero", .Text = "1,5", .Refused = true, .Period = 0.1},
+        PeriodCase{.Name = "Empty", .Text = "", .Refused = true, .Period = 0.1}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 enum class State { Stopped, Recording, Paused, Monitoring };
 
@@ -308,7 +315,7 @@ class Vessel : public OptionCommands, public ::testing::WithParamInterface<Vesse
 
 TEST_P(Vessel, AnyNumberTakenOtherTextsIgnoredSilently) {
   const VesselCase& c = GetParam();
-  Window->State.Options.VesselCapacitance.Set(5.0);
+  Exp().Options.VesselCapacitance.Set(5.0);
   InDialog<TVesselDialog>([&c](TVesselDialog& d) {
     EXPECT_EQ("5.0", d.Edit().text().toStdString());
     d.Edit().setText(c.Text);
@@ -316,18 +323,20 @@ TEST_P(Vessel, AnyNumberTakenOtherTextsIgnoredSilently) {
     EXPECT_FALSE(d.isVisible());
   });
   Choose(305);
-  EXPECT_EQ(c.Vessel, Window->State.Options.VesselCapacitance.Get());
+  EXPECT_EQ(c.Vessel, Exp().Options.VesselCapacitance.Get());
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Vessel,
-                         ::testing::Values(VesselCase{"Positive", "12.5", false, 12.5},
-                                           VesselCase{"Zero", "0", false, 0.0},
-                                           VesselCase{"Negative", "-3.25", false, -3.25},
-                                           VesselCase{"NotANumber", "12 pF", false, 5.0},
-                                           VesselCase{"BeyondTheStoredRange", "1e39", false, 5.0},
-                                           VesselCase{"Cancelled", "7", true, 5.0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Vessel,
+    ::testing::Values(
+        VesselCase{.Name = "Positive", .Text = "12.5", .Cancel = false, .Vessel = 12.5},
+        VesselCase{.Name = "Zero", .Text = "0", .Cancel = false, .Vessel = 0.0},
+        VesselCase{.Name = "Negative", .Text = "-3.25", .Cancel = false, .Vessel = -3.25},
+        VesselCase{.Name = "NotANumber", .Text = "12 pF", .Cancel = false, .Vessel = 5.0},
+        VesselCase{.Name = "BeyondTheStoredRange", .Text = "1e39", .Cancel = false, .Vessel = 5.0},
+        VesselCase{.Name = "Cancelled", .Text = "7", .Cancel = true, .Vessel = 5.0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Auto zero correction ----
 
@@ -351,8 +360,8 @@ TEST_P(AutoZero, CheckBoxFirstThenAtLeastTwoTenthsOfAMinute) {
     d.OkButton().click();
   });
   Choose(602);
-  EXPECT_EQ(c.Enable ? 1 : 0, Window->State.Options.AutoZero);
-  EXPECT_EQ(c.PeriodMs, Window->State.Options.AutoZeroPeriod.Get());
+  EXPECT_EQ(c.Enable ? 1 : 0, Exp().Options.AutoZero);
+  EXPECT_EQ(c.PeriodMs, Exp().Options.AutoZeroPeriod.Get());
   ASSERT_EQ(c.Warned ? 1u : 0u, Prompts.Messages.size());
   if (c.Warned) {
     EXPECT_EQ(AutoZeroPeriodWarning, Prompts.Messages[0].Text);
@@ -362,12 +371,27 @@ TEST_P(AutoZero, CheckBoxFirstThenAtLeastTwoTenthsOfAMinute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AutoZero,
-    ::testing::Values(AutoZeroCase{"Shortest", true, "0.2", false, 12000},
-                      AutoZeroCase{"Minutes", false, "3.5", false, 210000},
-                      AutoZeroCase{"TooShortKeepsTheCheckBox", true, "0.1", true, 120000},
-                      AutoZeroCase{"NotANumberCountsAsZero", true, "two", true, 120000},
-                      // Beyond 32-bit milliseconds: the longest period there is.
-                      AutoZeroCase{"Huge", true, "1e9", false, 2147483647}),
+    ::testing::Values(
+        AutoZeroCase{
+            .Name = "Shortest", .Enable = true, .Text = "0.2", .Warned = false, .PeriodMs = 12000},
+        AutoZeroCase{
+            .Name = "Minutes", .Enable = false, .Text = "3.5", .Warned = false, .PeriodMs = 210000},
+        AutoZeroCase{.Name = "TooShortKeepsTheCheckBox",
+                     .Enable = true,
+                     .Text = "0.1",
+                     .Warned = true,
+                     .PeriodMs = 120000},
+        AutoZeroCase{.Name = "NotANumberCountsAsZero",
+                     .Enable = true,
+                     .Text = "two",
+                     .Warned = true,
+                     .PeriodMs = 120000},
+        // Beyond 32-bit milliseconds: the longest period there is.
+        AutoZeroCase{.Name = "Huge",
+                     .Enable = true,
+                     .Text = "1e9",
+                     .Warned = false,
+                     .PeriodMs = 2147483647}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OptionCommands, AutoZeroCancelledChangesNothing) {
@@ -377,8 +401,8 @@ TEST_F(OptionCommands, AutoZeroCancelledChangesNothing) {
     d.CancelButton().click();
   });
   Choose(602);
-  EXPECT_EQ(0, Window->State.Options.AutoZero);
-  EXPECT_EQ(120000, Window->State.Options.AutoZeroPeriod.Get());
+  EXPECT_EQ(0, Exp().Options.AutoZero);
+  EXPECT_EQ(120000, Exp().Options.AutoZeroPeriod.Get());
 }
 
 // ---- Electrodes ----
@@ -399,11 +423,11 @@ TEST_P(Electrodes, FourSwitchesTheConverterAtOnceUnlessStopped) {
 
   Choose(403);
 
-  EXPECT_EQ(4, Window->State.Options.Electrodes);
+  EXPECT_EQ(4, Exp().Options.Electrodes);
   EXPECT_EQ(c.Converter, World->Electrodes());
-  EXPECT_FALSE(Window->Menu().IsChecked(401));
-  EXPECT_FALSE(Window->Menu().IsChecked(402));
-  EXPECT_TRUE(Window->Menu().IsChecked(403));
+  EXPECT_FALSE(Menu().IsChecked(401));
+  EXPECT_FALSE(Menu().IsChecked(402));
+  EXPECT_TRUE(Menu().IsChecked(403));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Electrodes,
@@ -418,8 +442,8 @@ TEST_F(OptionCommands, ConfigurationChosenWhileStoppedTakesEffectWithTheNextRun)
   EXPECT_EQ(2, World->Electrodes());
   Key(Qt::Key_R);
   EXPECT_EQ(3, World->Electrodes());
-  EXPECT_TRUE(Window->Menu().IsChecked(402));
-  EXPECT_FALSE(Window->Menu().IsChecked(401));
+  EXPECT_TRUE(Menu().IsChecked(402));
+  EXPECT_FALSE(Menu().IsChecked(401));
 }
 
 // ---- Switches ----
@@ -434,15 +458,15 @@ class Switch : public OptionCommands, public ::testing::WithParamInterface<Switc
 
 TEST_P(Switch, InvertsItsFlagAndItsCheckMark) {
   const SwitchCase& c = GetParam();
-  std::uint8_t& flag = Window->State.Options.*c.Flag;
+  std::uint8_t& flag = Exp().Options.*c.Flag;
   flag = 7;  // any non-zero value is on
-  Window->Menu().SetChecked(c.Command, true);
+  Menu().SetChecked(c.Command, true);
   Choose(c.Command);
   EXPECT_EQ(0, flag);
-  EXPECT_FALSE(Window->Menu().IsChecked(c.Command));
+  EXPECT_FALSE(Menu().IsChecked(c.Command));
   Choose(c.Command);
   EXPECT_EQ(1, flag);
-  EXPECT_TRUE(Window->Menu().IsChecked(c.Command));
+  EXPECT_TRUE(Menu().IsChecked(c.Command));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -455,14 +479,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OptionCommands, SlopeAnalysisBetween0And409) {
-  LeInt16& slope = Window->State.Options.SlopeAnalysis;
+  LeInt16& slope = Exp().Options.SlopeAnalysis;
   slope.Set(5);  // not 409: off
   Choose(409);
   EXPECT_EQ(409, slope.Get());
-  EXPECT_TRUE(Window->Menu().IsChecked(409));
+  EXPECT_TRUE(Menu().IsChecked(409));
   Choose(409);
   EXPECT_EQ(0, slope.Get());
-  EXPECT_FALSE(Window->Menu().IsChecked(409));
+  EXPECT_FALSE(Menu().IsChecked(409));
 }
 
 // Begin beep switched off during a run: the next Continue does not beep.

@@ -24,29 +24,29 @@ class RunKeysTest : public WindowTest {
 };
 
 TEST_F(RunKeysTest, RAgainWhileRecordingDoesNothingEscStops) {
-  Window->State.Data.Add(TDataPoint(5.0, 100.0));  // loaded data, not modified
+  Exp().Data.Add(TDataPoint(5.0, 100.0));  // loaded data, not modified
   QTest::keyClick(Window.get(), Qt::Key_R);
-  ASSERT_EQ(Window->RunState(), 201);
-  EXPECT_TRUE(Window->WindowTimerRunning());
-  EXPECT_EQ(Window->WindowTimerInterval(), 100);  // the default period, 0.1 s
-  EXPECT_NE(Window->RunDC(), nullptr);
-  EXPECT_EQ(Window->StatusText(901), "Measuring");
-  EXPECT_TRUE(Window->State.Data.Empty());
-  EXPECT_TRUE(Window->State.DataModified);
+  ASSERT_EQ(RunState(), RunStateCode::Recording);
+  EXPECT_TRUE(Timer().isActive());
+  EXPECT_EQ(Timer().interval(), 100);  // the default period, 0.1 s
+  EXPECT_NE(Graph().RunDC(), nullptr);
+  EXPECT_EQ(Texts().StatusText(901), "Measuring");
+  EXPECT_TRUE(Exp().Data.Empty());
+  EXPECT_TRUE(Exp().DataModified);
   EXPECT_EQ(Prompts.Beeps, 1);  // the begin beep
-  Window->State.Data.Add(TDataPoint(1.0, 200.0));
+  Exp().Data.Add(TDataPoint(1.0, 200.0));
 
   QTest::keyClick(Window.get(), Qt::Key_R);
-  EXPECT_EQ(Window->RunState(), 201);
-  EXPECT_EQ(Window->State.Data.Count(), 1);
+  EXPECT_EQ(RunState(), RunStateCode::Recording);
+  EXPECT_EQ(Exp().Data.Count(), 1);
   EXPECT_TRUE(Prompts.Messages.empty());
 
   QTest::keyClick(Window.get(), Qt::Key_Escape);
-  EXPECT_EQ(Window->RunState(), 203);
-  EXPECT_FALSE(Window->WindowTimerRunning());
-  EXPECT_EQ(Window->RunDC(), nullptr);
-  EXPECT_EQ(Window->StatusText(901), "");
-  EXPECT_FALSE(Window->RunCommands().Control().ModulesClaimed());
+  EXPECT_EQ(RunState(), RunStateCode::Stopped);
+  EXPECT_FALSE(Timer().isActive());
+  EXPECT_EQ(Graph().RunDC(), nullptr);
+  EXPECT_EQ(Texts().StatusText(901), "");
+  EXPECT_FALSE(Control().ModulesClaimed());
   EXPECT_EQ(Sent, (std::vector<int>{201, 201, 203}));
 }
 
@@ -56,10 +56,10 @@ TEST_F(RunKeysTest, EscapeEndsTheMembraneWaitAndStopsTheRun) {
   auto& kapmod = static_cast<TFakeKapmod&>(*Modules.Kapmod);
   int reads = 0;
   std::string stateWhileWaiting;
-  kapmod.Reading = [&]() -> std::uint16_t {
+  kapmod.OnRead = [&]() -> std::uint16_t {
     if (++reads == 3) {
-      stateWhileWaiting = Window->StatusText(901);
-      QWidget* run = Window->Controls().Button(201);
+      stateWhileWaiting = Texts().StatusText(901);
+      QWidget* run = Controls().Button(201);
       const QPointF at(5, 5);
       QCoreApplication::postEvent(
           run, new QMouseEvent(QEvent::MouseButtonPress, at, run->mapToGlobal(at), Qt::LeftButton,
@@ -81,23 +81,23 @@ TEST_F(RunKeysTest, EscapeEndsTheMembraneWaitAndStopsTheRun) {
   QTest::keyClick(Window.get(), Qt::Key_R);
   EXPECT_EQ(stateWhileWaiting, "  Waiting");
   EXPECT_LT(reads, 10);
-  EXPECT_EQ(Window->RunState(), 203);
-  EXPECT_FALSE(Window->WindowTimerRunning());
-  EXPECT_EQ(Window->RunDC(), nullptr);
-  EXPECT_TRUE(Window->State.Data.Empty());
+  EXPECT_EQ(RunState(), RunStateCode::Stopped);
+  EXPECT_FALSE(Timer().isActive());
+  EXPECT_EQ(Graph().RunDC(), nullptr);
+  EXPECT_TRUE(Exp().Data.Empty());
   EXPECT_EQ(Sent, std::vector<int>{201});  // neither the click nor P nor Escape was a command
 }
 
 TEST_F(RunKeysTest, RunOverUnsavedDataCancelledKeepsIt) {
-  Window->State.Data.Add(TDataPoint(5.0, 100.0));
-  Window->State.DataModified = true;
+  Exp().Data.Add(TDataPoint(5.0, 100.0));
+  Exp().DataModified = true;
   Prompts.MessageAnswers = {MessageAnswer::Cancel};
   QTest::keyClick(Window.get(), Qt::Key_R);
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Text, "Data not saved. Save the file?");
-  EXPECT_EQ(Window->RunState(), 203);
-  EXPECT_EQ(Window->State.Data.Count(), 1);
-  EXPECT_FALSE(Window->WindowTimerRunning());
+  EXPECT_EQ(RunState(), RunStateCode::Stopped);
+  EXPECT_EQ(Exp().Data.Count(), 1);
+  EXPECT_FALSE(Timer().isActive());
 }
 
 TEST_F(RunKeysTest, WithoutModulesRunSaysSystemNotReady) {
@@ -108,7 +108,7 @@ TEST_F(RunKeysTest, WithoutModulesRunSaysSystemNotReady) {
   Window->Dispatch(201);
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Text, "System not ready");
-  EXPECT_EQ(Window->RunState(), 203);
+  EXPECT_EQ(RunState(), RunStateCode::Stopped);
 }
 
 }  // namespace

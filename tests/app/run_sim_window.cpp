@@ -3,18 +3,36 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimerEvent>
+#include <QWindow>
 #include <algorithm>
 
-#include "app/run_commands.h"
-#include "drivers/simulated_modules.h"
+#include "drivers/sim/simulated_modules.h"
+
+namespace {
+
+// Lets the window timer's events through only while FireTimer delivers one.
+class TTimerGate : public QObject {
+ public:
+  explicit TTimerGate(const bool& open) : Open(open) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::Timer && !Open;
+  }
+
+ private:
+  const bool& Open;
+};
+
+}  // namespace
 
 void SimWindowTest::TearDown() {
   WindowTest::TearDown();  // the window goes before the clock and the world it holds
   VirtualClock.reset();
 }
 
-TSimScenario SimWindowTest::Quiet() {
-  TSimScenario s = *FindSimScenario("normal");
+SimScenario SimWindowTest::Quiet() {
+  SimScenario s = *FindSimScenario("normal");
   s.Name = "quiet";
   s.MembraneAppearsMs = 0.0;
   s.ThinningMs = 0.0;
@@ -27,18 +45,20 @@ TSimScenario SimWindowTest::Quiet() {
   return s;
 }
 
-void SimWindowTest::MakeSim(TSimScenario scenario) {
+void SimWindowTest::MakeSim(SimScenario scenario, TPrompts* prompts) {
   Time = std::make_shared<TVirtualTime>();
   World = std::make_shared<TSimWorld>(std::move(scenario), Time);
   VirtualClock = std::make_unique<TVirtualClock>(Time, 0, LocalDateTime{2024, 6, 11, 9, 30, 0});
   Modules = MakeSimulatedModules(World);
-  Window =
-      std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, *VirtualClock, Dir});
-  Window->SetCommandHook([this](int command) {
+  Window = std::make_unique<TMainWindow>(
+      MainWindowEnvironment{Modules, prompts ? *prompts : Prompts, *VirtualClock, Dir});
+  Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);
     return true;
   });
+  TimerGate = std::make_unique<TTimerGate>(Firing);
+  Timer().installEventFilter(TimerGate.get());
   ShowActive();
   LastFireUs = NowUs();
 }
@@ -53,9 +73,16 @@ void SimWindowTest::Key(Qt::Key key) {
   LastFireUs = NowUs();
 }
 
-QTimer& SimWindowTest::Timer() { return *static_cast<QTimer*>(Window->WindowTimerObject()); }
-
-TRunControl& SimWindowTest::Control() { return Window->RunCommands().Control(); }
+void SimWindowTest::SystemKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  // A window manager gives the window its focus back when a box over it closes; the
+  // offscreen platform leaves no window active.
+  if (!Window->isActiveWindow()) {
+    Window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  }
+  QTest::keyClick(Window->windowHandle(), key, modifiers);
+  LastFireUs = NowUs();
+}
 
 void SimWindowTest::FireTimer() {
   QTimer& timer = Timer();
@@ -64,7 +91,9 @@ void SimWindowTest::FireTimer() {
   Time->Advance(std::max<std::int64_t>(0, due - NowUs()));
   LastFireUs = NowUs();
   QTimerEvent event(timer.timerId());
+  Firing = true;
   QCoreApplication::sendEvent(&timer, &event);
+  Firing = false;
 }
 
 int SimWindowTest::FireTimers(int count) {

@@ -7,16 +7,18 @@
 // The window timer is not left to fire by itself: FireTimer lets virtual time run on to
 // when the timer falls due and then sends the QTimer its own timer event, so that each
 // tick takes the path of a real timer message (QTimer -> timeout -> the window's tick).
+// The timer's own messages are held off, so that an event loop that runs for a while (a
+// message box's) records no points of its own.
 
 #include <QTimer>
 #include <cstdint>
 #include <memory>
 
 #include "acquisition/run_control.h"
-#include "drivers/sim_scenario.h"
-#include "drivers/sim_world.h"
-#include "drivers/virtual_clock.h"
-#include "drivers/virtual_time.h"
+#include "drivers/sim/sim_scenario.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/virtual_clock.h"
+#include "drivers/sim/virtual_time.h"
 #include "window_fixture.h"
 
 class SimWindowTest : public WindowTest {
@@ -26,16 +28,22 @@ class SimWindowTest : public WindowTest {
   // The normal scenario made exact: the membrane is there from the start (a wait ends at
   // its first reading), no noise, no wander, no zero drift, a gain of 1 pF per raw unit,
   // so that every reading is 1000 raw and the zero reading 37.25 raw.
-  static TSimScenario Quiet();
+  static SimScenario Quiet();
 
   // Builds, shows and activates the window on `scenario`. The date and time at virtual
-  // time 0 are 2024.06.11 9:30:00.
-  void MakeSim(TSimScenario scenario = Quiet());
+  // time 0 are 2024.06.11 9:30:00. The window asks through `prompts` (the real dialogs,
+  // for example), else through the scripted Prompts.
+  void MakeSim(SimScenario scenario = Quiet(), TPrompts* prompts = nullptr);
 
   // A command as the menu or a key sends it; the timer's next due time counts from here.
   void Command(int command);
   // A key pressed on the main window (its accelerator, if any, runs the command).
   void Key(Qt::Key key);
+  // The same key as the window system delivers it: to the native window, then through
+  // the modality check, the shortcut map and the application's event filters to the
+  // window's focus widget. The window is made active first, as a window manager does
+  // when a box over it closes.
+  void SystemKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   // Lets virtual time reach the timer's next due time (one interval after the previous
   // firing or command; at once when a tick overran it), then delivers the timer's event.
@@ -44,8 +52,6 @@ class SimWindowTest : public WindowTest {
   // Fires until `count` ticks have run or the timer stops; returns how many ran.
   int FireTimers(int count);
 
-  QTimer& Timer();
-  TRunControl& Control();
   std::int64_t NowUs() { return Time->Micros(); }
 
   std::shared_ptr<TVirtualTime> Time;
@@ -54,4 +60,6 @@ class SimWindowTest : public WindowTest {
 
  private:
   std::int64_t LastFireUs = 0;
+  bool Firing = false;  // FireTimer is delivering the timer's event
+  std::unique_ptr<QObject> TimerGate;
 };

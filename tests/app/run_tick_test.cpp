@@ -58,30 +58,48 @@ TEST_P(Calibration, ReadAtStartUpAndUsedByEveryTick) {
   if (c.Reported) {
     EXPECT_NE(std::string::npos, Prompts.Messages[0].Text.find("neutral calibration"));
   }
-  Window->State.Options.VesselCapacitance.Set(c.Vessel);
+  Exp().Options.VesselCapacitance.Set(c.Vessel);
 
   Key(Qt::Key_R);
   FireTimer();
 
-  ASSERT_EQ(1, Window->State.Data.Count());
-  EXPECT_DOUBLE_EQ(c.Expected, Window->State.Data.At(0).Capacitance.Get());
-  EXPECT_EQ(c.Shown, Window->StatusText(903));
-  EXPECT_EQ("0.1 s", Window->StatusText(902));
-  EXPECT_EQ("1", Window->StatusText(904));
+  ASSERT_EQ(1, Exp().Data.Count());
+  EXPECT_DOUBLE_EQ(c.Expected, Exp().Data.At(0).Capacitance.Get());
+  EXPECT_EQ(c.Shown, Texts().StatusText(903));
+  EXPECT_EQ("0.1 s", Texts().StatusText(902));
+  EXPECT_EQ("1", Texts().StatusText(904));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Calibration,
     ::testing::Values(
         // The neutral table: the mean reading less the zero reading.
-        CalibrationCase{"None", {}, 0.0, 962.75, "0.963 nF", false},
-        CalibrationCase{"NoneWithVessel", {}, 12.5, 950.25, "0.950 nF", false},
+        CalibrationCase{.Name = "None",
+                        .File = {},
+                        .Vessel = 0.0,
+                        .Expected = 962.75,
+                        .Shown = "0.963 nF",
+                        .Reported = false},
+        CalibrationCase{.Name = "NoneWithVessel",
+                        .File = {},
+                        .Vessel = 12.5,
+                        .Expected = 950.25,
+                        .Shown = "0.950 nF",
+                        .Reported = false},
         // Zero offset 10 (84 00 00 00 00 20) and gain 2 (82 00 00 00 00 00).
-        CalibrationCase{"OffsetAndGain",
-                        CalibrationFile({0x84, 0, 0, 0, 0, 0x20}, {0x82, 0, 0, 0, 0, 0}), 12.5,
-                        1893.0, "1.893 nF", false},
+        CalibrationCase{.Name = "OffsetAndGain",
+                        .File = CalibrationFile({0x84, 0, 0, 0, 0, 0x20}, {0x82, 0, 0, 0, 0, 0}),
+                        .Vessel = 12.5,
+                        .Expected = 1893.0,
+                        .Shown = "1.893 nF",
+                        .Reported = false},
         // A file that cannot be read whole is reported and the neutral table used.
-        CalibrationCase{"Short", Bytes(100, 0x81), 0.0, 962.75, "0.963 nF", true}),
+        CalibrationCase{.Name = "Short",
+                        .File = Bytes(100, 0x81),
+                        .Vessel = 0.0,
+                        .Expected = 962.75,
+                        .Shown = "0.963 nF",
+                        .Reported = true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct AveragingCase {
@@ -96,8 +114,8 @@ class Averaging : public SimWindowTest, public ::testing::WithParamInterface<Ave
 TEST_P(Averaging, FromDampingAndPeriodAndReadForThatLong) {
   const AveragingCase& c = GetParam();
   MakeSim();
-  Window->State.Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
-  Window->State.Method.Period.Set(c.Period);
+  Exp().Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
+  Exp().Method.Period.Set(c.Period);
   Key(Qt::Key_R);
   EXPECT_EQ(c.AveragingMs, Control().AveragingTime());
   const std::uint64_t before = World->ReadingCount();
@@ -109,27 +127,30 @@ TEST_P(Averaging, FromDampingAndPeriodAndReadForThatLong) {
   const std::uint64_t averaged = World->ReadingCount() - before - 2;
   EXPECT_GE(averaged, 10u * c.AveragingMs + 1);
   EXPECT_LE(averaged, 10u * c.AveragingMs + 10);
-  EXPECT_EQ(1, Window->State.Data.Count());
+  EXPECT_EQ(1, Exp().Data.Count());
 }
 
-INSTANTIATE_TEST_SUITE_P(DampingAndPeriod, Averaging,
-                         ::testing::Values(AveragingCase{"Defaults", 20, 0.1, 8},
-                                           AveragingCase{"FullDampingOneSecond", 100, 1.0, 400},
-                                           AveragingCase{"CappedAt2000", 100, 10.0, 2000},
-                                           AveragingCase{"NoDamping", 0, 0.1, 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    DampingAndPeriod, Averaging,
+    ::testing::Values(
+        AveragingCase{.Name = "Defaults", .Damping = 20, .Period = 0.1, .AveragingMs = 8},
+        AveragingCase{
+            .Name = "FullDampingOneSecond", .Damping = 100, .Period = 1.0, .AveragingMs = 400},
+        AveragingCase{.Name = "CappedAt2000", .Damping = 100, .Period = 10.0, .AveragingMs = 2000},
+        AveragingCase{.Name = "NoDamping", .Damping = 0, .Period = 0.1, .AveragingMs = 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The curve grows tick by tick on the live canvas, without a repaint of the graph.
 TEST_F(SimWindowTest, EachTickDrawsTheNextSegmentOfTheCurve) {
   MakeSim();
-  Window->State.Method.TimeMaxText().Set("2 s");
+  Exp().Method.TimeMaxText().Set("2 s");
   Key(Qt::Key_R);
-  const CanvasRect plot = Window->State.Graph.PlotRect();
+  const CanvasRect plot = Graph().View().PlotRect();
   auto curvePixels = [&] {
     int red = 0;
     for (int y = plot.Top; y < plot.Bottom; ++y) {
       for (int x = plot.Left; x < plot.Right; ++x) {
-        red += ToColorRef(Window->BackBuffer().pixel(x, y)) == 0x0000FF;
+        red += ToColorRef(Graph().BackBuffer().pixel(x, y)) == 0x0000FF;
       }
     }
     return red;
@@ -145,8 +166,8 @@ TEST_F(SimWindowTest, EachTickDrawsTheNextSegmentOfTheCurve) {
 
 TEST_F(SimWindowTest, EndBeepWithoutBreakStopBeepsOnEveryTickAndRecords) {
   MakeSim();
-  Window->Menu().Item(405)->trigger();  // Stop if membrane break: off
-  ASSERT_FALSE(Window->Menu().IsChecked(405));
+  Menu().Item(405)->trigger();  // Stop if membrane break: off
+  ASSERT_FALSE(Menu().IsChecked(405));
   Key(Qt::Key_R);
   const int beeps = Prompts.Beeps;
   World->ForceReading(50);  // no membrane
@@ -154,37 +175,37 @@ TEST_F(SimWindowTest, EndBeepWithoutBreakStopBeepsOnEveryTickAndRecords) {
   ASSERT_EQ(3, FireTimers(3));
 
   EXPECT_EQ(beeps + 3, Prompts.Beeps);
-  EXPECT_EQ(201, Window->RunState());
-  ASSERT_EQ(3, Window->State.Data.Count());
-  EXPECT_DOUBLE_EQ(12.75, Window->State.Data.At(2).Capacitance.Get());
+  EXPECT_EQ(RunStateCode::Recording, RunState());
+  ASSERT_EQ(3, Exp().Data.Count());
+  EXPECT_DOUBLE_EQ(12.75, Exp().Data.At(2).Capacitance.Get());
 }
 
 TEST_F(SimWindowTest, BreakWhileMonitoringStopsAtTheFirstTick) {
   MakeSim();
   Key(Qt::Key_P);
   FireTimer();
-  EXPECT_EQ("0.963 nF", Window->StatusText(903));
+  EXPECT_EQ("0.963 nF", Texts().StatusText(903));
   World->ForceReading(50);
 
   FireTimer();
 
-  EXPECT_EQ(203, Window->RunState());
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
   EXPECT_FALSE(Timer().isActive());
   EXPECT_EQ("", World->ConverterOwner());
   EXPECT_FALSE(World->Prepared());
-  EXPECT_EQ("", Window->StatusText(901));
-  EXPECT_EQ("", Window->StatusText(903));
-  EXPECT_TRUE(Window->State.Data.Empty());
+  EXPECT_EQ("", Texts().StatusText(901));
+  EXPECT_EQ("", Texts().StatusText(903));
+  EXPECT_TRUE(Exp().Data.Empty());
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
 // The shortest interval the auto zero dialog accepts, renewed while monitoring.
 TEST_F(SimWindowTest, AutoZeroRenewedOnTheFirstTickOneIntervalAfterTheStart) {
-  TSimScenario drifting = Quiet();
+  SimScenario drifting = Quiet();
   drifting.ZeroDriftRaw = 0.8;
   MakeSim(drifting);
-  Window->State.Options.AutoZero = 1;
-  Window->State.Options.AutoZeroPeriod.Set(12000);
+  Exp().Options.AutoZero = 1;
+  Exp().Options.AutoZeroPeriod.Set(12000);
   Key(Qt::Key_P);
   const std::int32_t started = Control().LastZeroTime();
   const double firstZero = Control().ZeroValue();
@@ -197,20 +218,20 @@ TEST_F(SimWindowTest, AutoZeroRenewedOnTheFirstTickOneIntervalAfterTheStart) {
   EXPECT_GE(renewed - started, 12000);
   EXPECT_LT(renewed - started, 12000 + 300);
   EXPECT_NE(firstZero, Control().ZeroValue());
-  EXPECT_EQ(405, Window->RunState());
+  EXPECT_EQ(RunStateCode::Monitoring, RunState());
 }
 
 TEST_F(SimWindowTest, PointAtTheMaximumTimeIsStoredThenTheRunStops) {
   MakeSim();
-  Window->State.Method.TimeMaxText().Set("1 s");
-  Window->Menu().Item(408)->trigger();  // Stop if max time: on
-  ASSERT_TRUE(Window->Menu().IsChecked(408));
+  Exp().Method.TimeMaxText().Set("1 s");
+  Menu().Item(408)->trigger();  // Stop if max time: on
+  ASSERT_TRUE(Menu().IsChecked(408));
   Key(Qt::Key_R);
 
   const int ticks = FireTimers(100);
 
-  EXPECT_EQ(203, Window->RunState());
-  const DataCollection& data = Window->State.Data;
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
+  const DataCollection& data = Exp().Data;
   ASSERT_EQ(ticks, data.Count());
   EXPECT_GE(data.At(data.Count() - 1).Time.Get(), 1.0);
   EXPECT_LT(data.At(data.Count() - 2).Time.Get(), 1.0);
@@ -219,18 +240,18 @@ TEST_F(SimWindowTest, PointAtTheMaximumTimeIsStoredThenTheRunStops) {
 
 TEST_F(SimWindowTest, RecordingStopsByItselfAt16000Points) {
   MakeSim();
-  Window->State.Method.Damping.Set(0);  // one reading per tick keeps the test quick
+  Exp().Method.Damping.Set(0);  // one reading per tick keeps the test quick
 
   Key(Qt::Key_R);
   const int ticks = FireTimers(16100);
 
   EXPECT_EQ(16000, ticks);
-  EXPECT_EQ(16000, Window->State.Data.Count());
-  EXPECT_EQ("16000", Window->StatusText(904));
-  EXPECT_EQ(203, Window->RunState());
+  EXPECT_EQ(16000, Exp().Data.Count());
+  EXPECT_EQ("16000", Texts().StatusText(904));
+  EXPECT_EQ(RunStateCode::Stopped, RunState());
   EXPECT_FALSE(Timer().isActive());
   EXPECT_FALSE(Control().ModulesClaimed());
-  EXPECT_EQ("", Window->StatusText(901));
+  EXPECT_EQ("", Texts().StatusText(901));
 }
 
 }  // namespace

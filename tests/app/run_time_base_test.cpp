@@ -19,11 +19,11 @@ class TimeBase : public SimWindowTest {
     MakeSim();
   }
   void Press(int button) {
-    Window->Controls().Button(button)->click();
+    Controls().Button(button)->click();
     Command(0);  // the timer's phase starts at the press (command 0 does nothing)
   }
-  double TimeOf(int index) const { return Window->State.Data.At(index).Time.Get(); }
-  double LastTime() const { return TimeOf(Window->State.Data.Count() - 1); }
+  double TimeOf(int index) const { return Exp().Data.At(index).Time.Get(); }
+  double LastTime() const { return TimeOf(Exp().Data.Count() - 1); }
   // The timer module's clock, seconds.
   double ModuleSeconds() { return World->TimerMillis() / 1000.0; }
 };
@@ -38,17 +38,17 @@ TEST_F(TimeBase, PauseOfTenSecondsIsLeftOut) {
   ASSERT_EQ(32, FireTimers(32));
   Time->AdvanceMillis(10'000.0 - (ModuleSeconds() - pausedAt) * 1000.0);
   ASSERT_NEAR(10.0, ModuleSeconds() - pausedAt, 1e-9);
-  EXPECT_EQ(5, Window->State.Data.Count());
-  EXPECT_EQ("", Window->StatusText(904));
-  EXPECT_EQ("0.963 nF", Window->StatusText(903));
+  EXPECT_EQ(5, Exp().Data.Count());
+  EXPECT_EQ("", Texts().StatusText(904));
+  EXPECT_EQ("0.963 nF", Texts().StatusText(903));
   const double before = LastTime();
 
   Press(204);
-  EXPECT_FALSE(Window->State.Graph.PenUp);  // the curve goes on from the last point
+  EXPECT_FALSE(Graph().View().PenUp);  // the curve goes on from the last point
   FireTimer();
 
-  ASSERT_EQ(6, Window->State.Data.Count());
-  EXPECT_EQ("6", Window->StatusText(904));
+  ASSERT_EQ(6, Exp().Data.Count());
+  EXPECT_EQ("6", Texts().StatusText(904));
   // The next point follows the last within a period and the last tick's averaging, not
   // ten seconds later: its time is the time since Run less the pause.
   EXPECT_GT(LastTime(), before);
@@ -60,28 +60,28 @@ TEST_F(TimeBase, PauseOfTenSecondsIsLeftOut) {
 TEST_F(TimeBase, StopAndContinueKeepThePointsAndLeaveOutTheStop) {
   Press(201);
   FireTimers(4);
-  const std::string date = Window->State.Method.DateText.Get();
-  const std::string started = Window->State.Method.TimeText.Get();
+  const std::string date = Exp().Method.DateText.Get();
+  const std::string started = Exp().Method.TimeText.Get();
   const double before = LastTime();
   Press(203);
   Time->AdvanceMillis(65'000.0);
-  Window->State.Untitled = false;  // as after a save
-  Window->State.DataModified = false;
+  Exp().Untitled = false;  // as after a save
+  Exp().DataModified = false;
   const std::string continuedAt = "9:31:05";
   ASSERT_EQ(continuedAt, CurrentTimeText(*VirtualClock));
 
   Press(204);
 
   EXPECT_TRUE(Prompts.Messages.empty());  // no save question
-  EXPECT_EQ(201, Window->RunState());
-  EXPECT_TRUE(Window->State.Graph.PenUp);  // a new line starts at the first new point
-  EXPECT_EQ(started + ", " + continuedAt, Window->State.Method.TimeText.Get());
-  EXPECT_EQ(date, Window->State.Method.DateText.Get());
-  EXPECT_FALSE(Window->State.Untitled);
-  EXPECT_FALSE(Window->State.DataModified);
+  EXPECT_EQ(RunStateCode::Recording, RunState());
+  EXPECT_TRUE(Graph().View().PenUp);  // a new line starts at the first new point
+  EXPECT_EQ(started + ", " + continuedAt, Exp().Method.TimeText.Get());
+  EXPECT_EQ(date, Exp().Method.DateText.Get());
+  EXPECT_FALSE(Exp().Untitled);
+  EXPECT_FALSE(Exp().DataModified);
   FireTimer();
-  EXPECT_FALSE(Window->State.Graph.PenUp);
-  ASSERT_EQ(5, Window->State.Data.Count());
+  EXPECT_FALSE(Graph().View().PenUp);
+  ASSERT_EQ(5, Exp().Data.Count());
   EXPECT_EQ(before, TimeOf(3));
   // The stopped minute is left out: the new point follows the old ones within a period
   // and the start-up delays of the modules.
@@ -94,9 +94,9 @@ TEST_F(TimeBase, ContinueBeforeAnyRunStartsTheClockWhenContinuing) {
   Press(204);
   const double continuedAt = ModuleSeconds();
   EXPECT_NEAR(continuedAt, Control().StartTime(), 1e-9);
-  EXPECT_EQ(", 9:30:50", Window->State.Method.TimeText.Get());
+  EXPECT_EQ(", 9:30:50", Exp().Method.TimeText.Get());
   FireTimers(3);
-  ASSERT_EQ(3, Window->State.Data.Count());
+  ASSERT_EQ(3, Exp().Data.Count());
   EXPECT_NEAR(0.1, TimeOf(0), 0.0015);
   EXPECT_NEAR(0.3, TimeOf(2), 0.0015);
 }

@@ -26,14 +26,15 @@ namespace {
 class TPaintWatch : public QObject {
  public:
   explicit TPaintWatch(TMainWindow& window) : Window(window) {
-    Window.Client().installEventFilter(this);
+    Access::Client(Window).installEventFilter(this);
   }
-  ~TPaintWatch() override { Window.Client().removeEventFilter(this); }
+  ~TPaintWatch() override { Access::Client(Window).removeEventFilter(this); }
   std::vector<std::string> StatesPainted;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) StatesPainted.push_back(Window.StatusText(901));
+    if (event->type() == QEvent::Paint)
+      StatesPainted.push_back(Access::Texts(Window).StatusText(901));
     return false;
   }
 
@@ -64,19 +65,19 @@ struct WaitCase {
 class MembraneWait : public SimWindowTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(MembraneWait, BlocksOtherCommandsKeepsPaintingAndEnds) {
-  TSimScenario later = Quiet();
+  SimScenario later = Quiet();
   later.MembraneAppearsMs = 300.0;
   MakeSim(later);
   TPaintWatch paints(*Window);
   std::string shownWhileWaiting;
   // Runs inside the wait, at its first look at the event queue.
   QTimer::singleShot(0, Window.get(), [&] {
-    shownWhileWaiting = Window->StatusText(901);
-    Window->Client().update();
+    shownWhileWaiting = Texts().StatusText(901);
+    Client().update();
     PostKey(Window.get(), Qt::Key_P);
     PostKey(Window.get(), Qt::Key_C);
-    PostClick(Window->Controls().Button(203));
-    PostClick(Window->Controls().Button(201));
+    PostClick(Controls().Button(203));
+    PostClick(Controls().Button(201));
     if (GetParam().Escape) PostKey(Window.get(), Qt::Key_Escape);
   });
 
@@ -88,19 +89,19 @@ TEST_P(MembraneWait, BlocksOtherCommandsKeepsPaintingAndEnds) {
   // Neither the keys nor the buttons reached a command (Escape stops the run from within).
   EXPECT_EQ(std::vector<int>{201}, Sent);
   if (GetParam().Escape) {
-    EXPECT_EQ(203, Window->RunState());
+    EXPECT_EQ(RunStateCode::Stopped, RunState());
     EXPECT_FALSE(Timer().isActive());
     EXPECT_FALSE(Control().ModulesClaimed());
-    EXPECT_TRUE(Window->State.Data.Empty());
-    EXPECT_EQ("", Window->StatusText(901));
+    EXPECT_TRUE(Exp().Data.Empty());
+    EXPECT_EQ("", Texts().StatusText(901));
     EXPECT_LT(World->MembranePf(), 1.0);  // ended before the membrane came
   } else {
-    EXPECT_EQ(201, Window->RunState());
-    EXPECT_EQ("Measuring", Window->StatusText(901));
+    EXPECT_EQ(RunStateCode::Recording, RunState());
+    EXPECT_EQ("Measuring", Texts().StatusText(901));
     EXPECT_GT(World->MembranePf(), 0.0);
     ASSERT_TRUE(Timer().isActive());
     FireTimer();
-    EXPECT_EQ(1, Window->State.Data.Count());
+    EXPECT_EQ(1, Exp().Data.Count());
   }
 }
 
@@ -121,14 +122,14 @@ class ModuleFault : public SimWindowTest, public ::testing::WithParamInterface<F
 TEST_P(ModuleFault, StopsWithAMessageAndKeepsThePoints) {
   MakeSim(*FindSimScenario(GetParam().Scenario));
   Key(Qt::Key_R);
-  ASSERT_EQ(201, Window->RunState());
+  ASSERT_EQ(RunStateCode::Recording, RunState());
   int before = 0;
-  for (int i = 0; i < 400 && Window->RunState() == 201; ++i) {
-    before = Window->State.Data.Count();
+  for (int i = 0; i < 400 && RunState() == RunStateCode::Recording; ++i) {
+    before = Exp().Data.Count();
     if (i == 0) Prompts.MessageAnswers = {MessageAnswer::Ok};
     FireTimer();
   }
-  ASSERT_EQ(203, Window->RunState());
+  ASSERT_EQ(RunStateCode::Stopped, RunState());
   ASSERT_EQ(1u, Prompts.Messages.size());
   const MessageBoxRequest& m = Prompts.Messages[0];
   EXPECT_EQ("Kestrom", m.Caption);
@@ -137,7 +138,7 @@ TEST_P(ModuleFault, StopsWithAMessageAndKeepsThePoints) {
   EXPECT_NE(std::string::npos, m.Text.find("kept")) << m.Text;
   // About 15 s of points at 0.1 s, all of them kept.
   EXPECT_GT(before, 140);
-  EXPECT_EQ(before, Window->State.Data.Count());
+  EXPECT_EQ(before, Exp().Data.Count());
   EXPECT_FALSE(Timer().isActive());
   EXPECT_FALSE(Control().ModulesClaimed());
   EXPECT_EQ("", World->ConverterOwner());

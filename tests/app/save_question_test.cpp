@@ -23,7 +23,7 @@ class ShowMessageTest : public WindowTest, public ::testing::WithParamInterface<
 TEST_P(ShowMessageTest, ShowsTheEntryCaptionedKestrom) {
   Make();
   Prompts.MessageAnswers = {MessageAnswer::Ok};
-  EXPECT_EQ(Window->ShowMessage(GetParam().Code), MessageAnswer::Ok);
+  EXPECT_EQ(Access::Prompts(*Window).ShowMessage(GetParam().Code), MessageAnswer::Ok);
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   const MessageBoxRequest& asked = Prompts.Messages[0];
   EXPECT_EQ(asked.Caption, "Kestrom");
@@ -51,26 +51,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, CodesOutsideTheTableShowNothing) {
   Make();
-  for (int code : {0, 11, 13, -3}) EXPECT_EQ(Window->ShowMessage(code), MessageAnswer::None);
+  for (int code : {0, 11, 13, -3})
+    EXPECT_EQ(Access::Prompts(*Window).ShowMessage(code), MessageAnswer::None);
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
 // Unsaved data of a loaded file, with a time axis that does not start at 0.
 void MakeUnsaved(TMainWindow& w) {
-  w.State.Data.Add(TDataPoint(10.0, 1500.0));
-  w.State.Data.Add(TDataPoint(20.0, 1600.0));
-  w.State.DataModified = true;
-  w.State.Untitled = false;
-  w.State.FileTitle = "old.frm";
-  w.SetCaption(TMainWindow::CaptionFor(w.State.FileTitle));
-  w.State.Method.TimeMinText().Set("10 s");
-  w.SetStatusText(902, "20.0 s");
-  w.SetStatusText(904, "2");
+  Access::Exp(w).Data.Add(TDataPoint(10.0, 1500.0));
+  Access::Exp(w).Data.Add(TDataPoint(20.0, 1600.0));
+  Access::Exp(w).DataModified = true;
+  Access::Exp(w).Untitled = false;
+  Access::Exp(w).FileTitle = "old.frm";
+  Access::Texts(w).SetCaption(CaptionFor(Access::Exp(w).FileTitle));
+  Access::Exp(w).Method.TimeMinText().Set("10 s");
+  Access::Texts(w).SetStatusText(902, "20.0 s");
+  Access::Texts(w).SetStatusText(904, "2");
 }
 
 // Stands in for the Save command: a save that succeeds marks the data saved.
 void FakeSave(TMainWindow& w, bool succeeds) {
-  if (succeeds) w.State.DataModified = false;
+  if (succeeds) Access::Exp(w).DataModified = false;
 }
 
 struct NewCase {
@@ -99,7 +100,7 @@ TEST_P(NewCommandTest, AsksTheSaveQuestion) {
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Text, "Data not saved. Save the file?");
   EXPECT_EQ(Sent, GetParam().Sent);
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   if (GetParam().Discarded) {
     EXPECT_TRUE(s.Data.Empty());
     EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom");
@@ -108,8 +109,8 @@ TEST_P(NewCommandTest, AsksTheSaveQuestion) {
     EXPECT_FALSE(s.DataModified);
     EXPECT_TRUE(s.Untitled);
     EXPECT_EQ(s.FileTitle, "");
-    EXPECT_EQ(Window->StatusText(902), "");
-    EXPECT_EQ(Window->StatusText(904), "");
+    EXPECT_EQ(Texts().StatusText(902), "");
+    EXPECT_EQ(Texts().StatusText(904), "");
   } else {
     EXPECT_EQ(s.Data.Count(), 2);
     EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom - [old.frm]");
@@ -120,22 +121,42 @@ TEST_P(NewCommandTest, AsksTheSaveQuestion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, NewCommandTest,
-    ::testing::Values(NewCase{"Cancel", MessageAnswer::Cancel, false, false, {101}},
-                      NewCase{"No", MessageAnswer::No, false, true, {101}},
+    ::testing::Values(NewCase{.Name = "Cancel",
+                              .Answer = MessageAnswer::Cancel,
+                              .SaveSucceeds = false,
+                              .Discarded = false,
+                              .Sent = {101}},
+                      NewCase{.Name = "No",
+                              .Answer = MessageAnswer::No,
+                              .SaveSucceeds = false,
+                              .Discarded = true,
+                              .Sent = {101}},
                       // Yes saves first; the data goes only when it has been saved.
-                      NewCase{"YesSaved", MessageAnswer::Yes, true, true, {101, 103}},
-                      NewCase{"YesSaveFailed", MessageAnswer::Yes, false, false, {101, 103}},
+                      NewCase{.Name = "YesSaved",
+                              .Answer = MessageAnswer::Yes,
+                              .SaveSucceeds = true,
+                              .Discarded = true,
+                              .Sent = {101, 103}},
+                      NewCase{.Name = "YesSaveFailed",
+                              .Answer = MessageAnswer::Yes,
+                              .SaveSucceeds = false,
+                              .Discarded = false,
+                              .Sent = {101, 103}},
                       // A box closed without an answer keeps the data.
-                      NewCase{"NoAnswer", MessageAnswer::None, false, false, {101}}),
+                      NewCase{.Name = "NoAnswer",
+                              .Answer = MessageAnswer::None,
+                              .SaveSucceeds = false,
+                              .Discarded = false,
+                              .Sent = {101}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, NewWithoutUnsavedDataAsksNothing) {
   Make();
   RunHandlers = true;
-  Window->State.Data.Add(TDataPoint(1.0, 2.0));  // loaded, not modified
+  Exp().Data.Add(TDataPoint(1.0, 2.0));  // loaded, not modified
   Window->Dispatch(101);
   EXPECT_TRUE(Prompts.Messages.empty());
-  EXPECT_TRUE(Window->State.Data.Empty());
+  EXPECT_TRUE(Exp().Data.Empty());
 }
 
 struct CloseCase {
@@ -168,19 +189,38 @@ TEST_P(CloseTest, SaveQuestionMayKeepTheWindow) {
   }
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Window->isVisible(), !GetParam().Closed);
-  EXPECT_EQ(Window->State.Data.Empty(), GetParam().Closed);
+  EXPECT_EQ(Exp().Data.Empty(), GetParam().Closed);
   const bool saved = std::find(Sent.begin(), Sent.end(), 103) != Sent.end();
   EXPECT_EQ(saved, GetParam().Answer == MessageAnswer::Yes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, CloseTest,
-    ::testing::Values(CloseCase{"TitleBarCancel", false, MessageAnswer::Cancel, false, false},
-                      CloseCase{"TitleBarNo", false, MessageAnswer::No, false, true},
-                      CloseCase{"ExitCancel", true, MessageAnswer::Cancel, false, false},
-                      CloseCase{"ExitYesSaved", true, MessageAnswer::Yes, true, true},
-                      CloseCase{"TitleBarYesSaveFailed", false, MessageAnswer::Yes, false, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
+                         ::testing::Values(CloseCase{.Name = "TitleBarCancel",
+                                                     .ByExitCommand = false,
+                                                     .Answer = MessageAnswer::Cancel,
+                                                     .SaveSucceeds = false,
+                                                     .Closed = false},
+                                           CloseCase{.Name = "TitleBarNo",
+                                                     .ByExitCommand = false,
+                                                     .Answer = MessageAnswer::No,
+                                                     .SaveSucceeds = false,
+                                                     .Closed = true},
+                                           CloseCase{.Name = "ExitCancel",
+                                                     .ByExitCommand = true,
+                                                     .Answer = MessageAnswer::Cancel,
+                                                     .SaveSucceeds = false,
+                                                     .Closed = false},
+                                           CloseCase{.Name = "ExitYesSaved",
+                                                     .ByExitCommand = true,
+                                                     .Answer = MessageAnswer::Yes,
+                                                     .SaveSucceeds = true,
+                                                     .Closed = true},
+                                           CloseCase{.Name = "TitleBarYesSaveFailed",
+                                                     .ByExitCommand = false,
+                                                     .Answer = MessageAnswer::Yes,
+                                                     .SaveSucceeds = false,
+                                                     .Closed = false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, ClosingWithoutUnsavedDataAsksNothing) {
   Make();

@@ -46,6 +46,18 @@ std::optional<FileDialogAnswer> TScriptedPrompts::AskSaveFileName(
   return *answer;
 }
 
+std::optional<Color> TScriptedPrompts::AskColor(QWidget*, Color initial,
+                                                std::array<Color, 16>& customColors) {
+  ColorRequests.push_back({initial, customColors});
+  std::optional<ColorAnswer> answer = Take(ColorAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected colour dialog";
+    return std::nullopt;
+  }
+  if (answer->CustomColors) customColors = *answer->CustomColors;
+  return answer->Chosen;
+}
+
 int TScriptedPrompts::RunDialog(QDialog& dialog) {
   DialogTitles.push_back(dialog.windowTitle().toStdString());
   std::optional<DialogScript> script = Take(DialogScripts);

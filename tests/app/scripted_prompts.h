@@ -1,7 +1,7 @@
 #pragma once
 // The test side of the user-prompt seam: records every request and answers from queues
 // that the test fills beforehand. A request without a queued answer fails the test and
-// gets the cautious answer (Cancel, no file, dialog rejected).
+// gets the cautious answer (Cancel, no file, no colour, dialog rejected).
 //
 // Dialogs: RunDialog shows the dialog without a nested event loop and runs the queued
 // script on it. The script fills fields and clicks buttons as a user would; a dialog whose
@@ -10,6 +10,7 @@
 // Other test folders link kestrom_app_testing to use it.
 
 #include <QDialog>
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,6 +18,19 @@
 #include <vector>
 
 #include "app/prompts.h"
+
+// A colour chooser asked for: its initial colour and custom colours.
+struct ColorRequest {
+  Color Initial = 0;
+  std::array<Color, 16> CustomColors = {};
+};
+
+// How the scripted chooser answers: the colour chosen (nullopt: cancelled) and, when given,
+// the custom colours the user leaves in it (also when cancelled).
+struct ColorAnswer {
+  std::optional<Color> Chosen;
+  std::optional<std::array<Color, 16>> CustomColors = {};
+};
 
 class TScriptedPrompts : public TPrompts {
  public:
@@ -27,6 +41,8 @@ class TScriptedPrompts : public TPrompts {
                                                   const FileDialogRequest& request) override;
   std::optional<FileDialogAnswer> AskSaveFileName(QWidget* owner,
                                                   const FileDialogRequest& request) override;
+  std::optional<Color> AskColor(QWidget* owner, Color initial,
+                                std::array<Color, 16>& customColors) override;
   int RunDialog(QDialog& dialog) override;
   void Beep() override { ++Beeps; }
 
@@ -34,11 +50,13 @@ class TScriptedPrompts : public TPrompts {
   std::deque<MessageAnswer> MessageAnswers;
   std::deque<std::optional<FileDialogAnswer>> FileAnswers;
   std::deque<DialogScript> DialogScripts;
+  std::deque<ColorAnswer> ColorAnswers;
 
   // What was asked, in order.
   std::vector<MessageBoxRequest> Messages;
   std::vector<FileDialogRequest> OpenRequests;
   std::vector<FileDialogRequest> SaveRequests;
   std::vector<std::string> DialogTitles;  // window title of every dialog run
+  std::vector<ColorRequest> ColorRequests;
   int Beeps = 0;
 };

@@ -21,6 +21,7 @@ program=$1
 QT_QPA_PLATFORM=xcb "$program" >"$PWD/program.log" 2>&1 &
 pid=$!
 visible() { xdotool search --onlyvisible --name '^Kestrom$' 2>/dev/null || true; }
+all_visible() { xdotool search --onlyvisible --name '' 2>/dev/null || true; }
 window=""
 for _ in $(seq 1 100); do
   window=$(visible | head -1)
@@ -39,9 +40,11 @@ for attempt in 1 2 3; do
   kill -0 "$pid" 2>/dev/null || break
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
   sleep 0.3
+  # The pop-up has no caption: count every visible window before and after.
+  before=$(all_visible | wc -l)
   xdotool key --clearmodifiers alt+f
   for _ in $(seq 1 25); do
-    [ "$(visible | wc -l)" -ge 2 ] && break
+    [ "$(all_visible | wc -l)" -gt "$before" ] && break
     sleep 0.2
   done
   xdotool key x

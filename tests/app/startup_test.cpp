@@ -22,19 +22,19 @@ namespace {
 
 TEST_F(WindowTest, FirstStartWithoutFiles) {
   Make();
-  const MainWindowState& s = Window->State;
+  const Experiment& s = Exp();
   EXPECT_TRUE(Prompts.Messages.empty());
-  EXPECT_EQ(s.StartDirectory, Dir);
-  EXPECT_EQ(Window->RunState(), 203);
-  EXPECT_FALSE(Window->RunCommands().Control().ModulesClaimed());
+  EXPECT_EQ(Access::StartDirectory(*Window), Dir);
+  EXPECT_EQ(RunState(), RunStateCode::Stopped);
+  EXPECT_FALSE(Control().ModulesClaimed());
   EXPECT_FALSE(s.DataModified);
   EXPECT_TRUE(s.Untitled);
-  EXPECT_EQ(s.ExperimentFilterIndex, 1);
-  EXPECT_EQ(s.SaveAsFilterIndex, 1);
+  EXPECT_EQ(Access::FileDialogs(*Window).ExperimentFilterIndex, 1);
+  EXPECT_EQ(Access::FileDialogs(*Window).SaveAsFilterIndex, 1);
   EXPECT_TRUE(s.Data.Empty());
   EXPECT_EQ(s.Data.Limit(), 16100);
-  EXPECT_EQ(s.Config.MethodCount, 0);
-  EXPECT_EQ(s.Config.MethodNames[0].Get(), "Standard");
+  EXPECT_EQ(Config().MethodCount, 0);
+  EXPECT_EQ(Config().MethodNames[0].Get(), "Standard");
   EXPECT_EQ(RecordBytes(s.Method), RecordBytes(DefaultMethodRecord()));
   EXPECT_EQ(RecordBytes(s.Options), RecordBytes(DefaultOptionsRecord()));
   EXPECT_EQ(RecordBytes(s.Calibration), RecordBytes(DefaultCalibrationTable()));
@@ -42,11 +42,11 @@ TEST_F(WindowTest, FirstStartWithoutFiles) {
   EXPECT_DOUBLE_EQ(s.TimeAxis.High, 100.0);
   EXPECT_DOUBLE_EQ(s.CapacitanceAxis.Low, 0.0);
   EXPECT_DOUBLE_EQ(s.CapacitanceAxis.High, 5000.0);
-  EXPECT_EQ(s.DataPen, (TDataPen{PenStyle::Solid, 0x000000FFu}));  // solid red
-  EXPECT_FALSE(s.Graph.Picking.PickCrossShown);
-  EXPECT_FALSE(s.Graph.Picking.SecondCrossShown);
-  EXPECT_EQ(s.Graph.Picking.PickCross, (CanvasPoint{-1, -1}));
-  EXPECT_FALSE(Window->WindowTimerRunning());
+  EXPECT_EQ(Graph().DataPen(), (LinePen{PenStyle::Solid, 0x000000FFu}));  // solid red
+  EXPECT_FALSE(Graph().View().Picking.PickCrossShown);
+  EXPECT_FALSE(Graph().View().Picking.SecondCrossShown);
+  EXPECT_EQ(Graph().View().Picking.PickCross, (CanvasPoint{-1, -1}));
+  EXPECT_FALSE(Timer().isActive());
   EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom");
 }
 
@@ -65,10 +65,10 @@ TEST_F(WindowTest, ReadsTheFilesOfTheStartDirectory) {
   }
   Make();
   EXPECT_TRUE(Prompts.Messages.empty());
-  EXPECT_EQ(Window->State.Options.LineColor.Get(), 0x00112233u);
-  EXPECT_EQ(Window->State.DataPen.Colour, 0x00112233u);
-  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.High, 2000.0);
-  EXPECT_DOUBLE_EQ(Window->State.Calibration.Gains[0].Get(), 1.25);
+  EXPECT_EQ(Exp().Options.LineColor.Get(), 0x00112233u);
+  EXPECT_EQ(Graph().DataPen().Colour, 0x00112233u);
+  EXPECT_DOUBLE_EQ(Exp().CapacitanceAxis.High, 2000.0);
+  EXPECT_DOUBLE_EQ(Exp().Calibration.Gains[0].Get(), 1.25);
 }
 
 struct UnusableCase {
@@ -93,9 +93,9 @@ TEST_P(UnusableFileTest, IsReportedAndTheDefaultsAreUsed) {
   EXPECT_NE(m.Text.find((Dir / GetParam().File).string()), std::string::npos) << m.Text;
   EXPECT_NE(m.Text.find("not used"), std::string::npos) << m.Text;
   EXPECT_NE(m.Text.find(GetParam().Says), std::string::npos) << m.Text;
-  EXPECT_EQ(RecordBytes(Window->State.Method), RecordBytes(DefaultMethodRecord()));
-  EXPECT_EQ(RecordBytes(Window->State.Calibration), RecordBytes(DefaultCalibrationTable()));
-  EXPECT_EQ(Window->State.Config.MethodCount, 0);
+  EXPECT_EQ(RecordBytes(Exp().Method), RecordBytes(DefaultMethodRecord()));
+  EXPECT_EQ(RecordBytes(Exp().Calibration), RecordBytes(DefaultCalibrationTable()));
+  EXPECT_EQ(Config().MethodCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,10 +129,10 @@ std::string OutOfRangeMessage(const std::filesystem::path& dir) {
          "(Electrodes).";
 }
 
-void ExpectOutOfRangeReplaced(const TMainWindow& window) {
-  const MainWindowState& s = window.State;
+void ExpectOutOfRangeReplaced(TMainWindow& window) {
+  const Experiment& s = Access::Exp(window);
   EXPECT_EQ(s.Method.Period, WriteReal6(0.1));
-  EXPECT_EQ(s.Config.StoredMethods[0].Period, WriteReal6(0.1));
+  EXPECT_EQ(Access::Config(window).StoredMethods[0].Period, WriteReal6(0.1));
   EXPECT_EQ(s.Method.NameText.Get(), "kept");
   EXPECT_EQ(s.Options.Electrodes, 2);
   EXPECT_EQ(s.Options.LineColor.Get(), 0x00112233u);
@@ -149,7 +149,7 @@ TEST_F(WindowTest, ValuesOutOfRangeAreReplacedAndReportedAtStartUp) {
   EXPECT_EQ(m.Buttons, MessageButtons::Ok);
   EXPECT_EQ(m.Text, OutOfRangeMessage(Dir));
   ExpectOutOfRangeReplaced(*Window);
-  EXPECT_TRUE(Window->Menu().IsChecked(ElectrodeCommand(2)));
+  EXPECT_TRUE(Menu().IsChecked(ElectrodeCommand(2)));
 }
 
 // The same message in the toolkit's own box, closed by the Return key as a user closes it.
@@ -195,13 +195,13 @@ TEST_F(WindowTest, UnparsableStoredAxesKeepUsableRanges) {
   WriteSettings(config);
   Make();
   ShowActive();
-  EXPECT_EQ(Window->State.Method.TimeMaxText().Get(), "abc");
-  EXPECT_DOUBLE_EQ(Window->State.TimeAxis.High, 100.0);
-  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.Low, 0.0);
-  EXPECT_DOUBLE_EQ(Window->State.CapacitanceAxis.High, 5000.0);
-  Window->Repaint();
-  EXPECT_GT(Window->State.Graph.XScale(), 0.0);
-  EXPECT_GT(Window->State.Graph.YScale(), 0.0);
+  EXPECT_EQ(Exp().Method.TimeMaxText().Get(), "abc");
+  EXPECT_DOUBLE_EQ(Exp().TimeAxis.High, 100.0);
+  EXPECT_DOUBLE_EQ(Exp().CapacitanceAxis.Low, 0.0);
+  EXPECT_DOUBLE_EQ(Exp().CapacitanceAxis.High, 5000.0);
+  Graph().Repaint();
+  EXPECT_GT(Graph().View().XScale(), 0.0);
+  EXPECT_GT(Graph().View().YScale(), 0.0);
 }
 
 }  // namespace

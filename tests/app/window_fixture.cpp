@@ -23,7 +23,7 @@ void WindowTest::TearDown() {
 TMainWindow& WindowTest::Make(std::set<int> electrodes) {
   Modules = MakeFakeModules(std::move(electrodes));
   Window = std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, Clock, Dir});
-  Window->SetCommandHook([this](int command) {
+  Access::SetCommandHook(*Window, [this](int command) {
     Sent.push_back(command);
     if (OnCommand) OnCommand(command);
     return RunHandlers;

@@ -13,10 +13,14 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "fake_modules.h"
+#include "app/main_window_test_access.h"
 #include "records/config_record.h"
 #include "scripted_prompts.h"
+#include "tests/support/fake_modules.h"
 #include "units/clock.h"
+
+// The parts of the window that tests reach.
+using Access = TMainWindowTestAccess;
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -31,6 +35,18 @@ class WindowTest : public ::testing::Test {
   // The start-up files, as raw bytes in the test's directory.
   void WriteSettings(const ConfigRecord& config);
   void WriteFile(const char* name, std::size_t size, unsigned char fill);
+
+  // The window's parts.
+  Experiment& Exp() const { return Access::Exp(*Window); }
+  ConfigRecord& Config() const { return Access::Config(*Window); }
+  TWindowGraph& Graph() const { return Access::Graph(*Window); }
+  TMainMenu& Menu() const { return Access::Menu(*Window); }
+  TControlRow& Controls() const { return Access::Controls(*Window); }
+  TBackBufferWidget& Client() const { return Access::Client(*Window); }
+  TWindowTexts& Texts() const { return Access::Texts(*Window); }
+  TRunControl& Control() const { return Access::Control(*Window); }
+  RunStateCode RunState() const { return Access::RunState(*Window); }
+  QTimer& Timer() const { return Access::Timer(*Window); }
 
   std::filesystem::path Dir;
   ModuleSet Modules;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "drivers/sim_scenario.h"
-#include "drivers/sim_world.h"
-#include "drivers/simulated_modules.h"
-#include "drivers/virtual_time.h"
+#include "drivers/sim/sim_scenario.h"
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_time.h"
 #include "drivers_test_support.h"
 
 namespace {
@@ -193,17 +193,19 @@ struct Readiness {
 };
 
 TEST_P(ContractTest, ReadinessAndInfoOfEachScenario) {
+  // clang-format off
   const Readiness table[] = {
-      {"normal", true, true, true},
-      {"break", true, true, true},
-      {"no-membrane", true, true, true},
-      {"not-ready", false, true, true},
-      {"busy", true, true, true},
-      {"no-3-electrodes", true, true, true},
-      {"reference", true, true, true},
-      {"timer-stops", true, true, true},
-      {"converter-stops", true, true, true},
+      {.Scenario = "normal",          .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "break",           .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "no-membrane",     .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "not-ready",       .Kapmod = false, .Voltan = true,  .Ticklib = true},
+      {.Scenario = "busy",            .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "no-3-electrodes", .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "reference",       .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "timer-stops",     .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "converter-stops", .Kapmod = true,  .Voltan = true,  .Ticklib = true},
   };
+  // clang-format on
   for (const Readiness& row : table) {
     SCOPED_TRACE(row.Scenario);
     auto s = Open(row.Scenario);
@@ -257,32 +259,57 @@ struct ScenarioTimeline {
 };
 
 // What the readings and the readiness flags do over the life of each scenario.
+// clang-format off
 const ScenarioTimeline Timelines[] = {
     {"normal",
-     {{1000, Expect::Below100, true, true},
-      {5500, Expect::Above500, true, true},
-      {65000, Expect::Above500, true, true}}},
+     {
+      {.AtMs = 1000,  .Readings = Expect::Below100, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 5500,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 65000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true}
+     }},
     {"break",
-     {{6000, Expect::Above500, true, true},
-      {44000, Expect::Above500, true, true},
-      {46000, Expect::Below100, true, true},
-      {90000, Expect::Below100, true, true}}},
-    {"no-membrane", {{1000, Expect::Below100, true, true}, {60000, Expect::Below100, true, true}}},
-    {"not-ready", {{1000, Expect::Zero, false, true}, {6000, Expect::Zero, false, true}}},
+     {
+      {.AtMs = 6000,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 44000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 46000, .Readings = Expect::Below100, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 90000, .Readings = Expect::Below100, .ConverterReady = true,  .TimerReady = true}
+     }},
+    {"no-membrane",
+     {
+      {.AtMs = 1000,  .Readings = Expect::Below100, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 60000, .Readings = Expect::Below100, .ConverterReady = true,  .TimerReady = true}
+     }},
+    {"not-ready",
+     {
+      {.AtMs = 1000,  .Readings = Expect::Zero,     .ConverterReady = false, .TimerReady = true},
+      {.AtMs = 6000,  .Readings = Expect::Zero,     .ConverterReady = false, .TimerReady = true}
+     }},
     {"no-3-electrodes",
-     {{1000, Expect::Below100, true, true}, {6000, Expect::Above500, true, true}}},
-    {"reference", {{0, Expect::Above500, true, true}, {30000, Expect::Above500, true, true}}},
+     {
+      {.AtMs = 1000,  .Readings = Expect::Below100, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 6000,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true}
+     }},
+    {"reference",
+     {
+      {.AtMs = 0,     .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 30000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true}
+     }},
     {"timer-stops",
-     {{6000, Expect::Above500, true, true},
-      {19000, Expect::Above500, true, true},
-      {21000, Expect::Above500, true, false}}},
+     {
+      {.AtMs = 6000,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 19000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 21000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = false}
+     }},
     {"converter-stops",
-     {{6000, Expect::Above500, true, true},
-      {19000, Expect::Above500, true, true},
-      {21000, Expect::Zero, false, true},
-      {49000, Expect::Zero, false, true},
-      {51000, Expect::Above500, true, true}}},
+     {
+      {.AtMs = 6000,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 19000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 21000, .Readings = Expect::Zero,     .ConverterReady = false, .TimerReady = true},
+      {.AtMs = 49000, .Readings = Expect::Zero,     .ConverterReady = false, .TimerReady = true},
+      {.AtMs = 51000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true}
+     }},
 };
+// clang-format on
 
 TEST_P(ContractTest, ReadingsKeepTheThresholdsInEveryScenario) {
   for (const ScenarioTimeline& timeline : Timelines) {

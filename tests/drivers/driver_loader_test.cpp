@@ -8,23 +8,22 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <ostream>
 
-#include "drivers/open_modules.h"
 #include "drivers_test_support.h"
+#include "startup/open_modules.h"
 
 namespace {
 
-TDriverSearch In(const fs::path& directory) {
-  TDriverSearch search;
+DriverSearch In(const fs::path& directory) {
+  DriverSearch search;
   search.Directory = directory;
   return search;
 }
 
 // Sources for OpenModules that cannot reach anything of the user's.
-TModuleSources Private(const TTempDir& locks) {
-  TModuleSources sources;
+ModuleSources Private(const TTempDir& locks) {
+  ModuleSources sources;
   sources.LockDirectory = locks.path();
   return sources;
 }
@@ -40,7 +39,7 @@ class DriverLoaderTest : public ::testing::Test {
 };
 
 TEST_F(DriverLoaderTest, LoadsTheThreeLibrariesOfADirectory) {
-  TDriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
+  DriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
   ASSERT_TRUE(load.Modules) << (load.Problems.empty() ? "" : load.Problems[0]);
   EXPECT_TRUE(load.Wanted);
   EXPECT_TRUE(load.Problems.empty());
@@ -57,7 +56,7 @@ TEST_F(DriverLoaderTest, LoadsTheThreeLibrariesOfADirectory) {
 }
 
 TEST_F(DriverLoaderTest, TextsFromALibraryAreBoundedBothWays) {
-  TDriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
+  DriverLoad load = LoadDriverLibraries(In(FixtureDirectory() / "stub"));
   ASSERT_TRUE(load.Modules);
   ModuleSet& m = *load.Modules;
   // The stub fills the whole buffer without a terminator.
@@ -94,7 +93,7 @@ std::string WithDirectory(std::string text, const fs::path& dir) {
 TEST_P(RefusalTest, ARefusedLibraryIsNamedWithItsProblemAndTheSimulationRuns) {
   const Refusal& r = GetParam();
   const fs::path dir = FixtureDirectory() / r.Fixture;
-  TDriverLoad load = LoadDriverLibraries(In(dir));
+  DriverLoad load = LoadDriverLibraries(In(dir));
   EXPECT_FALSE(load.Modules);
   EXPECT_TRUE(load.Wanted);
   ASSERT_FALSE(load.Problems.empty());
@@ -140,7 +139,7 @@ TEST_F(DriverLoaderTest, ALibraryEverybodyMayOverwriteIsRefused) {
     fs::copy_file(FixtureDirectory() / "libs" / "libstub_full.so", dir / name);
   }
   ASSERT_EQ(chmod((dir / KapmodLibraryName).c_str(), 0666), 0);
-  TDriverLoad load = LoadDriverLibraries(In(dir.path()));
+  DriverLoad load = LoadDriverLibraries(In(dir.path()));
   EXPECT_FALSE(load.Modules);
   ASSERT_EQ(load.Problems.size(), 1u);
   EXPECT_EQ(load.Problems[0], "libkapmod.so in " + dir.path().string() +
@@ -184,7 +183,7 @@ TEST_P(DriverDirectoryTest, ADirectoryOthersMayChangeIsRefusedAsAWholeSet) {
   Mode(parent, c.Parent);
   Mode(dir, c.Directory);
 
-  TDriverLoad load = LoadDriverLibraries(In(dir));
+  DriverLoad load = LoadDriverLibraries(In(dir));
   if (c.Refused == Culprit::None) {
     ASSERT_TRUE(load.Modules) << (load.Problems.empty() ? "" : load.Problems[0]);
     EXPECT_EQ(load.Modules->Kapmod->KapmodInfo(), "stub converter");
@@ -230,7 +229,7 @@ TEST_F(DriverLoaderTest, ALinkIsJudgedByWhereItLeads) {
 
   // The directory named is a link into a directory that everybody may change...
   Link(open / "drivers", temp / "drivers");
-  TDriverLoad load = LoadDriverLibraries(In(temp / "drivers"));
+  DriverLoad load = LoadDriverLibraries(In(temp / "drivers"));
   EXPECT_FALSE(load.Modules);
   EXPECT_EQ(load.Problems,
             std::vector<std::string>{"The driver directory " + (temp / "drivers").string() +
@@ -270,10 +269,10 @@ TEST_F(DriverLoaderTest, TheProgramsAndTheSystemDirectoriesFollowTheSameRule) {
   Mode(open, 0777);
 
   // Libraries beside the program in an open directory: refused, not replaced by others.
-  TDriverSearch search;
+  DriverSearch search;
   search.ExecutableDirectory = open;
   search.SystemDirectories = {good};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   EXPECT_FALSE(load.Modules);
   EXPECT_TRUE(load.Wanted);
   EXPECT_EQ(load.Problems,
@@ -298,17 +297,17 @@ TEST_F(DriverLoaderTest, TheProgramsAndTheSystemDirectoriesFollowTheSameRule) {
 TEST_F(DriverLoaderTest, ARelativeDriverDirectoryIsTakenFromWhereTheProgramStarted) {
   const fs::path saved = fs::current_path();
   fs::current_path(FixtureDirectory());
-  TDriverLoad load = LoadDriverLibraries(In("stub"));
+  DriverLoad load = LoadDriverLibraries(In("stub"));
   fs::current_path(saved);
   ASSERT_TRUE(load.Modules);
   EXPECT_EQ(load.Modules->Origin, "driver libraries in " + (FixtureDirectory() / "stub").string());
 }
 
 TEST_F(DriverLoaderTest, TheProgramsDirectoryComesBeforeTheSystemDirectories) {
-  TDriverSearch search;
+  DriverSearch search;
   search.ExecutableDirectory = FixtureDirectory() / "stub";
   search.SystemDirectories = {SimLibraryDirectory()};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   ASSERT_TRUE(load.Modules);
   EXPECT_EQ(load.Modules->Kapmod->KapmodInfo(), "stub converter");
 
@@ -319,10 +318,10 @@ TEST_F(DriverLoaderTest, TheProgramsDirectoryComesBeforeTheSystemDirectories) {
 }
 
 TEST_F(DriverLoaderTest, AProgramDirectoryWithPartOfTheSetIsNotMixedWithOthers) {
-  TDriverSearch search;
+  DriverSearch search;
   search.ExecutableDirectory = FixtureDirectory() / "no-voltan";
   search.SystemDirectories = {SimLibraryDirectory()};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   EXPECT_FALSE(load.Modules);
   ASSERT_EQ(load.Problems.size(), 1u);
   EXPECT_EQ(load.Problems[0],
@@ -335,68 +334,26 @@ TEST_F(DriverLoaderTest, SystemDirectoriesAreSearchedPerLibrary) {
   Link(FixtureDirectory() / "libs" / "libstub_full.so", a / KapmodLibraryName);
   Link(FixtureDirectory() / "libs" / "libstub_full.so", b / VoltanLibraryName);
   Link(FixtureDirectory() / "libs" / "libstub_full.so", b / TicklibLibraryName);
-  TDriverSearch search;
+  DriverSearch search;
   search.SystemDirectories = {a.path(), b.path()};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   ASSERT_TRUE(load.Modules);
   EXPECT_EQ(load.Modules->Origin, "driver libraries libkapmod.so in " + a.path().string() +
                                       ", libvoltan.so in " + b.path().string() +
                                       ", libticklib.so in " + b.path().string());
 }
 
-TEST_F(DriverLoaderTest, NothingInstalledMeansTheSimulationWithoutAWord) {
-  TTempDir locks;
-  TModuleSources sources = Private(locks);
-  sources.ExecutableDirectory = FixtureDirectory() / "empty";
-  sources.SystemDirectories = {FixtureDirectory() / "empty"};
-  std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(StartOptions{}, sources, &warnings);
-  EXPECT_EQ(m.Origin, "simulated (normal)");
-  EXPECT_TRUE(warnings.empty());
-  ASSERT_TRUE(m.Kapmod);
-  EXPECT_EQ(m.Kapmod->KapmodInfo(), "KAPMOD simulated capacitance converter (normal)");
-}
-
 // A folder of files opened by the user must never be a source of code.
 TEST_F(DriverLoaderTest, TheCurrentDirectoryIsNeverSearched) {
   const fs::path saved = fs::current_path();
   fs::current_path(FixtureDirectory() / "stub");
-  TDriverSearch search;
+  DriverSearch search;
   search.ExecutableDirectory = "";
   search.SystemDirectories = {".", "", "stub"};
-  TDriverLoad load = LoadDriverLibraries(search);
+  DriverLoad load = LoadDriverLibraries(search);
   fs::current_path(saved);
   EXPECT_FALSE(load.Modules);
   EXPECT_FALSE(load.Wanted);
-}
-
-TEST_F(DriverLoaderTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
-  TTempDir locks;
-  TModuleSources sources = Private(locks);
-  sources.ExecutableDirectory = FixtureDirectory() / "stub";
-  StartOptions options;
-  options.Simulate = true;
-  options.Scenario = "busy";
-  std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, sources, &warnings);
-  EXPECT_EQ(m.Origin, "simulated (busy)");
-  EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(m.Kapmod->KapmodOwner(), "Other program");
-}
-
-TEST_F(DriverLoaderTest, AnUnusableLockDirectoryIsReported) {
-  TTempDir dir;
-  std::ofstream(dir / "not-a-directory") << "x";
-  TModuleSources sources;
-  sources.LockDirectory = dir / "not-a-directory";
-  StartOptions options;
-  options.Simulate = true;
-  std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, sources, &warnings);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("a second copy of the program will not notice"), std::string::npos);
-  m.Kapmod->KapmodClaim("Kestrom");
-  EXPECT_EQ(m.Kapmod->KapmodOwner(), "Kestrom") << "claims still work inside the program";
 }
 
 TEST(SystemLibraryDirectoriesTest, OnlyAbsoluteDirectoriesWithoutDuplicates) {
@@ -416,13 +373,6 @@ TEST(SystemLibraryDirectoriesTest, OnlyAbsoluteDirectoriesWithoutDuplicates) {
     for (std::size_t j = i + 1; j < dirs.size(); ++j) EXPECT_NE(dirs[i], dirs[j]);
   }
   EXPECT_NE(std::find(dirs.begin(), dirs.end(), fs::path("/usr/lib")), dirs.end());
-}
-
-TEST(ExecutableDirectoryTest, IsTheDirectoryOfTheRunningProgram) {
-  const fs::path dir = ExecutableDirectory();
-  ASSERT_FALSE(dir.empty());
-  EXPECT_TRUE(dir.is_absolute());
-  EXPECT_TRUE(fs::exists(dir / "drivers_tests"));
 }
 
 }  // namespace

@@ -17,49 +17,14 @@
 #include <vector>
 
 #include "records/record_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace filetest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A fresh directory, removed with everything in it when the test ends.
-class TTempDir {
- public:
-  TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrom-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    Path = pattern;
-  }
-  ~TTempDir() {
-    std::error_code ec;
-    // A test may have taken the write permission away.
-    for (const auto& e : std::filesystem::recursive_directory_iterator(Path, ec)) {
-      if (e.is_directory(ec)) {
-        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-      }
-    }
-    std::filesystem::permissions(Path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(Path, ec);
-  }
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-
-  std::filesystem::path operator/(const std::string& name) const { return Path / name; }
-
-  // The names in the directory, sorted: shows leftovers of a failed write.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(Path)) {
-      names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::filesystem::path Path;
-};
+// The one temporary directory of all tests.
+using ::TTempDir;
 
 inline Bytes ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

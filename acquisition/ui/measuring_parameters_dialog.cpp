@@ -1,0 +1,20 @@
+#include "acquisition/ui/measuring_parameters_dialog.h"
+
+#include <QPushButton>
+
+TMeasuringParametersDialog::TMeasuringParametersDialog(const ParameterTexts& shown, QWidget* parent)
+    : TTemplateDialog(ParametersTemplate, parent) {
+  for (int i = 0; i < ParameterFieldCount; ++i) {
+    SetFieldText(ParameterFirstId + i, shown[static_cast<std::size_t>(i)]);
+  }
+  connect(&Button(1), &QPushButton::clicked, this, &QDialog::accept);
+  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ParameterTexts TMeasuringParametersDialog::Texts() const {
+  ParameterTexts texts;
+  for (int i = 0; i < ParameterFieldCount; ++i) {
+    texts[static_cast<std::size_t>(i)] = FieldText(ParameterFirstId + i);
+  }
+  return texts;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The graph of the main window on its back buffer: the whole graph at once (Repaint), the
+// frame alone, one point, a canvas for one operation, and the live canvas of a run (RunDC).
+// It keeps the graph's geometry and drawing state (TGraphView) and the data pen, and draws
+// from the window's experiment. Every drawing reaches the screen by itself. UI thread
+// only; never blocks.
+
+#include <memory>
+
+#include "app/line_pen.h"
+#include "graph/canvas.h"
+#include "graph/graph_view.h"
+
+class QImage;
+class TBackBufferWidget;
+class TWindowTexts;
+struct Experiment;
+
+class TWindowGraph {
+ public:
+  // Draws on the buffer of `client` what `experiment` holds; the readout goes to the status
+  // fields of `texts`. All three must outlive this.
+  TWindowGraph(TBackBufferWidget& client, const Experiment& experiment, TWindowTexts& texts);
+  ~TWindowGraph();
+  TWindowGraph(const TWindowGraph&) = delete;
+  TWindowGraph& operator=(const TWindowGraph&) = delete;
+
+  // Redraws the whole graph at once: frame, labels and every stored point; the readout
+  // (status fields 902..905) is emptied.
+  void Repaint();
+  // The frame alone (scales recomputed, crosses cleared, readout emptied).
+  void DrawGraphFrame();
+  // One sample (seconds, picofarads) mapped and drawn on `dc` with the canvas' own pen and
+  // clip.
+  void PlotPoint(Canvas& dc, double time, double capacitance);
+  // A canvas for the whole client area, for one operation (crosses, zoom band, point
+  // editing); whatever it draws reaches the screen. Destroy it before the next resize.
+  std::unique_ptr<Canvas> ClientCanvas();
+
+  // The live canvas of a run: taken at Run and Continue, kept until Stop. It has the data
+  // pen and the plot rectangle of the moment it was taken as clip; a size change keeps
+  // both. Taking it again while held returns the same canvas.
+  Canvas& TakeRunDC();
+  Canvas* RunDC() { return RunCanvas.get(); }
+  void ReleaseRunDC();
+
+  // Makes the data pen again from the options' LineColor (window setup, graph setup); a
+  // run in progress goes on with the new pen.
+  void RemakeDataPen();
+  // A size change of the client area: the buffer and the plot rectangle follow, the graph
+  // is drawn again.
+  void ClientResized(int width, int height);
+
+  // PlotRect, XScale, YScale, PenUp and the pointer crosses.
+  TGraphView& View() { return Graph; }
+  const TGraphView& View() const { return Graph; }
+  const LinePen& DataPen() const { return Pen; }
+  const QImage& BackBuffer() const;
+
+ private:
+  std::unique_ptr<Canvas> MakeCanvas();
+  GraphInputs Inputs() const;
+  void ClearReadout();
+
+  TBackBufferWidget& Client;
+  const Experiment& Exp;
+  TWindowTexts& Texts;
+  TGraphView Graph;
+  LinePen Pen;
+  std::unique_ptr<Canvas> RunCanvas;
+  CanvasRect RunClip;
+};

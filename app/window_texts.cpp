@@ -1,0 +1,26 @@
+#include "app/window_texts.h"
+
+#include <QWidget>
+
+#include "app/ansi_text.h"
+#include "app/control_row.h"
+#include "app/program_info.h"
+
+TWindowTexts::TWindowTexts(QWidget& window, TControlRow& controls)
+    : Window(window), Controls(controls) {}
+
+void TWindowTexts::SetStatusText(int id, std::string_view text) {
+  Controls.SetText(id, FromAnsi(text));
+}
+
+std::string TWindowTexts::StatusText(int id) const { return ToAnsi(Controls.Text(id)); }
+
+void TWindowTexts::SetCaption(std::string_view caption) {
+  Window.setWindowTitle(FromAnsi(caption));
+}
+
+std::string CaptionFor(std::string_view fileTitle) {
+  std::string caption = ProgramName;
+  if (!fileTitle.empty()) caption += " - [" + std::string(fileTitle) + "]";
+  return caption;
+}

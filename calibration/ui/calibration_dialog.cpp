@@ -1,0 +1,104 @@
+#include "calibration/ui/calibration_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/ansi_text.h"
+#include "app/prompts.h"
+#include "calibration/calibration_file.h"
+
+namespace {
+
+constexpr int ZeroField = 108;
+constexpr int GainField = 109;
+constexpr int ProgressLine = 107;
+constexpr int ZeroMode = 101;
+constexpr int RangeMode = 102;
+constexpr int CapacitanceField = 103;
+constexpr int ExecuteButton = 104;
+constexpr int HelpButton = 105;
+
+// The wait cursor while a procedure blocks the program.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
+TCalibrationDialog::TCalibrationDialog(const CalibrationTable& calibration,
+                                       const CalibrationModules& modules, TPrompts& prompts,
+                                       std::filesystem::path directory, std::function<void()> help,
+                                       QWidget* parent)
+    : TTemplateDialog(CalibrationTemplate, parent),
+      Copy(calibration),
+      Modules(modules),
+      Prompts(prompts),
+      Directory(std::move(directory)),
+      Help(std::move(help)) {
+  ShowTable();
+  Radio(ZeroMode).setChecked(true);
+  connect(&Button(ExecuteButton), &QPushButton::clicked, this, [this] { Execute(); });
+  connect(&Button(HelpButton), &QPushButton::clicked, this, [this] {
+    if (Help) Help();
+  });
+  connect(&Button(1), &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TCalibrationDialog::Mode TCalibrationDialog::CurrentMode() const {
+  return Radio(RangeMode).isChecked() ? Mode::Range : Mode::Zero;
+}
+
+void TCalibrationDialog::Execute() {
+  TakeTypedValues(Copy, FieldText(ZeroField), FieldText(GainField));
+  const auto progress = [this](std::string_view text) { ShowProgress(text); };
+  RangeOutcome outcome = RangeOutcome::Done;
+  {
+    TWaitCursor wait;
+    if (CurrentMode() == Mode::Zero) {
+      RunZeroing(Copy, Modules, progress);
+    } else {
+      outcome = RunRangeCalibration(Copy, FieldText(CapacitanceField), Modules, progress);
+    }
+  }
+  if (outcome == RangeOutcome::InvalidCapacitance) Tell(InvalidCapacitanceText);
+  if (outcome == RangeOutcome::InvalidResult) Tell(InvalidCalibrationText);
+  ShowTable();
+}
+
+void TCalibrationDialog::Confirm() {
+  TakeTypedValues(Copy, FieldText(ZeroField), FieldText(GainField));
+  const MessageAnswer save =
+      Prompts.AskMessage(this, MessageBoxRequest{CalibrationCaption, SaveCalibrationQuestion,
+                                                 MessageIcon::Question, MessageButtons::YesNo});
+  if (save == MessageAnswer::Yes) {
+    WriteResult = WriteCalibration(Directory, Copy);
+    if (!WriteResult->Ok()) {
+      Tell(WriteResult->Message() + " The new calibration is used until the program ends.");
+    }
+  }
+  accept();
+}
+
+void TCalibrationDialog::ShowProgress(std::string_view text) {
+  Label(ProgressLine).setText(FromAnsi(text));
+  // The procedure blocks the program: the text must be on the screen before it starts.
+  repaint();
+}
+
+void TCalibrationDialog::ShowTable() {
+  SetFieldText(ZeroField, ZeroOffsetText(Copy));
+  SetFieldText(GainField, GainText(Copy));
+}
+
+void TCalibrationDialog::Tell(const std::string& text) {
+  Prompts.AskMessage(this, MessageBoxRequest{CalibrationCaption, text, MessageIcon::Exclamation,
+                                             MessageButtons::Ok});
+}

@@ -1,6 +1,0 @@
-#include "drivers/sim_ticklib.h"
-
-bool TSimTicklib::TicklibReady() { return World->TimerReady(); }
-std::string TSimTicklib::TicklibInfo() { return World->TimerInfo().substr(0, ModuleTextMax); }
-std::int32_t TSimTicklib::TicklibTime() { return World->TimerMillis(); }
-void TSimTicklib::TicklibDelay(Real6 milliseconds) { World->Delay(milliseconds.Get()); }

@@ -1,0 +1,1 @@
+../../../tests/fixtures/five_points.frm

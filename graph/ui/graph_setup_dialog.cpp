@@ -1,0 +1,126 @@
+#include "graph/ui/graph_setup_dialog.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/ansi_text.h"
+#include "app/prompts.h"
+#include "graph/image_canvas.h"
+#include "units/number_text.h"
+
+namespace {
+
+constexpr int PartitionField = 101;
+constexpr int LineButton = 107;
+constexpr int MarkButton = 108;
+constexpr int BackgroundButton = 109;
+
+// Shows the sample's box of the dialog's picture at the box's place, once it has been drawn.
+class TSampleView : public QWidget {
+ public:
+  TSampleView(const QImage& picture, const int& draws, QWidget* parent)
+      : QWidget(parent), Picture(picture), Draws(draws) {
+    setGeometry(SampleBox.Left, SampleBox.Top, SampleBox.Right - SampleBox.Left,
+                SampleBox.Bottom - SampleBox.Top);
+    setAccessibleName("Sample graph");
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (Draws == 0) return;
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), Picture, geometry());
+  }
+
+ private:
+  const QImage& Picture;
+  const int& Draws;
+};
+
+}  // namespace
+
+TGraphSetupDialog::TGraphSetupDialog(const GraphSetupBlock& block, TPrompts& prompts,
+                                     QWidget* parent)
+    : TTemplateDialog(GraphSetupTemplate, parent),
+      Copy(block),
+      Result(block),
+      Prompts(prompts),
+      Picture(size(), QImage::Format_RGB32) {
+  Picture.fill(palette().color(QPalette::Window));
+  Sample = new TSampleView(Picture, Draws, this);
+  Sample->raise();
+
+  SetFieldText(PartitionField, FormatWhole(Copy.AxisPartition.Get()));
+  const int selected = MarkTypeButtonOf(Copy.MarkType.Get());
+  for (const MarkTypeButton& b : MarkTypeButtons) {
+    QRadioButton& radio = Radio(b.Id);
+    radio.setChecked(b.Id == selected);
+    connect(&radio, &QRadioButton::clicked, this, [this, id = b.Id] { SelectMarkType(id); });
+  }
+  connect(&Button(LineButton), &QPushButton::clicked, this,
+          [this] { ChooseColor(Copy.LineColor); });
+  connect(&Button(MarkButton), &QPushButton::clicked, this,
+          [this] { ChooseColor(Copy.MarkColor); });
+  connect(&Button(BackgroundButton), &QPushButton::clicked, this,
+          [this] { ChooseColor(Copy.BackgroundColor); });
+  connect(&Button(1), &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+
+  FirstDraw = new QTimer(this);
+  FirstDraw->setSingleShot(true);
+  FirstDraw->setInterval(SampleDelayMs);
+  connect(FirstDraw, &QTimer::timeout, this, [this] { DrawPreview(); });
+}
+
+void TGraphSetupDialog::showEvent(QShowEvent* event) {
+  TTemplateDialog::showEvent(event);
+  if (!Shown) {
+    Shown = true;
+    FirstDraw->start();
+  }
+}
+
+void TGraphSetupDialog::DrawPreview() {
+  TImageCanvas canvas(Picture);
+  DrawGraphSample(canvas, Copy);
+  ++Draws;
+  Sample->update();
+}
+
+void TGraphSetupDialog::SelectMarkType(int id) {
+  for (const MarkTypeButton& b : MarkTypeButtons) {
+    Radio(b.Id).setChecked(b.Id == id);
+    if (b.Id == id) Copy.MarkType.Set(b.MarkType);
+  }
+  DrawPreview();
+}
+
+void TGraphSetupDialog::ChooseColor(ColorRef& color) {
+  CustomColorSet custom = CustomColorsOf(Copy);
+  const std::optional<Color> chosen = Prompts.AskColor(this, color.Get(), custom);
+  StoreCustomColors(custom, Copy);
+  if (chosen) color.Set(*chosen);
+  DrawPreview();
+}
+
+void TGraphSetupDialog::Confirm() {
+  const std::optional<std::int16_t> parts = ReadAxisPartition(FieldText(PartitionField));
+  if (!parts) {
+    Prompts.AskMessage(this, MessageBoxRequest{"Graph setup", "Invalid value of parts",
+                                               MessageIcon::Exclamation, MessageButtons::Ok});
+    Edit(PartitionField).setFocus();
+    return;
+  }
+  Copy.AxisPartition.Set(*parts);
+  Result = Copy;
+  accept();
+}
+
+GraphSetupBlock EditGraphSetup(const GraphSetupBlock& block, TPrompts& prompts, QWidget* parent) {
+  TGraphSetupDialog dialog(block, prompts, parent);
+  prompts.RunDialog(dialog);
+  return dialog.Transfer();
+}

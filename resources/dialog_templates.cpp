@@ -1,0 +1,119 @@
+#include "resources/dialog_templates.h"
+
+namespace {
+
+using K = ControlKind;
+constexpr int None = NoControlId;
+
+// The parameter fields take at most 20 characters each.
+constexpr int ParameterLimit = 20;
+
+constexpr DialogControl ParametersControls[] = {
+    {K::PushButton, 1, "&OK", 136, 86, 53, 13},
+    {K::PushButton, 2, "&Cancel", 136, 104, 53, 14},
+    {K::Edit, 101, nullptr, 69, 9, 44, 12, ParameterLimit},
+    {K::Edit, 102, nullptr, 69, 22, 44, 12, ParameterLimit},
+    {K::Edit, 103, nullptr, 69, 35, 44, 12, ParameterLimit},
+    {K::Edit, 104, nullptr, 69, 48, 44, 12, ParameterLimit},
+    {K::Edit, 105, nullptr, 76, 68, 37, 12, ParameterLimit},
+    {K::Edit, 106, nullptr, 76, 81, 37, 12, ParameterLimit},
+    {K::Edit, 107, nullptr, 76, 94, 37, 12, ParameterLimit},
+    {K::Edit, 108, nullptr, 76, 107, 37, 12, ParameterLimit},
+    {K::Edit, 109, nullptr, 184, 9, 19, 12, ParameterLimit},
+    {K::Edit, 110, nullptr, 184, 22, 19, 12, ParameterLimit},
+    {K::Edit, 111, nullptr, 184, 35, 19, 12, ParameterLimit},
+    {K::Edit, 112, nullptr, 184, 48, 19, 12, ParameterLimit},
+    {K::Edit, 113, nullptr, 184, 61, 19, 12, ParameterLimit},
+    {K::Frame, None, nullptr, 16, 6, 99, 57},
+    {K::Frame, None, nullptr, 16, 65, 99, 56},
+    {K::Frame, None, nullptr, 119, 6, 87, 70},
+    // Labels reach up to their field.
+    {K::Label, None, "Time min:", 20, 11, 48, 8, 0, 101},
+    {K::Label, None, "Time max:", 20, 24, 48, 8, 0, 102},
+    {K::Label, None, "Capacit min:", 20, 37, 48, 8, 0, 103},
+    {K::Label, None, "Capacit max:", 20, 50, 48, 8, 0, 104},
+    {K::Label, None, "Damping [%]:", 20, 70, 55, 8, 0, 105},
+    {K::Label, None, "Period [s]:", 20, 83, 55, 8, 0, 106},
+    {K::Label, None, "Electrodes:", 20, 96, 55, 8, 0, 107},
+    {K::Label, None, "Vessel [pF]:", 20, 109, 55, 8, 0, 108},
+    {K::Label, None, "Waiting:", 125, 12, 58, 8, 0, 109},
+    {K::Label, None, "Stop if break:", 124, 24, 59, 8, 0, 110},
+    {K::Label, None, "Begin beep:", 124, 37, 59, 8, 0, 111},
+    {K::Label, None, "End beep:", 124, 50, 59, 8, 0, 112},
+    {K::Label, None, "Stop if max time:", 124, 63, 59, 8, 0, 113},
+};
+
+constexpr DialogControl DescriptionControls[] = {
+    {K::DefaultButton, 1, "&OK", 79, 128, 45, 14},
+    {K::Edit, 103, nullptr, 42, 19, 135, 12},
+    {K::Edit, 104, nullptr, 42, 32, 135, 12},
+    {K::Edit, 105, nullptr, 3, 45, 174, 12},
+    {K::Edit, 106, nullptr, 3, 58, 174, 12},
+    {K::Edit, 107, nullptr, 3, 71, 174, 12},
+    {K::Edit, 108, nullptr, 3, 84, 174, 12},
+    {K::Edit, 109, nullptr, 3, 97, 174, 12},
+    {K::Edit, 110, nullptr, 3, 110, 174, 12},
+    {K::Edit, 101, nullptr, 42, 6, 52, 12},
+    {K::Edit, 102, nullptr, 125, 6, 52, 12},
+    {K::PushButton, 2, "&Cancel", 132, 128, 45, 14},
+    {K::Label, None, "Date:", 6, 8, 35, 8, 0, 101},
+    {K::Label, None, "Time:", 103, 8, 21, 8, 0, 102},
+    {K::Label, None, "Name:", 6, 21, 35, 8, 0, 103},
+    {K::Label, None, "Operator:", 6, 34, 35, 8, 0, 104},
+};
+
+// The zero offset and the gain are read up to 19 characters, the real capacitance up to 20.
+constexpr DialogControl CalibrationControls[] = {
+    {K::Label, None, "Zero", 8, 10, 30, 8, 0, 108},
+    {K::Edit, 108, nullptr, 40, 8, 64, 12, 19},
+    {K::Label, None, "Cal", 8, 26, 30, 8, 0, 109},
+    {K::Edit, 109, nullptr, 40, 24, 64, 12, 19},
+    {K::CenteredLabel, 107, "", 8, 42, 184, 8},
+    {K::AutoRadioButton, 101, "Zero", 112, 8, 34, 12},
+    {K::AutoRadioButton, 102, "Range", 112, 24, 34, 12},
+    {K::Label, None, "Real capacitance", 8, 60, 66, 8, 0, 103},
+    {K::Edit, 103, nullptr, 76, 58, 44, 12, 20},
+    {K::Label, None, "[nF]", 124, 60, 20, 8},
+    {K::Label, None, "Range", 8, 78, 66, 8, 0, 106},
+    {K::DropDownList, 106, "65 nF", 76, 76, 44, 40},
+    {K::DefaultButton, 104, "&Execute", 150, 8, 44, 14},
+    {K::PushButton, 105, "&Help", 150, 26, 44, 14},
+    {K::PushButton, 2, "&Cancel", 150, 58, 44, 14},
+    {K::PushButton, 1, "&OK", 150, 76, 44, 14},
+};
+
+constexpr DialogControl GraphSetupControls[] = {
+    {K::GroupBox, 102, "Mark type", 5, 7, 54, 62},
+    {K::RadioButton, 103, "none", 12, 21, 28, 12},
+    {K::RadioButton, 104, "dots", 12, 32, 25, 12},
+    {K::RadioButton, 105, "dash line", 12, 43, 41, 12},
+    {K::RadioButton, 106, "solid line", 12, 54, 42, 12},
+    {K::Frame, None, nullptr, 5, 76, 54, 32},
+    {K::Label, None, "Axis partition", 10, 79, 46, 8, 0, 101},
+    {K::Edit, 101, nullptr, 17, 91, 30, 12, 20},
+    {K::GroupBox, 110, "Colors", 62, 7, 113, 62},
+    {K::PushButton, 107, "&Line", 123, 16, 46, 14},
+    {K::PushButton, 108, "&Mark", 123, 33, 46, 14},
+    {K::PushButton, 109, "&Background", 123, 50, 46, 14},
+    {K::PushButton, 2, "&Cancel", 85, 84, 38, 14},
+    {K::DefaultButton, 1, "&OK", 132, 84, 38, 14},
+};
+
+}  // namespace
+
+const DialogTemplate ParametersTemplate{"PARAMETERS", "Measuring parameters", 13, 18, 210,
+                                        128,          ParametersControls};
+const DialogTemplate DescriptionTemplate{
+    "DESCRIPTION_0", "Measurement description", 11, 27, 181, 148, DescriptionControls};
+const DialogTemplate CalibrationTemplate{
+    "CALIBR_CAPACITANCE", "Capacitance calibration", 20, 20, 200, 98, CalibrationControls};
+const DialogTemplate GraphSetupTemplate{"GRAPH_SETUP", "Graph setup",     7, 20, 180,
+                                        114,           GraphSetupControls};
+
+const DialogControl* FindControl(const DialogTemplate& dialog, int id) {
+  if (id == NoControlId) return nullptr;
+  for (const DialogControl& c : dialog.Controls) {
+    if (c.Id == id) return &c;
+  }
+  return nullptr;
+}

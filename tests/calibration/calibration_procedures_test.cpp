@@ -1,0 +1,242 @@
+// The zeroing and range procedures: their exact module call sequences, their results on the
+// dialog's copy, the refusals, and a whole calibration of the simulated converter.
+
+#include "calibration/calibration_procedures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drivers/sim/sim_world.h"
+#include "drivers/sim/simulated_modules.h"
+#include "drivers/sim/virtual_time.h"
+#include "records/record_bytes.h"
+#include "tests/support/fake_modules.h"
+
+namespace {
+
+// The calls of the 1000 readings.
+std::vector<std::string> Readings() {
+  std::vector<std::string> calls;
+  for (int i = 0; i < 1000; ++i) {
+    calls.push_back("TicklibDelay(0.5)");
+    calls.push_back("KapmodRead");
+  }
+  return calls;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> head,
+                                const std::vector<std::string>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+// A table whose unused entries differ from the neutral ones, to see that they stay.
+CalibrationTable Marked() {
+  CalibrationTable t = DefaultCalibrationTable();
+  for (int i = 0; i < 8; ++i) {
+    t.AuxOffsets[i].Set(i + 0.25);
+    t.AuxGains[i].Set(2 + i);
+    if (i > 0) t.ZeroOffsets[i].Set(100 + i);
+    if (i > 0) t.Gains[i].Set(-1.0 * i);
+  }
+  return t;
+}
+
+class Procedures : public ::testing::Test {
+ protected:
+  Procedures() { Fakes->Logging = true; }
+  CalibrationModules Modules() { return {Kapmod, Voltan, Ticklib}; }
+  CalibrationProgress Progress() {
+    return [this](std::string_view text) {
+      Shown.push_back(std::string(text));
+      CallsWhenShown.push_back(Fakes->Log.size());
+    };
+  }
+
+  std::shared_ptr<FakeWorld> Fakes = std::make_shared<FakeWorld>();
+  TFakeKapmod Kapmod{Fakes};
+  TFakeVoltan Voltan{Fakes};
+  TFakeTicklib Ticklib{Fakes};
+  std::vector<std::string> Shown;
+  std::vector<std::size_t> CallsWhenShown;  // module calls made before each progress text
+};
+
+TEST_F(Procedures, ZeroingCallsTheModulesInItsOrderAndShowsItsProgressAroundThem) {
+  CalibrationTable table = DefaultCalibrationTable();
+  RunZeroing(table, Modules(), Progress());
+  EXPECT_EQ(Fakes->Log,
+            Concat({"VoltanSetOutputA(0.05)", "VoltanSetOutputB(0)", "TicklibDelay(50)",
+                    "KapmodZero", "KapmodSetElectrodes(2)", "KapmodPrepare", "TicklibDelay(100)"},
+                   Readings()));
+  EXPECT_EQ(Shown, (std::vector<std::string>{"Zeroing ...", ""}));
+  EXPECT_EQ(CallsWhenShown, (std::vector<std::size_t>{0, Fakes->Log.size()}));
+}
+
+TEST_F(Procedures, RangeCalibrationCallsTheModulesInItsOrderAndShowsItsProgressAroundThem) {
+  CalibrationTable table = DefaultCalibrationTable();
+  ASSERT_EQ(RunRangeCalibration(table, "10", Modules(), Progress()), RangeOutcome::Done);
+  EXPECT_EQ(Fakes->Log, Concat({"VoltanSetOutputA(0.05)", "VoltanSetOutputB(0)", "TicklibDelay(50)",
+                                "KapmodZero", "TicklibDelay(100)", "KapmodSetElectrodes(2)",
+                                "KapmodPrepare", "TicklibDelay(100)"},
+                               Readings()));
+  EXPECT_EQ(Shown, (std::vector<std::string>{"Calibration", ""}));
+  EXPECT_EQ(CallsWhenShown, (std::vector<std::size_t>{0, Fakes->Log.size()}));
+}
+
+TEST_F(Procedures, ZeroingTakesTheMeanLessTheZeroReadingAndNothingElse) {
+  for (int i = 0; i < 1000; ++i) Kapmod.Readings.push_back(i % 2 ? 41 : 40);
+  Kapmod.Zero = 12.25;
+  CalibrationTable table = Marked();
+  CalibrationTable expected = table;
+  expected.ZeroOffsets[0].Set(28.25);  // 40.5 - 12.25
+  RunZeroing(table, Modules(), {});
+  EXPECT_EQ(RecordBytes(table), RecordBytes(expected));
+}
+
+TEST_F(Procedures, RangeGainMakesTheCapacitorReadItsValueWithThePresentOffset) {
+  Kapmod.Reading = 2014;
+  Kapmod.Zero = 4;
+  CalibrationTable table = Marked();
+  table.ZeroOffsets[0].Set(10);
+  table.Gains[0].Set(0.5);  // reads the 2000 raw units as 1 nF
+  CalibrationTable expected = table;
+  expected.Gains[0].Set(5.0);  // 2000 raw units are 10 nF
+  ASSERT_EQ(RunRangeCalibration(table, " 10", Modules(), {}), RangeOutcome::Done);
+  EXPECT_EQ(RecordBytes(table), RecordBytes(expected));
+  EXPECT_DOUBLE_EQ(CalibratedCapacitance(table, 2014, 4, 0), 10000.0);
+}
+
+struct RefusedCase {
+  const char* Name;
+  const char* Capacitance;
+  RangeOutcome Outcome;
+  std::uint16_t Reading = 2014;
+  double Gain = 1.0;
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class RangeRefused : public Procedures, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RangeRefused, KeepsTheCopy) {
+  const RefusedCase& c = GetParam();
+  Kapmod.Reading = c.Reading;
+  Kapmod.Zero = 4;
+  CalibrationTable table = Marked();
+  table.ZeroOffsets[0].Set(10);
+  table.Gains[0].Set(c.Gain);
+  const CalibrationTable before = table;
+  EXPECT_EQ(RunRangeCalibration(table, c.Capacitance, Modules(), Progress()), c.Outcome);
+  EXPECT_EQ(RecordBytes(table), RecordBytes(before));
+  if (c.Outcome == RangeOutcome::InvalidCapacitance) {
+    // Refused before anything is shown or measured.
+    EXPECT_TRUE(Fakes->Log.empty());
+    EXPECT_TRUE(Shown.empty());
+  } else {
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Calibration", ""}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RangeRefused,
+    ::testing::Values(RefusedCase{"Empty", "", RangeOutcome::InvalidCapacitance},
+                      RefusedCase{"Zero", "0", RangeOutcome::InvalidCapacitance},
+                      RefusedCase{"Negative", "-10", RangeOutcome::InvalidCapacitance},
+                      RefusedCase{"Letters", "ten", RangeOutcome::InvalidCapacitance},
+                      RefusedCase{"WithUnit", "10 nF", RangeOutcome::InvalidCapacitance},
+                      RefusedCase{"Overflowing", "1e999", RangeOutcome::InvalidCapacitance},
+                      // The reading equals zero reading plus offset: t is 0.
+                      RefusedCase{"NothingMeasured", "10", RangeOutcome::InvalidResult, 14},
+                      // Cal typed as 0: t is 0 whatever is measured.
+                      RefusedCase{"GainZero", "10", RangeOutcome::InvalidResult, 2014, 0.0},
+                      // Below the offset the gain would come out negative.
+                      RefusedCase{"BelowTheOffset", "10", RangeOutcome::InvalidResult, 12},
+                      // A gain the stored format cannot hold.
+                      RefusedCase{"GainOverflows", "1e37", RangeOutcome::InvalidResult, 15, 1e-5}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- The two fields
+
+TEST(CalibrationFields, WrittenWith2And6Decimals) {
+  CalibrationTable t = DefaultCalibrationTable();
+  EXPECT_EQ(ZeroOffsetText(t), "0.00");
+  EXPECT_EQ(GainText(t), "1.000000");
+  t.ZeroOffsets[0].Set(-3.5);
+  t.Gains[0].Set(0.92);
+  EXPECT_EQ(ZeroOffsetText(t), "-3.50");
+  EXPECT_EQ(GainText(t), "0.920000");
+}
+
+struct TypedCase {
+  const char* Name;
+  const char* Zero;
+  const char* Gain;
+  double ZeroAfter;
+  double GainAfter;
+  friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TypedValues : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedValues, ANumberReplacesItsValueAnythingElseKeepsIt) {
+  const TypedCase& c = GetParam();
+  CalibrationTable t = Marked();
+  t.ZeroOffsets[0].Set(7.0);
+  t.Gains[0].Set(0.5);
+  CalibrationTable expected = t;
+  expected.ZeroOffsets[0].Set(c.ZeroAfter);
+  expected.Gains[0].Set(c.GainAfter);
+  TakeTypedValues(t, c.Zero, c.Gain);
+  EXPECT_EQ(RecordBytes(t), RecordBytes(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedValues,
+                         ::testing::Values(TypedCase{"Both", "12.5", "0.9", 12.5, 0.9},
+                                           TypedCase{"LeadingSpaces", "  -3", " 2e-1", -3.0, 0.2},
+                                           TypedCase{"ZeroNotANumber", "x", "0.9", 7.0, 0.9},
+                                           TypedCase{"GainNotANumber", "1", "0,9", 1.0, 0.5},
+                                           TypedCase{"TrailingSpace", "1 ", "2 ", 7.0, 0.5},
+                                           TypedCase{"Empty", "", "", 7.0, 0.5},
+                                           TypedCase{"BeyondStoredRange", "1e39", "-1e40", 7.0,
+                                                     0.5}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- The simulated converter, calibrated as a user does it
+
+TEST(SimulatedCalibration, ZeroWithoutAndRangeWithTheReferenceCapacitorReads10Nanofarads) {
+  auto time = std::make_shared<TVirtualTime>();
+  auto world = std::make_shared<TSimWorld>(*FindSimScenario("reference"), time);
+  ModuleSet modules = MakeSimulatedModules(world);
+  const CalibrationModules m{*modules.Kapmod, *modules.Voltan, *modules.Ticklib};
+  CalibrationTable table = DefaultCalibrationTable();
+
+  world->SetReferencePf(std::nullopt);  // the empty holder: cables and holder only
+  RunZeroing(table, m, {});
+  EXPECT_NEAR(table.ZeroOffsets[0].Get(), 13.4 / 0.92, 0.1);
+
+  world->SetReferencePf(10000.0);
+  ASSERT_EQ(RunRangeCalibration(table, "10", m, {}), RangeOutcome::Done);
+  EXPECT_NEAR(table.Gains[0].Get(), 0.92, 0.002);
+
+  // A measurement of the capacitor now: 1000 readings, as the tick averages them.
+  double sum = 0;
+  for (int i = 0; i < 1000; ++i) sum += modules.Kapmod->KapmodRead();
+  const double pf = CalibratedCapacitance(table, sum / 1000, modules.Kapmod->KapmodZero().Get(), 0);
+  EXPECT_NEAR(pf, 10000.0, 5.0);  // 10.00 nF within the noise of the readings
+}
+
+TEST(SimulatedCalibration, RangeAloneAlsoReadsTheCapacitorRight) {
+  // Without a zeroing the offset is 0, and the gain takes the stray capacitance along.
+  auto time = std::make_shared<TVirtualTime>();
+  auto world = std::make_shared<TSimWorld>(*FindSimScenario("reference"), time);
+  ModuleSet modules = MakeSimulatedModules(world);
+  CalibrationTable table = DefaultCalibrationTable();
+  ASSERT_EQ(
+      RunRangeCalibration(table, "10", {*modules.Kapmod, *modules.Voltan, *modules.Ticklib}, {}),
+      RangeOutcome::Done);
+  EXPECT_NEAR(table.Gains[0].Get(), 10000.0 / (10013.4 / 0.92), 0.002);
+}
+
+}  // namespace
