@@ -1,10 +1,10 @@
-#include "records/real6.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "records/real6.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ TEST(Real6, RoundsByTheFirstDroppedBitAwayFromZero) {
     double In;
     double Out;
   } cases[] = {
-      {1.0 + unit / 2, 1.0 + unit},                  // exactly half: up
-      {-(1.0 + unit / 2), -(1.0 + unit)},            // half of a negative: away from zero
-      {1.0 + unit / 2 - std::ldexp(1.0, -52), 1.0},  // just below half: down
-      {1.0 + unit + unit / 2, 1.0 + 2 * unit},       // odd fraction rounds up as well
-      {2.0 - unit / 2, 2.0},                         // carry out of the fraction
+      {1.0 + unit / 2, 1.0 + unit},                   // exactly half: up
+      {-(1.0 + unit / 2), -(1.0 + unit)},             // half of a negative: away from zero
+      {1.0 + unit / 2 - std::ldexp(1.0, -52), 1.0},   // just below half: down
+      {1.0 + unit + unit / 2, 1.0 + 2 * unit},        // odd fraction rounds up as well
+      {2.0 - unit / 2, 2.0},                          // carry out of the fraction
       {std::ldexp(2.0 - unit / 2, 40), std::ldexp(1.0, 41)},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundReal6(c.In), c.Out) << c.In;

@@ -42,17 +42,17 @@ Bytes ExpectedDefaultMethod() {
 
 Bytes ExpectedDefaultOptions() {
   Bytes b = {0x02, 0x01, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xD4, 0x01, 0x00};
-  Append(b, Bytes(6, 0));               // vessel capacitance 0
-  Append(b, {0x02, 0x00, 0x0A, 0x00});  // dots, 10 divisions
-  Append(b, {0xFF, 0x00, 0x00, 0x00});  // red
-  Append(b, {0x80, 0x80, 0x80, 0x00});  // grey
-  Append(b, {0xFF, 0xFF, 0xFF, 0x00});  // white
+  Append(b, Bytes(6, 0));                    // vessel capacitance 0
+  Append(b, {0x02, 0x00, 0x0A, 0x00});       // dots, 10 divisions
+  Append(b, {0xFF, 0x00, 0x00, 0x00});       // red
+  Append(b, {0x80, 0x80, 0x80, 0x00});       // grey
+  Append(b, {0xFF, 0xFF, 0xFF, 0x00});       // white
   for (int i = 0; i < 16; ++i) Append(b, {0xFF, 0xFF, 0xFF, 0x00});
-  Append(b, Bytes(68, 0));                     // last directory
-  Append(b, {0x85, 0, 0, 0, 0, 0});            // 16.0
-  Append(b, {0x85, 0, 0, 0, 0, 0x40});         // 24.0
-  Append(b, {0x82, 0, 0, 0, 0, 0});            // 2.0
-  Append(b, {0x81, 0, 0, 0, 0, 0});            // 1.0
+  Append(b, Bytes(68, 0));                   // last directory
+  Append(b, {0x85, 0, 0, 0, 0, 0});          // 16.0
+  Append(b, {0x85, 0, 0, 0, 0, 0x40});       // 24.0
+  Append(b, {0x82, 0, 0, 0, 0, 0});          // 2.0
+  Append(b, {0x81, 0, 0, 0, 0, 0});          // 1.0
   Append(b, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // height 12, width, esc., orient., weight
   Append(b, {0, 0, 0, 0, 3, 2, 2, 0});         // italic .. pitch and family
   Append(b, Text("Times New Roman", 32));
