@@ -1,6 +1,7 @@
 #include "records/data_collection.h"
 
 #include <algorithm>
+#include <cstring>
 
 DataCollection::DataCollection(int limit, int delta)
     : LimitValue(std::clamp(limit, 0, MaxCollectionSize)), DeltaValue(std::max(delta, 0)) {
@@ -12,13 +13,22 @@ bool DataCollection::IsFull() const {
   return DeltaValue == 0 || LimitValue >= MaxCollectionSize;
 }
 
-bool DataCollection::Add(const TDataPoint& point) {
-  if (Count() >= LimitValue) {
-    if (IsFull()) return false;
-    LimitValue = std::min(LimitValue + DeltaValue, MaxCollectionSize);
-    Points.reserve(static_cast<std::size_t>(LimitValue));
-  }
+bool DataCollection::AddBeyondLimit(const TDataPoint& point) {
+  if (IsFull()) return false;
+  LimitValue = std::min(LimitValue + DeltaValue, MaxCollectionSize);
+  Points.reserve(static_cast<std::size_t>(LimitValue));
   Points.push_back(point);
+  return true;
+}
+
+bool DataCollection::AddStored(const std::uint8_t* first, std::size_t stride, int n) {
+  if (n <= 0) return n == 0;
+  if (n > LimitValue - Count()) return false;
+  static_assert(sizeof(TDataPoint) == 12);  // time and capacitance side by side, as stored
+  const std::size_t old = Points.size();
+  Points.resize(old + static_cast<std::size_t>(n));
+  TDataPoint* to = Points.data() + old;
+  for (int i = 0; i < n; ++i, first += stride) std::memcpy(to + i, first, sizeof(TDataPoint));
   return true;
 }
 

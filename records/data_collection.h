@@ -43,7 +43,17 @@ class DataCollection {
 
   // Appends at the end; grows the limit by Delta when needed. Returns false (nothing
   // stored) when the collection is full.
-  bool Add(const TDataPoint& point);
+  bool Add(const TDataPoint& point) {
+    if (Points.size() < static_cast<std::size_t>(LimitValue)) [[likely]] {
+      Points.push_back(point);
+      return true;
+    }
+    return AddBeyondLimit(point);
+  }
+  // Appends n points stored as in the files (the 6 bytes of the time, then the 6 of the
+  // capacitance), each stride bytes after the one before, from first on. Returns false,
+  // adding nothing, when they do not fit within Limit().
+  bool AddStored(const std::uint8_t* first, std::size_t stride, int n);
   void Clear();
 
   const TDataPoint& At(int index) const { return Points[static_cast<std::size_t>(index)]; }
@@ -58,6 +68,8 @@ class DataCollection {
   std::span<const double> Capacitances() const;
 
  private:
+  // Add when the collection holds Limit() points: grows by Delta or refuses.
+  bool AddBeyondLimit(const TDataPoint& point);
   // Brings the decoded values up to Count().
   void DecodeAdded() const;
 
