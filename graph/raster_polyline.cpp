@@ -215,11 +215,26 @@ void TRasterPolyline::WriteGathered() {
     } else if (n == Band) {
       Lanes tops[4];
       Lanes bottoms[4];
+      int allFrom = INT_MIN;  // the rows every column of the band covers
+      int allTo = INT_MAX;
       for (int q = 0; q < 4; ++q) {
         tops[q] = Load(&Top[static_cast<std::size_t>(b + 4 * q)]);
         bottoms[q] = Load(&Bottom[static_cast<std::size_t>(b + 4 * q)]);
       }
+      for (int c = b; c < b + Band; ++c) {
+        allFrom = std::max(allFrom, Top[static_cast<std::size_t>(c)]);
+        allTo = std::min(allTo, Bottom[static_cast<std::size_t>(c)]);
+      }
+      // The rows a few ahead are fetched meanwhile: a band goes down the image a cache line
+      // per row, which the processor would not guess.
+      constexpr int Ahead = 8;
+      const std::ptrdiff_t ahead = Ahead * Image.Stride;
       for (int y = low; y <= high; ++y, row += Image.Stride) {
+        if (y + Ahead <= high) __builtin_prefetch(row + ahead, 1);
+        if (y >= allFrom && y <= allTo) {
+          for (int q = 0; q < 4; ++q) Store(row + 4 * q, colour);
+          continue;
+        }
         const Lanes at = {y, y, y, y};
         for (int q = 0; q < 4; ++q) {
           const Lanes inside = (tops[q] <= at) & (at <= bottoms[q]);
