@@ -8,3 +8,10 @@ if(KESTROM_WITH_UI)
     ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
   target_link_libraries(window_bench_shifted PRIVATE kestrom_ui kestrom_simulation kestrom_files)
 endif()
+
+# An empty Qt main window: what start-up time and memory of the program are compared with.
+if(KESTROM_WITH_UI)
+  add_executable(empty_window ${CMAKE_CURRENT_LIST_DIR}/empty_window.cpp)
+  kestrom_setup_target(empty_window)
+  target_link_libraries(empty_window PRIVATE Qt6::Widgets)
+endif()

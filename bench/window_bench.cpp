@@ -4,7 +4,9 @@
 // a size change draws), a size change of the window itself (new back buffer, frame and
 // curve, and the copy to the screen), and the live point of a run with the window's update.
 // Counters: rss_mib_shown, the resident memory with the window up and no points;
-// rss_mib_points, after loading the file and repainting.
+// rss_mib_points, after loading the file and repainting. WaitForMembrane runs the wait of
+// Run on the simulated modules that never see a membrane, on real time: how much of a core
+// it takes, and how long Escape and a repaint take to be served.
 //
 // Built twice: window_bench, and window_bench_shifted with an unrelated function of 48
 // bytes linked in front, so that all code lies elsewhere. The two should agree.
@@ -13,9 +15,15 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -32,6 +40,7 @@
 #include "drivers/sim/sim_world.h"
 #include "drivers/sim/simulated_modules.h"
 #include "files/experiment_file.h"
+#include "resources/command_ids.h"
 #include "units/clock.h"
 
 namespace {
@@ -227,6 +236,76 @@ void BM_WindowLivePointShown(benchmark::State& state) {
   w.Graph().ReleaseRunDC();
 }
 BENCHMARK(BM_WindowLivePointShown);
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Notes when the watched widget is next painted.
+class TPaintWatch final : public QObject {
+ public:
+  std::optional<std::chrono::steady_clock::time_point> Painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !Painted) Painted = std::chrono::steady_clock::now();
+    return false;
+  }
+};
+
+// Run with "Waiting for membrane" on, no membrane ever: after 0.5 s a repaint of the client
+// area is asked for, after 2 s Escape is pressed. Counters: wait_cpu_percent (user and
+// system time over the wall time of the wait), paint_ms (asking to the paint), escape_ms
+// (the key press to the end of the wait).
+void BM_WaitForMembrane(benchmark::State& state) {
+  Application();
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrom_bench_XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::filesystem::path dir = pattern;
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  for (auto _ : state) {
+    auto world = std::make_shared<TSimWorld>(*FindSimScenario("no-membrane"),
+                                             std::make_shared<TRealTime>());
+    ModuleSet modules = MakeSimulatedModules(world);
+    TUnattendedPrompts prompts;
+    TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), dir});
+    window.show();
+    QCoreApplication::processEvents();
+    TPaintWatch watch;
+    Access::Client(window).installEventFilter(&watch);
+    Clock::time_point asked, pressed;
+    QTimer::singleShot(500, [&] {
+      watch.Painted.reset();
+      asked = Clock::now();
+      Access::Client(window).update();
+    });
+    QTimer::singleShot(2000, [&] {
+      pressed = Clock::now();
+      QCoreApplication::postEvent(&window,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    const double cpu0 = CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    window.Dispatch(CmRun);  // returns when the wait ends
+    const Clock::time_point end = Clock::now();
+    const double cpu = CpuSeconds() - cpu0;
+    window.Dispatch(CmStop);
+    state.counters["wait_cpu_percent"] = 100.0 * cpu / (ms(end - start) / 1000.0);
+    state.counters["paint_ms"] = watch.Painted ? ms(*watch.Painted - asked) : NAN;
+    state.counters["escape_ms"] = ms(end - pressed);
+    Access::Client(window).removeEventFilter(&watch);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_WaitForMembrane)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
