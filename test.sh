@@ -13,13 +13,16 @@ jobs=$(nproc)
 fuzz_seconds=${KESTROM_FUZZ_SECONDS:-20}
 
 echo "== main build"
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Optimised as the program is, without debug information; the tests with less optimisation.
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DKESTROM_TEST_COMPILE_OPTIONS="-O1" \
   -DCMAKE_CXX_COMPILER=g++ -DKESTROM_WERROR=ON -DKESTROM_BENCH=ON >/dev/null
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs" --timeout 600
 
 echo "== sanitizer build"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+# Line tables are all the sanitizers' reports need.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" \
   -DCMAKE_CXX_COMPILER=clang++-14 -DKESTROM_WERROR=ON -DKESTROM_WITH_UI=ON \
   -DKESTROM_SANITIZE=ON -DKESTROM_FUZZ=ON -DKESTROM_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"

@@ -149,6 +149,7 @@ CommandOutcome TRunControl::Run() {
   // A fresh collection of the program's own size: a loaded file may have brought a smaller
   // limit, which would end the new run early.
   Exp.Data = DataCollection();
+  Host.PointsReplaced();
   Host.SetCaption("Kestrom");
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();

@@ -83,6 +83,9 @@ class TRunControl {
 
   // The damping command, after its dialog: AveragingTime from Damping and Period.
   void UpdateAveragingTime();
+  // The measuring parameters dialog, after a damping was applied: the averaging time it
+  // computed (milliseconds, from the period in force before its OK), in any state.
+  void SetAveragingTime(std::int32_t ms) { AveragingMs = ms; }
   // The period command, after its dialog: restarts the timer at the new period while
   // recording; in any other state the next Run or Continue sets it.
   void RestartSamplingTimer();

@@ -31,6 +31,9 @@ class TRunHost {
   // Draws the segment from the previous point to (seconds, picofarads) on RunDC with the
   // current scales, or only moves there while PenUp. Does nothing without RunDC.
   virtual void PlotPoint(double timeSeconds, double capacitancePicofarads) = 0;
+  // A new run has replaced the recorded points by an empty collection: whatever the window
+  // keeps about the old points (the undo of their corrections) goes. Never blocks.
+  virtual void PointsReplaced() = 0;
 
   // Starts the sampling timer (id 0), or restarts it, with an interval in milliseconds
   // (at least 1). Each expiry calls TRunControl::Tick.

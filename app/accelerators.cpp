@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "resources/accelerator_resource.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ Qt::Key QtKey(AccelKey key) {
 
 int AcceleratorCommand(const QKeyEvent& event) {
   // The keypad flag is no modifier the user holds.
-  if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return 0;
+  const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+  // The usual key of Edit > Undo takes a correction back.
+  if (held == Qt::ControlModifier && event.key() == Qt::Key_Z) return CmUndoCorrection;
+  if (held != Qt::NoModifier) return 0;
   for (const AccelResource& entry : MAIN_ACCEL) {
     if (event.key() == QtKey(entry.Key)) return entry.Command;
   }

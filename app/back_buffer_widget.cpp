@@ -12,8 +12,7 @@ namespace {
 
 MouseInput InputOf(const QMouseEvent& event) {
   const QPoint p = event.position().toPoint();
-  return MouseInput{p.x(), p.y(), (event.modifiers() & Qt::ShiftModifier) != 0,
-                    (event.modifiers() & Qt::ControlModifier) != 0};
+  return MouseInput{p.x(), p.y(), (event.buttons() & Qt::RightButton) != 0};
 }
 
 void Call(const std::function<void(const MouseInput&)>& handler, const QMouseEvent& event) {
@@ -71,8 +70,16 @@ void TBackBufferWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) Call(OnRightButtonDown, *event);
 }
 
-void TBackBufferWidget::mouseMoveEvent(QMouseEvent* event) { Call(OnMouseMove, *event); }
+void TBackBufferWidget::mouseMoveEvent(QMouseEvent* event) {
+  // While a button is held the toolkit goes on reporting moves outside the widget; the band
+  // stays where the pointer left the client area.
+  if (rect().contains(event->position().toPoint())) Call(OnMouseMove, *event);
+}
 
 void TBackBufferWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) Call(OnRightButtonUp, *event);
+  // A release outside belongs to the window under the pointer: the drag is not ended, the
+  // band stays until the next repaint and the next press starts a new one.
+  if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint())) {
+    Call(OnRightButtonUp, *event);
+  }
 }

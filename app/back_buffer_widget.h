@@ -3,6 +3,11 @@
 // client area in logical pixels, on which all graph drawing happens through Canvas. Its
 // paint event only copies the touched part of the buffer to the screen. Size changes and
 // mouse input are handed to the main window through the callbacks.
+//
+// The mouse is reported as a window without pointer capture sees it: moves and a
+// right-button release outside the client area are not reported (the toolkit would send
+// them while a button is held), and a left double click is the double-click message alone,
+// after the press of its first click.
 
 #include <QImage>
 #include <QWidget>
@@ -10,11 +15,12 @@
 
 #include "graph/canvas.h"
 
+// A mouse message of the client area. The modifier keys are not part of it: the picking
+// reads them when it handles the press, as they are then.
 struct MouseInput {
   int X = 0;  // client-area pixels
   int Y = 0;
-  bool Shift = false;    // Shift key held at the time of the event
-  bool Control = false;  // Ctrl key held
+  bool RightButton = false;  // the right button is held (during a move)
 };
 
 class TBackBufferWidget : public QWidget {
@@ -35,7 +41,9 @@ class TBackBufferWidget : public QWidget {
 
   // Called after every size change with the new client width and height.
   std::function<void(int width, int height)> OnResized;
-  // Mouse messages of the client area.
+  // Mouse messages of the client area: presses of the left and the right button, a left
+  // double click (a right one is a press), moves inside the area and the right button's
+  // release inside it.
   std::function<void(const MouseInput&)> OnLeftButtonDown;
   std::function<void(const MouseInput&)> OnLeftButtonDoubleClick;
   std::function<void(const MouseInput&)> OnRightButtonDown;

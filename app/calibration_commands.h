@@ -9,25 +9,33 @@ class TRunControl;
 class TWindowGraph;
 class TWindowPrompts;
 struct Experiment;
+struct ModuleSet;
 
 class TCalibrationCommands {
  public:
-  // Run control claims and releases the modules; the new table goes into the experiment
-  // and into the calibration file of `startDirectory`. Everything given must outlive this.
-  TCalibrationCommands(Experiment& experiment, TRunControl& run, TWindowGraph& graph,
-                       TWindowPrompts& prompts, std::filesystem::path startDirectory)
+  // Run control claims and releases the modules of `modules`; the new table goes into the
+  // experiment and into the calibration file of `startDirectory`. Everything given must
+  // outlive this.
+  TCalibrationCommands(Experiment& experiment, TRunControl& run, ModuleSet& modules,
+                       TWindowGraph& graph, TWindowPrompts& prompts,
+                       std::filesystem::path startDirectory)
       : Exp(experiment),
         Run(run),
+        Modules(modules),
         Graph(graph),
         Prompts(prompts),
         StartDirectory(std::move(startDirectory)) {}
 
-  void Calibration();  // 601
+  // 601: only with the modules free, that is while stopped: during a run (or while paused
+  // or monitoring) the claim finds them held by this program and shows message 2. The
+  // current directory is left alone; "kapmod.cal" goes into the start-up directory.
+  void Calibration();
 
  private:
-  [[maybe_unused]] Experiment& Exp;
-  [[maybe_unused]] TRunControl& Run;
-  [[maybe_unused]] TWindowGraph& Graph;
-  [[maybe_unused]] TWindowPrompts& Prompts;
-  [[maybe_unused]] const std::filesystem::path StartDirectory;
+  Experiment& Exp;
+  TRunControl& Run;
+  ModuleSet& Modules;
+  TWindowGraph& Graph;
+  TWindowPrompts& Prompts;
+  const std::filesystem::path StartDirectory;
 };

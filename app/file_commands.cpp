@@ -8,6 +8,8 @@
 
 #include "acquisition/run_control.h"
 #include "app/ansi_text.h"
+#include "app/busy_state.h"
+#include "app/correction_undo.h"
 #include "app/main_menu.h"
 #include "app/save_question.h"
 #include "app/window_graph.h"
@@ -30,36 +32,6 @@ namespace {
 const FileFilter ExperimentFilter{"Experiment data", "*.frm", ExperimentExtension};
 const FileFilter TextFilter{"Text file data   ", "*.txt", TextExtension};
 
-// The hourglass while a file is read or written, restored on every way out.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
-// Shows `text` in status field 901 and gives the field its former text back at the end,
-// unless Keep is called.
-class TStateText {
- public:
-  TStateText(TWindowTexts& texts, const char* text)
-      : Texts(texts), Former(texts.StatusText(StatusState)) {
-    Texts.SetStatusText(StatusState, text);
-  }
-  ~TStateText() {
-    if (Restore) Texts.SetStatusText(StatusState, Former);
-  }
-  TStateText(const TStateText&) = delete;
-  TStateText& operator=(const TStateText&) = delete;
-  void Keep() { Restore = false; }
-
- private:
-  TWindowTexts& Texts;
-  std::string Former;
-  bool Restore = true;
-};
-
 std::filesystem::path Absolute(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(file, ec);
@@ -80,7 +52,8 @@ std::string AnsiOf(const std::string& native) {
 
 TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu,
                              TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
-                             TSaveQuestion& saveQuestion, TRunControl& run, TFreeSpace& freeSpace,
+                             TSaveQuestion& saveQuestion, TCorrectionUndo& corrections,
+                             TRunControl& run, TFreeSpace& freeSpace,
                              std::filesystem::path startDirectory)
     : Exp(experiment),
       Config(config),
@@ -89,6 +62,7 @@ TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMain
       Texts(texts),
       Prompts(prompts),
       SaveQuestion(saveQuestion),
+      Corrections(corrections),
       Run(run),
       FreeSpace(freeSpace),
       StartDirectory(std::move(startDirectory)) {}
@@ -106,6 +80,7 @@ void TFileCommands::ResetData() {
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
   Exp.Data = DataCollection();  // the program's own capacity again, whatever a file had
+  Corrections.Clear();
   Texts.SetStatusText(StatusTime, "");
   Texts.SetStatusText(StatusCount, "");
   Exp.DataModified = false;
@@ -224,6 +199,8 @@ bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
   Exp.DataModified = false;
   Exp.Untitled = false;
+  // What is saved is what a later undo would have to go back from.
+  Corrections.Clear();
   Graph.Repaint();
   return true;
 }

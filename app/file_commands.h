@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+class TCorrectionUndo;
 class TFreeSpace;
 class TMainMenu;
 class TRunControl;
@@ -36,11 +37,12 @@ struct FileDialogState {
 class TFileCommands {
  public:
   // The experiment is read, written and replaced; `config` holds the stored methods; the
-  // Methods menu shows them. `startDirectory` holds the settings file. Everything given
-  // must outlive this.
+  // Methods menu shows them. `startDirectory` holds the settings file. Replacing the data
+  // (New, Open) and saving it clear `corrections`. Everything given must outlive this.
   TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu, TWindowGraph& graph,
                 TWindowTexts& texts, TWindowPrompts& prompts, TSaveQuestion& saveQuestion,
-                TRunControl& run, TFreeSpace& freeSpace, std::filesystem::path startDirectory);
+                TCorrectionUndo& corrections, TRunControl& run, TFreeSpace& freeSpace,
+                std::filesystem::path startDirectory);
 
   void New();                      // 101: the save question, then the data cleared, Repaint
   void Open();                     // 102, key F2, button "Open"
@@ -94,6 +96,7 @@ class TFileCommands {
   TWindowTexts& Texts;
   TWindowPrompts& Prompts;
   TSaveQuestion& SaveQuestion;
+  TCorrectionUndo& Corrections;
   TRunControl& Run;
   TFreeSpace& FreeSpace;
   const std::filesystem::path StartDirectory;

@@ -1,25 +1,117 @@
 #include "app/graph_commands.h"
 
-// The time axis dialog.
-void TGraphCommands::XAxis() {}
+#include <QGuiApplication>
+
+#include "acquisition/run_control.h"
+#include "app/correction_undo.h"
+#include "app/window_graph.h"
+#include "app/window_prompts.h"
+#include "app/window_texts.h"
+#include "experiment/experiment.h"
+#include "graph/graph_setup_block.h"
+#include "graph/point_picking.h"
+#include "graph/ui/capacitance_axis_dialog.h"
+#include "graph/ui/graph_setup_dialog.h"
+#include "graph/ui/time_axis_dialog.h"
+#include "records/config_record.h"
+
+ZoomAxes TGraphCommands::Axes() { return {Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis}; }
+
+void TGraphCommands::StoreMethod() {
+  if (Config.MethodIndex < std::size(Config.StoredMethods)) {
+    Config.StoredMethods[Config.MethodIndex] = Exp.Method;
+  }
+}
+
+// The time axis dialog; a run goes on with the new scales from the repaint on.
+void TGraphCommands::XAxis() {
+  EditTimeAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.TimeTexts, Exp.TimeAxis);
+  Graph.Repaint();
+}
 
 // The capacitance axis dialog.
-void TGraphCommands::YAxis() {}
+void TGraphCommands::YAxis() {
+  EditCapacitanceAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.CapTexts, Exp.CapacitanceAxis);
+  Graph.Repaint();
+}
 
-// The graph setup dialog: colours, mark lines, partition; remakes the data pen.
-void TGraphCommands::GraphSetup() {}
+// The graph setup dialog: colours, mark lines, partition. The data pen is made again and
+// the graph repainted also after Cancel.
+void TGraphCommands::GraphSetup() {
+  StoreGraphSetup(EditGraphSetup(GraphSetupOf(Exp.Options), Prompts.Seam(), Prompts.Owner()),
+                  Exp.Options);
+  Graph.RemakeDataPen();
+  Graph.Repaint();
+}
+
+void TGraphCommands::UndoCorrection() {
+  if (!Run.IsStopped()) return;
+  if (Corrections.Undo(Exp.Data)) {
+    Exp.DataModified = true;
+    Graph.Repaint();
+  }
+}
 
 // Picks the nearest point; Shift corrects it, Ctrl starts the slope analysis.
-void TGraphCommands::LeftButtonDown(const MouseInput&) {}
+void TGraphCommands::LeftButtonDown(const MouseInput& input) {
+  // The keys as they are now, not as the press recorded them.
+  const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+  const PickContext ctx{Graph.View(), Exp.Data, Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Options};
+  const ClickKeys held{(keys & Qt::ControlModifier) != 0, (keys & Qt::ShiftModifier) != 0};
+  if (LeftClickKind(ctx, Run.IsStopped(), input.X, input.Y, held) == ClickKind::Ignored) return;
+  const LeftClickResult result = [&] {
+    const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
+    return ::LeftButtonDown(ctx, *canvas, Run.IsStopped(), input.X, input.Y, held);
+  }();
+  result.Readout.ForEach([this](int id, std::string_view text) { Texts.SetStatusText(id, text); });
+  if (result.Correction) {
+    // A correction changes recorded data: the save question must know of it.
+    Exp.DataModified = true;
+    Corrections.Record(*result.Correction);
+  }
+}
 
-// Opens an axis dialog from its strip, or undoes the zoom.
-void TGraphCommands::LeftButtonDoubleClick(const MouseInput&) {}
+// Opens an axis dialog from its strip, or undoes the zoom; the graph region (both strips
+// included) repaints, after a dialog too.
+void TGraphCommands::LeftButtonDoubleClick(const MouseInput& input) {
+  const DoubleClickActions actions = DoubleClickAt(Graph.View().PlotRect(), input.X, input.Y);
+  if (actions.CapacitanceAxisDialog) {
+    EditCapacitanceAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.CapTexts, Exp.CapacitanceAxis);
+    StoreMethod();
+  }
+  if (actions.TimeAxisDialog) {
+    EditTimeAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.TimeTexts, Exp.TimeAxis);
+    StoreMethod();
+  }
+  if (actions.GraphUndo) {
+    Zooming.Undo(Axes());
+    Graph.Repaint();
+  }
+}
 
-// Starts the zoom rectangle.
-void TGraphCommands::RightButtonDown(const MouseInput&) {}
+// Starts the zoom band.
+void TGraphCommands::RightButtonDown(const MouseInput& input) {
+  if (!Run.IsStopped()) return;
+  const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
+  Zooming.RightButtonDown(*canvas, Graph.View().PlotRect(), true, input.X, input.Y);
+}
 
-// Follows the zoom rectangle.
-void TGraphCommands::MouseMove(const MouseInput&) {}
+// Follows the zoom band.
+void TGraphCommands::MouseMove(const MouseInput& input) {
+  // Most moves have no band to follow: no canvas for them.
+  if (!Zooming.ZoomDragging() || !input.RightButton || !Run.IsStopped()) return;
+  const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
+  Zooming.MouseMove(*canvas, Graph.View().PlotRect(), true, true, input.X, input.Y);
+}
 
-// Zooms into the rectangle.
-void TGraphCommands::RightButtonUp(const MouseInput&) {}
+// Zooms into the band; a zoom text too long for its field refuses the zoom with a beep.
+void TGraphCommands::RightButtonUp(const MouseInput&) {
+  if (!Zooming.ZoomDragging() || !Run.IsStopped()) return;
+  ZoomResult result;
+  {
+    const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
+    result = Zooming.RightButtonUp(*canvas, Graph.View().PlotRect(), true, Axes());
+  }
+  if (result == ZoomResult::Zoomed) Graph.Repaint();
+  if (result == ZoomResult::Refused) Prompts.Beep();
+}

@@ -1,10 +1,28 @@
 #include "app/help_commands.h"
 
-// Shows the help index, then repaints.
-void THelpCommands::HelpIndex() {}
+#include "app/about_dialog.h"
+#include "app/help_window.h"
+#include "app/module_test_dialog.h"
+#include "app/window_graph.h"
+#include "app/window_prompts.h"
+#include "drivers/modules.h"
 
-// The module test dialog with its 400 ms refresh, then repaints.
-void THelpCommands::ModuleInfo() {}
+// The manual at its contents, in the help window, which stays open beside the main window.
+void THelpCommands::HelpIndex() {
+  ShowHelp(HelpIndexPage);
+  Graph.Repaint();
+}
 
-// The About box, then repaints.
-void THelpCommands::About() {}
+// The modules' texts and readiness, refreshed every 400 ms by the dialog, in any run state;
+// the modules are neither claimed nor released.
+void THelpCommands::ModuleInfo() {
+  TModuleTestDialog dialog(Modules, Prompts.Owner());
+  Prompts.RunDialog(dialog);
+  Graph.Repaint();
+}
+
+void THelpCommands::About() {
+  TAboutDialog dialog(Modules.Origin, Prompts.Owner());
+  Prompts.RunDialog(dialog);
+  Graph.Repaint();
+}

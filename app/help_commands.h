@@ -17,7 +17,7 @@ class THelpCommands {
   void About();       // 703
 
  private:
-  [[maybe_unused]] ModuleSet& Modules;
-  [[maybe_unused]] TWindowGraph& Graph;
-  [[maybe_unused]] TWindowPrompts& Prompts;
+  ModuleSet& Modules;
+  TWindowGraph& Graph;
+  TWindowPrompts& Prompts;
 };

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/program_info.h"
 #include "app/qt_prompts.h"
+#include "app/settings_directory.h"
 #include "startup/open_modules.h"
 #include "startup/start_options.h"
 #include "units/clock.h"
@@ -31,10 +34,16 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromLatin1(ProgramName));
 
   TQtPrompts prompts;
-  // The settings and the calibration live in the directory the program was started in.
+  // The settings and the calibration live in the directory the program was started in, or,
+  // when that cannot be written, where the user agrees to keep them.
   std::error_code error;
   std::filesystem::path startDirectory = std::filesystem::current_path(error);
   if (error) startDirectory = ".";
+  startDirectory = ChooseSettingsDirectory(
+      startDirectory,
+      QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+          .toStdString(),
+      prompts);
 
   TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), startDirectory});
   window.show();

@@ -19,17 +19,21 @@ TMainMenu::TMainMenu(QMenuBar& bar, std::function<void(int command)> chosen)
         menu->addSeparator();
         continue;
       }
-      const MenuLabel label = SplitMenuLabel(item.Text);
-      QAction* action = MakeItem(*menu, item.Command, FromAnsi(label.Text));
-      menu->addAction(action);
-      if (!label.KeyName.empty()) {
-        // Shown in the shortcut column only: the accelerator table sends the command. The
-        // widget context keeps the item's own shortcut asleep (it would only wake while
-        // the menu bar itself had the focus, and would then send the same command).
-        action->setShortcut(QKeySequence(FromAnsi(label.KeyName)));
-        action->setShortcutContext(Qt::WidgetShortcut);
-      }
+      AddResourceItem(*menu, item);
     }
+  }
+}
+
+void TMainMenu::AddResourceItem(QMenu& popup, const MenuItemResource& item) {
+  const MenuLabel label = SplitMenuLabel(item.Text);
+  QAction* action = MakeItem(popup, item.Command, FromAnsi(label.Text));
+  popup.addAction(action);
+  if (!label.KeyName.empty()) {
+    // Shown in the shortcut column only: the accelerator table sends the command. The
+    // widget context keeps the item's own shortcut asleep (it would only wake while the
+    // menu bar itself had the focus, and would then send the same command).
+    action->setShortcut(QKeySequence(FromAnsi(label.KeyName)));
+    action->setShortcutContext(Qt::WidgetShortcut);
   }
 }
 
@@ -70,6 +74,13 @@ void TMainMenu::InsertBefore(int beforeCommand, int command, std::string_view te
   menu->insertAction(before, MakeItem(*menu, command, FromAnsi(text)));
 }
 
+void TMainMenu::Append(int popupCommand, const MenuItemResource& item) {
+  QMenu* menu = PopupOf(popupCommand);
+  if (!menu || Contains(item.Command)) return;
+  menu->addSeparator();
+  AddResourceItem(*menu, item);
+}
+
 void TMainMenu::SetText(int command, std::string_view text) {
   if (QAction* action = Item(command)) action->setText(FromAnsi(text));
 }
@@ -90,4 +101,13 @@ void TMainMenu::SetChecked(int command, bool checked) {
 bool TMainMenu::IsChecked(int command) const {
   const QAction* action = Item(command);
   return action && action->isChecked();
+}
+
+void TMainMenu::SetEnabled(int command, bool enabled) {
+  if (QAction* action = Item(command)) action->setEnabled(enabled);
+}
+
+bool TMainMenu::IsEnabled(int command) const {
+  const QAction* action = Item(command);
+  return action && action->isEnabled();
 }

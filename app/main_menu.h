@@ -3,7 +3,8 @@
 // found by their command numbers. Item texts that name a key ("&Open           F2") show
 // the label as the item text and the key in the shortcut column; the key itself is
 // served by the accelerator table, not by the item. Check marks behave as the program
-// sets them: choosing an item never toggles its mark by itself.
+// sets them: choosing an item never toggles its mark by itself. No item of MENU_1 is ever
+// disabled; an item the window appends may be.
 
 #include <QString>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+struct MenuItemResource;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -34,13 +36,21 @@ class TMainMenu {
   // Inserts a new item with `text` (taken as it is, no key split) immediately above the
   // item of `beforeCommand`; does nothing when that item is missing or `command` exists.
   void InsertBefore(int beforeCommand, int command, std::string_view text);
+  // Appends a separator and `item` (its key shown as for the items of MENU_1) at the end of
+  // the pop-up holding `popupCommand`; does nothing when that item is missing or the
+  // command exists.
+  void Append(int popupCommand, const MenuItemResource& item);
   // Replaces the item's text as it is (no key split).
   void SetText(int command, std::string_view text);
   void SetChecked(int command, bool checked);
   bool IsChecked(int command) const;
+  void SetEnabled(int command, bool enabled);
+  bool IsEnabled(int command) const;
 
  private:
   QAction* MakeItem(QMenu& popup, int command, const QString& text);
+  // An item of a resource text, its key shown in the shortcut column, added to `popup`.
+  void AddResourceItem(QMenu& popup, const MenuItemResource& item);
 
   std::function<void(int)> Chosen;
   std::vector<QMenu*> PopupMenus;

@@ -12,6 +12,7 @@
 #include "app/back_buffer_widget.h"
 #include "app/calibration_commands.h"
 #include "app/control_row.h"
+#include "app/correction_undo.h"
 #include "app/file_commands.h"
 #include "app/graph_commands.h"
 #include "app/help_commands.h"
@@ -50,19 +51,23 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   Prompts = std::make_unique<TWindowPrompts>(env.Prompts, *this);
   Graph = std::make_unique<TWindowGraph>(*ClientWidget, Exp, *Texts);
   SaveQuestion = std::make_unique<TSaveQuestion>(Exp, *Prompts, dispatch);
+  Corrections = std::make_unique<TCorrectionUndo>(*MainMenu);
 
   RunGroup = std::make_unique<TRunCommands>(Exp, Modules, Clock, *Graph, *Texts, *Prompts,
-                                            *SaveQuestion, *this);
+                                            *SaveQuestion, *Corrections, *this);
   TRunControl& run = RunGroup->Control();
   FileGroup = std::make_unique<TFileCommands>(Exp, Config, *MainMenu, *Graph, *Texts, *Prompts,
-                                              *SaveQuestion, run, env.FreeSpace, StartDirectory);
+                                              *SaveQuestion, *Corrections, run, env.FreeSpace,
+                                              StartDirectory);
   OptionGroup = std::make_unique<TOptionCommands>(Exp, *MainMenu, *Graph, *Prompts, run);
-  GraphGroup = std::make_unique<TGraphCommands>(Exp, *Graph, *Texts, *Prompts, run);
-  MeasureGroup = std::make_unique<TMeasureCommands>(Exp, *Graph, *Prompts);
-  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Prompts);
+  GraphGroup =
+      std::make_unique<TGraphCommands>(Exp, Config, *Graph, *Texts, *Prompts, run, *Corrections);
+  MeasureGroup =
+      std::make_unique<TMeasureCommands>(Exp, *MainMenu, *Graph, *Prompts, run, Modules);
+  PrintGroup = std::make_unique<TPrintCommands>(Exp, *Graph, *Texts, *Prompts, env.FreeSpace);
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
   CalibrationGroup =
-      std::make_unique<TCalibrationCommands>(Exp, run, *Graph, *Prompts, StartDirectory);
+      std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
 
   // Window messages: size, mouse and the timer reach their handlers directly.
   ClientWidget->OnResized = [this](int w, int h) { Graph->ClientResized(w, h); };

@@ -22,6 +22,7 @@
 class TBackBufferWidget;
 class TCalibrationCommands;
 class TControlRow;
+class TCorrectionUndo;
 class TFileCommands;
 class TGraphCommands;
 class THelpCommands;
@@ -92,6 +93,7 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<TWindowPrompts> Prompts;
   std::unique_ptr<TWindowGraph> Graph;
   std::unique_ptr<TSaveQuestion> SaveQuestion;
+  std::unique_ptr<TCorrectionUndo> Corrections;
   TActivationTracker Activation;
   CommandHook Hook;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The parts of TMainWindow that tests and benchmarks look at or drive directly: the
 // experiment and the stored methods, the graph, run control and the window timer, the
-// status row, the menu, the file dialogs' memory, and the command table with its hook.
+// status row, the menu, the file dialogs' memory, the zoom, and the command table with its
+// hook.
 // The program itself never includes this header.
 
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "app/back_buffer_widget.h"
 #include "app/control_row.h"
 #include "app/file_commands.h"
+#include "app/graph_commands.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/run_commands.h"
@@ -43,6 +45,8 @@ struct TMainWindowTestAccess {
   static RunStateCode RunState(TMainWindow& w) { return w.RunGroup->Control().RunState(); }
   static QTimer& Timer(TMainWindow& w) { return w.RunGroup->Timer(); }
   static const FileDialogState& FileDialogs(TMainWindow& w) { return w.FileGroup->Dialogs(); }
+  // The zoom band, whether a zoom is in force and the texts from before it.
+  static const TZoom& Zoom(TMainWindow& w) { return w.GraphGroup->Zoom(); }
 
   // Called before each command is dispatched; returning false stops it there. For tests
   // that record which commands the keys, buttons and items send.

@@ -1,29 +1,50 @@
 #pragma once
-// Printing: the page setup dialog (105) and printing the experiment (106, key F5,
-// button "Print"). The group keeps the printer settings from one print to the next.
+// Printing: the page setup dialog (105) and printing the experiment (106, key F5, button
+// "Print"). The group keeps the printer settings from one print to the next.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QPrinter;
+class TFreeSpace;
+class TWindowGraph;
 class TWindowPrompts;
+class TWindowTexts;
 struct Experiment;
 
 class TPrintCommands {
  public:
-  // Prints what the experiment holds; the dialogs belong to the window of `prompts`.
-  // Both must outlive this.
-  TPrintCommands(const Experiment& experiment, TWindowPrompts& prompts);
+  // Prints what the experiment holds and edits its page setup; shows "  Printing" in the
+  // status row of `texts`, repaints `graph` after the print dialog; the dialogs belong to the
+  // window of `prompts`; a PDF file asks `space` for room first. All of them must outlive
+  // this.
+  TPrintCommands(Experiment& experiment, TWindowGraph& graph, TWindowTexts& texts,
+                 TWindowPrompts& prompts, TFreeSpace& space);
   ~TPrintCommands();
 
+  // The page setup dialog on the options' page setup; no repaint (the screen is not
+  // affected).
   void PageSetup();  // 105
-  void Print();      // 106
+  // PrintGraph: the print dialog, then the one page (the curve alone for the print range
+  // Selection) on the printer chosen, or into the PDF file when printing to a file. A page
+  // that cannot be printed or written is reported; the status text is cleared in any case.
+  // Blocks while the job is made.
+  void Print();  // 106
 
-  // The printer settings kept between prints, made at first use. Its print dialog offers
-  // neither page numbers nor printing to a file.
+  // The printer settings kept between prints, made at first use: the printer, its settings
+  // and the print range chosen last, at the printer's own resolution, document name
+  // "Kestrom".
   QPrinter& PrintSetup();
 
  private:
-  [[maybe_unused]] const Experiment& Exp;
-  [[maybe_unused]] TWindowPrompts& Prompts;
+  // Prints on `printer` as the dialog left it; the message of a failure, or nothing.
+  std::optional<std::string> PrintPage(QPrinter& printer);
+
+  Experiment& Exp;
+  TWindowGraph& Graph;
+  TWindowTexts& Texts;
+  TWindowPrompts& Prompts;
+  TFreeSpace& Space;
   std::unique_ptr<QPrinter> Printer;
 };

@@ -6,6 +6,7 @@
 // All calls are made on the UI thread and block until the user (or the script) answers;
 // the toolkit's event loop keeps running meanwhile (timers fire, windows repaint).
 
+#include <QFont>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "resources/message_table.h"
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 // The answer of a message box; the numbers are the classic dialog result codes.
@@ -70,6 +72,16 @@ class TPrompts {
   // platform's chooser does; the caller decides whether to keep them.
   virtual std::optional<Color> AskColor(QWidget* owner, Color initial,
                                         std::array<Color, 16>& customColors) = 0;
+
+  // The font chooser, opened on `initial`, offering every font with the effects underline
+  // and strike-out. Returns the chosen font, or nullopt when the user cancels.
+  virtual std::optional<QFont> AskFont(QWidget* owner, const QFont& initial) = 0;
+
+  // The print dialog over `printer`, which holds the settings of the last print: it offers
+  // the printers (and printing to a PDF file), their settings and the print range All or
+  // Selection, never page numbers. The choices are written into `printer`; true when the
+  // user chose to print, false when cancelled.
+  virtual bool AskPrint(QWidget* owner, QPrinter& printer) = 0;
 
   // Runs `dialog` modally and returns its result (QDialog::Accepted or Rejected). The
   // dialog validates its own input: an OK with invalid fields reports them (through this

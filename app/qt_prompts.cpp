@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
 #include <algorithm>
 
@@ -159,6 +162,24 @@ std::optional<Color> TQtPrompts::AskColor(QWidget* owner, Color initial,
   }
   if (result != QDialog::Accepted) return std::nullopt;
   return ToColorRef(dialog.selectedColor());
+}
+
+std::optional<QFont> TQtPrompts::AskFont(QWidget* owner, const QFont& initial) {
+  QFontDialog dialog(initial, owner);
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.selectedFont();
+}
+
+bool TQtPrompts::AskPrint(QWidget* owner, QPrinter& printer) {
+  QPrintDialog dialog(&printer, owner);
+  // The report is one page, so there are no page numbers to choose; Selection prints the
+  // curve alone. Printing to a file stays offered: it makes a PDF where there is no printer.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection |
+                    QAbstractPrintDialog::PrintShowPageSize);
+  // The toolkit's dialog keeps its "Pages from" choice even so; it can name page 1 only.
+  dialog.setMinMax(1, 1);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 int TQtPrompts::RunDialog(QDialog& dialog) { return dialog.exec(); }

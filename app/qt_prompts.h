@@ -13,6 +13,10 @@ class TQtPrompts : public TPrompts {
   // QColorDialog (the toolkit's own, not the desktop's), seeded with the custom colours.
   std::optional<Color> AskColor(QWidget* owner, Color initial,
                                 std::array<Color, 16>& customColors) override;
+  // QFontDialog (the toolkit's own).
+  std::optional<QFont> AskFont(QWidget* owner, const QFont& initial) override;
+  // QPrintDialog without page numbers, with Selection and printing to a file.
+  bool AskPrint(QWidget* owner, QPrinter& printer) override;
   int RunDialog(QDialog& dialog) override;
   void Beep() override;
 };

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/correction_undo.h"
 #include "app/save_question.h"
 #include "app/wait_pump.h"
 #include "app/window_graph.h"
@@ -10,11 +11,13 @@
 
 TRunCommands::TRunCommands(Experiment& experiment, ModuleSet& modules, TClock& clock,
                            TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
-                           TSaveQuestion& saveQuestion, QWidget& window)
+                           TSaveQuestion& saveQuestion, TCorrectionUndo& corrections,
+                           QWidget& window)
     : Graph(graph),
       Texts(texts),
       Prompts(prompts),
       SaveQuestion(saveQuestion),
+      Corrections(corrections),
       Window(window),
       WindowTimer(std::make_unique<QTimer>()) {
   // Points must fall at the period, not at the coarse timer's steps of up to 5 %.
@@ -55,6 +58,8 @@ void TRunCommands::LiftPen() { Graph.View().PenUp = true; }
 void TRunCommands::PlotPoint(double timeSeconds, double capacitancePicofarads) {
   if (Canvas* dc = Graph.RunDC()) Graph.PlotPoint(*dc, timeSeconds, capacitancePicofarads);
 }
+
+void TRunCommands::PointsReplaced() { Corrections.Clear(); }
 
 void TRunCommands::StartTimer(int intervalMs) { WindowTimer->start(intervalMs); }
 

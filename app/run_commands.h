@@ -11,6 +11,7 @@
 
 class QTimer;
 class QWidget;
+class TCorrectionUndo;
 class TSaveQuestion;
 class TWindowGraph;
 class TWindowPrompts;
@@ -19,11 +20,11 @@ class TWindowTexts;
 class TRunCommands : public TRunHost {
  public:
   // Binds run control to the experiment, the modules and the clock; `window` is the main
-  // window, whose input waits while a run waits for a membrane. Nothing runs yet.
-  // Everything given must outlive this.
+  // window, whose input waits while a run waits for a membrane; a new run clears
+  // `corrections`. Nothing runs yet. Everything given must outlive this.
   TRunCommands(Experiment& experiment, ModuleSet& modules, TClock& clock, TWindowGraph& graph,
                TWindowTexts& texts, TWindowPrompts& prompts, TSaveQuestion& saveQuestion,
-               QWidget& window);
+               TCorrectionUndo& corrections, QWidget& window);
   ~TRunCommands() override;
 
   void Run();       // 201; blocks in the save question and the wait for a membrane
@@ -46,6 +47,7 @@ class TRunCommands : public TRunHost {
   void ReleaseRunDC() override;
   void LiftPen() override;
   void PlotPoint(double timeSeconds, double capacitancePicofarads) override;
+  void PointsReplaced() override;
   void StartTimer(int intervalMs) override;
   void StopTimer() override;
   void Beep() override;
@@ -63,6 +65,7 @@ class TRunCommands : public TRunHost {
   TWindowTexts& Texts;
   TWindowPrompts& Prompts;
   TSaveQuestion& SaveQuestion;
+  TCorrectionUndo& Corrections;
   QWidget& Window;
   std::unique_ptr<QTimer> WindowTimer;
   std::unique_ptr<TRunControl> RunControl;

@@ -15,7 +15,7 @@
 std::span<const TMainWindow::CommandBinding> TMainWindow::CommandTable() {
   using W = TMainWindow;
   // Ordered by command number; every item of MENU_1, every accelerator and every button
-  // has exactly one line.
+  // has exactly one line, and so has the undo of corrections.
   static const CommandBinding Table[] = {
       // File
       {CmNew, CmNew, [](W& w, int) { w.FileGroup->New(); }},
@@ -33,6 +33,7 @@ std::span<const TMainWindow::CommandBinding> TMainWindow::CommandTable() {
       {CmContinue, CmContinue, [](W& w, int) { w.RunGroup->Continue(); }},
       {CmMeasurement, CmMeasurement, [](W& w, int) { w.MeasureGroup->Measurement(); }},
       {CmDescription, CmDescription, [](W& w, int) { w.MeasureGroup->Description(); }},
+      {CmUndoCorrection, CmUndoCorrection, [](W& w, int) { w.GraphGroup->UndoCorrection(); }},
       // Range
       {CmXAxis, CmXAxis, [](W& w, int) { w.GraphGroup->XAxis(); }},
       {CmYAxis, CmYAxis, [](W& w, int) { w.GraphGroup->YAxis(); }},

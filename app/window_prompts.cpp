@@ -31,6 +31,8 @@ std::optional<FileDialogAnswer> TWindowPrompts::AskSaveFileName(const FileDialog
   return Prompts.AskSaveFileName(&OwnerWidget, request);
 }
 
+bool TWindowPrompts::AskPrint(QPrinter& printer) { return Prompts.AskPrint(&OwnerWidget, printer); }
+
 int TWindowPrompts::RunDialog(QDialog& dialog) { return Prompts.RunDialog(dialog); }
 
 void TWindowPrompts::Beep() { Prompts.Beep(); }

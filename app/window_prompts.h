@@ -9,6 +9,7 @@
 #include "app/prompts.h"
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 class TWindowPrompts {
@@ -24,6 +25,8 @@ class TWindowPrompts {
   void ShowText(std::string_view text);
   std::optional<FileDialogAnswer> AskOpenFileName(const FileDialogRequest& request);
   std::optional<FileDialogAnswer> AskSaveFileName(const FileDialogRequest& request);
+  // The print dialog over the printer settings kept between prints; true: print.
+  bool AskPrint(QPrinter& printer);
   // Runs a dialog made with Owner() as its parent; QDialog::Accepted or Rejected.
   int RunDialog(QDialog& dialog);
   void Beep();

@@ -95,6 +95,7 @@ class BenchHost final : public TRunHost {
     benchmark::DoNotOptimize(t);
     benchmark::DoNotOptimize(c);
   }
+  void PointsReplaced() override {}
   void StartTimer(int) override {}
   void StopTimer() override {}
   void Beep() override {}

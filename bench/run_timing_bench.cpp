@@ -42,6 +42,7 @@
 #include "drivers/sim/virtual_clock.h"
 #include "drivers/sim/virtual_time.h"
 #include "resources/command_ids.h"
+#include "unattended_prompts.h"
 
 namespace {
 
@@ -141,26 +142,6 @@ class TProbedTicklib final : public TTicklib {
  private:
   std::unique_ptr<TTicklib> Inner;
   TLoopProbe& Probe;
-};
-
-// Nobody is there to answer: messages are printed and taken as OK, dialogs cancelled.
-class TUnattendedPrompts final : public TPrompts {
- public:
-  MessageAnswer AskMessage(QWidget*, const MessageBoxRequest& request) override {
-    std::cerr << "message: " << request.Text << "\n";
-    return MessageAnswer::Ok;
-  }
-  std::optional<FileDialogAnswer> AskOpenFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
-    return std::nullopt;
-  }
-  int RunDialog(QDialog&) override { return 0; }
-  void Beep() override {}
 };
 
 // Measures every message of the window timer: the event filter sees it before the tick,

@@ -1,20 +1,37 @@
-// kestrom-export: the text export of an experiment file from the command line.
+// kestrom-export: the text export or the printed page of an experiment file from the
+// command line.
 //
 //   kestrom-export FILE.frm [OUT.txt]
+//   kestrom-export --pdf OUT.pdf [--settings FILE] FILE.frm
 //
-// Exit status: 0 done, 1 the experiment could not be read or the text not written,
+// Exit status: 0 done, 1 the experiment could not be read or the output not written,
 // 2 wrong usage.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "files/experiment_file.h"
+#include "files/safe_file.h"
+#include "files/settings_file.h"
 #include "files/text_export.h"
 #include "units/axis_range.h"
+
+#ifdef KESTROM_EXPORT_PDF
+#include <QByteArray>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageLogContext>
+#include <QString>
+#include <memory>
+
+#include "printing/print_job.h"
+#endif
 
 namespace {
 
@@ -23,17 +40,26 @@ constexpr const char* Program = "kestrom-export";
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "Usage: %s FILE.frm [OUT.txt]\n"
+               "       %s --pdf OUT.pdf [--settings FILE] FILE.frm\n"
                "Writes the text export of the Kestrom experiment file FILE.frm to OUT.txt,\n"
                "or to standard output when OUT.txt is missing or \"-\". Times and\n"
                "capacitances are written in the units and decimals of the experiment's own\n"
                "axis texts; lines end with CR LF.\n"
                "\n"
+               "With --pdf, writes the printed page of the experiment instead: the page that\n"
+               "File > Print makes, as a one-page A4 PDF drawn at 300 dpi. Frame, margins,\n"
+               "font and colours are the page setup of the settings file tavrine.ini in the\n"
+               "current directory (as for Kestrom started there), or the defaults when there\n"
+               "is none. No display is needed.\n"
+               "\n"
                "Options:\n"
-               "  -h, --help     show this help and exit\n"
-               "  --version      show the version and exit\n"
+               "  --pdf OUT.pdf    write the printed page to OUT.pdf\n"
+               "  --settings FILE  take the page setup from the settings file FILE\n"
+               "  -h, --help       show this help and exit\n"
+               "  --version        show the version and exit\n"
                "\n"
                "Exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.\n",
-               Program);
+               Program, Program);
 }
 
 int UsageError(const std::string& problem) {
@@ -72,14 +98,99 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+#ifdef KESTROM_EXPORT_PDF
+// The options whose page setup the page is printed with: those of the settings file, as
+// the program started in its directory would read them, or the defaults.
+bool PageOptions(const std::string& settings, OptionsRecord& options) {
+  SettingsReadResult read;
+  if (settings.empty()) {
+    read = ReadSettings(".");
+  } else {
+    std::vector<std::uint8_t> bytes;
+    const FileResult r = ReadFileBytes(settings, sizeof(ConfigRecord), bytes);
+    if (!r) {
+      std::fprintf(stderr, "%s: %s: %s\n", Program, settings.c_str(), r.Reason.c_str());
+      return false;
+    }
+    read = ParseSettingsBytes(bytes);
+    read.File = settings;
+  }
+  if (read.Result == SettingsReadResult::Outcome::Unusable) {
+    std::fprintf(stderr, "%s: warning: %s: %s; using the default page setup\n", Program,
+                 read.File.string().c_str(), read.Problem.c_str());
+  } else if (!read.Replaced.empty()) {
+    std::fprintf(stderr, "%s: warning: %s: values out of range replaced by their defaults: %s\n",
+                 Program, read.File.string().c_str(),
+                 ReplacedFieldsText(read.Config, read.Replaced).c_str());
+  }
+  options = read.Options;
+  return true;
+}
+
+// The toolkit's notes (a missing runtime directory, font substitutions) are no output of
+// this program; its errors are.
+void ToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s: %s\n", Program, text.toLocal8Bit().constData());
+}
+
+// The experiment's file name as the window's caption and printout show it (ANSI).
+std::string TitleOf(const std::string& file) {
+  const std::string name = std::filesystem::path(file).filename().string();
+  const QByteArray ansi = QFile::decodeName(QByteArray::fromStdString(name)).toLatin1();
+  return std::string(ansi.constData(), static_cast<std::size_t>(ansi.size()));
+}
+
+int WritePdf(char* program, const std::string& input, const std::string& output,
+             const std::string& settings) {
+  if (SameFile(input, output)) {
+    std::fprintf(stderr, "%s: %s: the page would replace the experiment file itself\n", Program,
+                 output.c_str());
+    return 1;
+  }
+  const ExperimentLoadResult loaded = LoadExperimentFile(input);
+  if (!loaded.Result) {
+    std::fprintf(stderr, "%s: %s: %s\n", Program, input.c_str(), loaded.Result.Reason.c_str());
+    return 1;
+  }
+  OptionsRecord options;
+  if (!PageOptions(settings, options)) return 1;
+  const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
+  const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
+
+  // Fonts need the application object; the page needs no screen. The toolkit sees none of
+  // the arguments, which name files.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(ToolkitMessage);
+  int qtArgc = 1;
+  char* qtArgv[] = {program, nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
+  const std::string title = TitleOf(input);
+  const PrintInputs in{loaded.Method, options, timeAxis, capacitanceAxis,
+                       loaded.Data,   title,   false};
+  const FileResult written = WritePdfReport(output, in, PrintRange::All);
+  if (!written) {
+    const std::string reason =
+        written.Status == FileResult::Code::FullDisk ? FullDiskMessage : written.Reason;
+    std::fprintf(stderr, "%s: %s: %s\n", Program, output.c_str(), reason.c_str());
+    return 1;
+  }
+  return 0;
+}
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> operands;
+  std::optional<std::string> pdf;
+  std::optional<std::string> settings;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (!optionsEnded && arg == "--") {
+    if (!optionsEnded && (arg == "--pdf" || arg == "--settings")) {
+      if (i + 1 == argc) return UsageError("option '" + std::string(arg) + "' needs a file");
+      (arg == "--pdf" ? pdf : settings) = argv[++i];
+    } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
       PrintUsage(stdout);
@@ -94,6 +205,16 @@ int main(int argc, char** argv) {
     }
   }
   if (operands.empty()) return UsageError("no experiment file given");
+  if (pdf || settings) {
+    if (!pdf) return UsageError("--settings is for the printed page (--pdf)");
+    if (operands.size() > 1) return UsageError("too many arguments");
+#ifdef KESTROM_EXPORT_PDF
+    return WritePdf(argv[0], operands[0], *pdf, settings.value_or(""));
+#else
+    std::fprintf(stderr, "%s: this build cannot write PDF files\n", Program);
+    return 1;
+#endif
+  }
   if (operands.size() > 2) return UsageError("too many arguments");
 
   const std::string& input = operands[0];

@@ -8,7 +8,7 @@
 #include <deque>
 #include <optional>
 
-#include "graph/point_picking.h"
+#include "graph/pick_context.h"
 #include "records/data_collection.h"
 
 class TCorrectionHistory {

@@ -81,8 +81,23 @@ void Unite(CanvasRect& into, const CanvasRect& r) {
 
 QPoint ToQPoint(CanvasPoint p) { return QPoint(p.X, p.Y); }
 
+// Where a line through the pixel p runs. The raster engine draws an aliased 1-pixel line at
+// integer coordinates over the pixels right of and below them; a vector device (a PDF, a
+// printer) strokes along the coordinates themselves, half into the pixels on either side.
+// There the line is moved by `half` (0.5) to the pixels' middle: it covers the pixels it
+// covers on an image, lies whole inside a clip rectangle and is not half hidden by the fill
+// beside it.
+QPointF Through(CanvasPoint p, qreal half) { return QPointF(p.X + half, p.Y + half); }
+
 // Pixels from `from` to `to`, both drawn, with the painter's pen.
-void DrawRun(QPainter& painter, CanvasPoint from, CanvasPoint to) {
+void DrawRun(QPainter& painter, CanvasPoint from, CanvasPoint to, qreal half) {
+  if (half != 0) {
+    if (from == to)
+      painter.drawPoint(Through(from, half));
+    else
+      painter.drawLine(Through(from, half), Through(to, half));
+    return;
+  }
   if (from == to)
     painter.drawPoint(ToQPoint(from));
   else
@@ -207,7 +222,9 @@ QPainter* TPainterCanvas::Open(std::optional<QPainter>& own, const QRect& clip, 
   }
   // Only the raster engine carries out a raster operation: the PDF engine, for one, claims
   // them but paints in the pen colour.
-  if (inverting && painter->paintEngine()->type() != QPaintEngine::Raster) return nullptr;
+  const bool raster = painter->paintEngine()->type() == QPaintEngine::Raster;
+  if (inverting && !raster) return nullptr;
+  Half = raster ? 0 : 0.5;
   // Always clipped: besides the clip's purpose, 1-pixel lines are drawn about three times
   // faster with a clip rectangle than without.
   painter->setClipRect(clip);
@@ -235,9 +252,10 @@ void TPainterCanvas::SegmentTo(QPainter& painter, CanvasPoint from, CanvasPoint 
   const double dy = to.Y - from.Y;
   const double steps = std::max(std::abs(dx), std::abs(dy));
   if (steps == 1)
-    painter.drawPoint(ToQPoint(from));
+    painter.drawPoint(Through(from, Half));
   else
-    painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X - dx / steps, to.Y - dy / steps));
+    painter.drawLine(Through(from, Half),
+                     QPointF(to.X - dx / steps + Half, to.Y - dy / steps + Half));
 }
 
 void TPainterCanvas::DrawStyledSegment(QPainter& painter, CanvasPoint from, CanvasPoint to,
@@ -261,15 +279,15 @@ void TPainterCanvas::DrawStyledRun(QPainter& painter, CanvasPoint from, CanvasPo
   if (Style == PenStyle::Null) return;
   if (Invert) {
     painter.setPen(MakePen(Opaque ? PenStyle::Solid : Style, 0));
-    DrawRun(painter, from, to);
+    DrawRun(painter, from, to, Half);
     return;
   }
   if (Style != PenStyle::Solid && Opaque) {
     painter.setPen(MakePen(PenStyle::Solid, Background));
-    DrawRun(painter, from, to);
+    DrawRun(painter, from, to, Half);
   }
   painter.setPen(MakePen(Style, PenColor));
-  DrawRun(painter, from, to);
+  DrawRun(painter, from, to, Half);
 }
 
 void TPainterCanvas::LineTo(int x, int y) {
@@ -306,7 +324,7 @@ void TPainterCanvas::PolyLineTo(std::span<const CanvasPoint> points) {
     MergeVerticalRuns(start, points, Pieces);
     for (const PolylinePiece& piece : Pieces) {
       if (piece.Type == PolylinePiece::Kind::Column)
-        DrawRun(*painter, piece.From, piece.To);
+        DrawRun(*painter, piece.From, piece.To, Half);
       else
         SegmentTo(*painter, piece.From, piece.To, clip);
     }

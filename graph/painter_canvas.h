@@ -22,7 +22,9 @@
 // - lines are aliased and 1 pixel wide; LineTo draws its start and leaves out its end
 //   point, whatever the direction, so a line drawn back from its end covers the same
 //   pixels but the other end point. On an image the end pixel is kept exactly as it was; on
-//   other devices (no pixels to read back) the line stops one pixel step short of it;
+//   other devices (no pixels to read back) the line stops one pixel step short of it. On a
+//   vector device (PDF, printer) a line runs through the middle of its pixels, so it covers
+//   the same pixels as on an image, not half of each pixel row on either side;
 // - Rectangle outlines [Left, Right) x [Top, Bottom) from the inside, each pixel once;
 // - dashed and dotted pens (dash 18/6, dot 3/3, dash-dot 9/6/3/6, dash-dot-dot 9/3/3/3/3/3
 //   pixels) fill their gaps with the background colour while the background is opaque;
@@ -138,4 +140,5 @@ class TPainterCanvas : public Canvas {
   std::vector<PolylinePiece> Pieces;      // reused by PolyLineTo
   TRasterPolyline Raster;                 // reused by PolyLineTo
   std::vector<RasterSegment> Leftover;    // reused by PolyLineTo
+  qreal Half = 0;  // where lines run in a pixel: 0 on the raster engine, 0.5 on vector devices
 };

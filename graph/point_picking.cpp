@@ -5,20 +5,13 @@
 #include <limits>
 
 #include "graph/graph_math.h"
+#include "graph/pick_cross.h"
 #include "graph/slope_analysis.h"
 #include "units/number_text.h"
 
 namespace {
 
-constexpr int CrossArm = 10;
 constexpr int Halvings = 14;
-
-// The cross fields are 16-bit; a point far off the axes lies far outside the plot either
-// way, so saturating keeps its cross invisible instead of wrapping it onto the plot.
-int ToCrossCoordinate(int v) {
-  return std::clamp(v, int{std::numeric_limits<std::int16_t>::min()},
-                    int{std::numeric_limits<std::int16_t>::max()});
-}
 
 void DrawCrossAt(Canvas& dc, const CanvasPoint& p) { DrawCross(dc, p.X, p.Y); }
 
@@ -62,34 +55,6 @@ std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot, const 
   if (i > 0 && distance(i - 1) < e) return static_cast<std::int16_t>(i - 1);
   if (i < n - 1 && distance(i + 1) < e) return static_cast<std::int16_t>(i + 1);
   return static_cast<std::int16_t>(i);
-}
-
-void DrawCross(Canvas& dc, int x, int y) {
-  dc.MoveTo(x - CrossArm, y);
-  dc.LineTo(x + CrossArm, y);
-  dc.MoveTo(x, y + CrossArm);
-  dc.LineTo(x, y - CrossArm);
-}
-
-void PrepareCrossCanvas(Canvas& client, const CanvasRect& plot) {
-  client.SetClipRect(plot);
-  client.SetInvertMode(true);
-  // In the inverting mode only the pen's style matters.
-  client.SetPen(PenStyle::Solid, 0x00000000);
-}
-
-std::string ReadoutText(double value, const AxisRange& axis) {
-  // The number is written whole: the status field has room for it, and a cut number would
-  // read as a different value.
-  std::string text = FormatFixed(axis.InUnit(value), axis.Decimals);
-  text += ' ';
-  text += axis.UnitName;
-  return text;
-}
-
-CanvasPoint CrossPosition(const PickContext& ctx, const TDataPoint& point) {
-  return {ToCrossCoordinate(ctx.View.TimeToX(point.Time.Get(), ctx.TimeAxis)),
-          ToCrossCoordinate(ctx.View.CapacitanceToY(point.Capacitance.Get(), ctx.CapacitanceAxis))};
 }
 
 ClickKind LeftClickKind(const PickContext& ctx, bool stopped, int x, int y, ClickKeys keys) {

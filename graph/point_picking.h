@@ -10,47 +10,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "graph/canvas.h"
-#include "graph/graph_view.h"
+#include "graph/pick_context.h"
+#include "graph/pick_cross.h"
 #include "records/data_collection.h"
-#include "records/options_record.h"
-#include "records/real6.h"
 #include "units/axis_range.h"
-
-// What picking, correction and slope analysis work on: the graph as last drawn (plot,
-// scales, PenUp, Picking) and the window's points and axes. Borrowed for one call.
-struct PickContext {
-  TGraphView& View;
-  DataCollection& Data;
-  const AxisRange& TimeAxis;
-  const AxisRange& CapacitanceAxis;
-  const OptionsRecord& Options;  // SlopeAnalysis, LineColor, BackgroundColor
-};
-
-// New texts for the status fields 902 to 905; a field without a value keeps its text.
-struct ReadoutUpdate {
-  static constexpr int TimeField = 902;
-  static constexpr int CapacitanceField = 903;
-  static constexpr int IndexField = 904;
-  static constexpr int SlopeField = 905;
-
-  std::optional<std::string> Time;         // 902
-  std::optional<std::string> Capacitance;  // 903
-  std::optional<std::string> Index;        // 904
-  std::optional<std::string> Slope;        // 905
-
-  // Calls set(fieldId, text) for each field that has a new text, 902 first.
-  template <class Setter>
-  void ForEach(Setter&& set) const {
-    if (Time) set(TimeField, std::string_view(*Time));
-    if (Capacitance) set(CapacitanceField, std::string_view(*Capacitance));
-    if (Index) set(IndexField, std::string_view(*Index));
-    if (Slope) set(SlopeField, std::string_view(*Slope));
-  }
-};
 
 // The index of the stored point nearest in time to the time at client column x: exactly 14
 // halvings over the index, then one strict test of each neighbour (on a tie the index where
@@ -58,23 +23,6 @@ struct ReadoutUpdate {
 // is not empty. plot and timeAxis: as the graph was last drawn.
 std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot, const AxisRange& timeAxis,
                       int x);
-
-// The cross centred at (x, y): a horizontal line from x - 10 to x + 10 and a vertical one
-// from y + 10 to y - 10, end points left out, with dc's pen and raster mode. In the invert
-// mode, clipped to the plot, drawing it twice restores every pixel.
-void DrawCross(Canvas& dc, int x, int y);
-
-// Puts a client canvas in the state all crosses are drawn in: clipped to the plot,
-// inverting, a plain one-pixel pen.
-void PrepareCrossCanvas(Canvas& client, const CanvasRect& plot);
-
-// A value in base units as the readout shows it: in the axis' display unit with its
-// decimals, one space and the unit name ("12.5 s", "2.346 nF").
-std::string ReadoutText(double value, const AxisRange& axis);
-
-// The client pixel where a stored point lies (the mapping of the frame drawing), saturated
-// to the 16-bit range of the cross fields.
-CanvasPoint CrossPosition(const PickContext& ctx, const TDataPoint& point);
 
 // The modifier keys as they are when the press is handled (not as the event recorded them).
 struct ClickKeys {
@@ -92,12 +40,6 @@ enum class ClickKind {
 // The dispatch of a left-button press at client (x, y), in its order: Ctrl rule first,
 // then Shift, then a plain pick. stopped: the run state is "stopped".
 ClickKind LeftClickKind(const PickContext& ctx, bool stopped, int x, int y, ClickKeys keys);
-
-// A correction made by EditPointValue, for the undo history.
-struct PointCorrection {
-  std::int16_t Index = 0;
-  Real6 Previous;  // the capacitance before the correction
-};
 
 struct LeftClickResult {
   ClickKind Kind = ClickKind::Ignored;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "graph/pick_cross.h"
 #include "units/number_text.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "graph/canvas.h"
-#include "graph/point_picking.h"
+#include "graph/pick_context.h"
 #include "records/data_collection.h"
 
 // The least-squares line C = Slope * T + Intercept through a stretch of points.

@@ -26,6 +26,7 @@ struct LogFontRecord {
   std::uint8_t Quality = 0;
   std::uint8_t PitchAndFamily = 0;
   TextField<32> FaceName;
+  friend bool operator==(const LogFontRecord&, const LogFontRecord&) = default;
 };
 static_assert(sizeof(LogFontRecord) == 50);
 

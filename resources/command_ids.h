@@ -19,6 +19,9 @@ inline constexpr int CmStop = 203;
 inline constexpr int CmContinue = 204;
 inline constexpr int CmMeasurement = 205;
 inline constexpr int CmDescription = 206;
+// The undo of point corrections (Ctrl+Z): an item the window appends to the Work menu, not
+// one of the menu resource.
+inline constexpr int CmUndoCorrection = 207;
 
 // Range menu.
 inline constexpr int CmXAxis = 301;

@@ -99,6 +99,53 @@ constexpr DialogControl GraphSetupControls[] = {
     {K::DefaultButton, 1, "&OK", 132, 84, 38, 14},
 };
 
+// The axis texts are 20 characters at most. The maximum field comes first in the focus order.
+constexpr int AxisTextLimit = 20;
+
+constexpr DialogControl TimeAxisControls[] = {
+    {K::Edit, 102, nullptr, 25, 44, 39, 12, AxisTextLimit},
+    {K::Edit, 101, nullptr, 25, 31, 39, 12, AxisTextLimit},
+    {K::Label, None, "Time", 27, 7, 30, 8},
+    {K::Label, None, "[ms,s,min,h]", 15, 16, 56, 8},
+    {K::Label, None, "min", 7, 33, 17, 8, 0, 101},
+    {K::Label, None, "max", 6, 46, 18, 8, 0, 102},
+    {K::DefaultButton, 1, "&OK", 75, 7, 34, 14},
+    {K::PushButton, 2, "&Cancel", 75, 24, 34, 14},
+};
+
+constexpr DialogControl CapacitanceAxisControls[] = {
+    {K::Edit, 102, nullptr, 26, 47, 35, 12, AxisTextLimit},
+    {K::Edit, 101, nullptr, 26, 34, 35, 12, AxisTextLimit},
+    {K::Label, None, "Capacitance", 17, 8, 54, 8},
+    {K::Label, None, "[pF,nF,uF]", 21, 18, 48, 8},
+    {K::Label, None, "min", 10, 36, 15, 8, 0, 101},
+    {K::Label, None, "max", 9, 49, 16, 8, 0, 102},
+    {K::DefaultButton, 1, "&OK", 74, 10, 33, 14},
+    {K::PushButton, 2, "&Cancel", 74, 27, 33, 14},
+};
+
+// The text colour's button 107 stands between the font and the line colour buttons, which
+// move up for it: the font dialog of the toolkit has no colour of its own.
+constexpr DialogControl PageSetupControls[] = {
+    {K::Label, None, "Size of frame [cm]:", 9, 8, 61, 8},
+    {K::Label, None, "width", 11, 21, 18, 8, 0, 101},
+    {K::Edit, 101, nullptr, 39, 19, 24, 12},
+    {K::Label, None, "height", 10, 34, 21, 8, 0, 102},
+    {K::Edit, 102, nullptr, 39, 32, 24, 12},
+    {K::Label, None, "Margins [cm]:", 10, 55, 45, 8},
+    {K::Label, None, "left", 11, 70, 14, 8, 0, 103},
+    {K::Edit, 103, nullptr, 39, 67, 24, 12},
+    {K::Label, None, "top", 11, 82, 13, 8, 0, 104},
+    {K::Edit, 104, nullptr, 39, 80, 24, 12},
+    {K::PushButton, 105, "&Select font", 83, 8, 47, 14},
+    {K::PushButton, 107, "&Text color", 83, 25, 47, 14},
+    {K::PushButton, 106, "&Line color", 83, 42, 47, 14},
+    {K::DefaultButton, 1, "&OK", 83, 63, 47, 14},
+    {K::PushButton, 2, "&Cancel", 83, 81, 47, 14},
+    {K::Frame, None, nullptr, 6, 6, 67, 43},
+    {K::Frame, None, nullptr, 6, 53, 67, 42},
+};
+
 }  // namespace
 
 const DialogTemplate ParametersTemplate{"PARAMETERS", "Measuring parameters", 13, 18, 210,
@@ -109,6 +156,12 @@ const DialogTemplate CalibrationTemplate{
     "CALIBR_CAPACITANCE", "Capacitance calibration", 20, 20, 200, 98, CalibrationControls};
 const DialogTemplate GraphSetupTemplate{"GRAPH_SETUP", "Graph setup",     7, 20, 180,
                                         114,           GraphSetupControls};
+
+const DialogTemplate TimeAxisTemplate{"TIME_AXIS", "Time axis", 18, 18, 119, 64, TimeAxisControls};
+const DialogTemplate CapacitanceAxisTemplate{
+    "CAPACITANCE_AXIS", "Capacitance axis", 18, 18, 117, 68, CapacitanceAxisControls};
+const DialogTemplate PageSetupTemplate{"PAGE_SETUP", "Page setup",     17, 23, 137,
+                                       101,          PageSetupControls};
 
 const DialogControl* FindControl(const DialogTemplate& dialog, int id) {
   if (id == NoControlId) return nullptr;

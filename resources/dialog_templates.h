@@ -54,6 +54,13 @@ extern const DialogTemplate DescriptionTemplate;
 extern const DialogTemplate CalibrationTemplate;
 // "GRAPH_SETUP", mark type, axis partition and colours of the graph.
 extern const DialogTemplate GraphSetupTemplate;
+// "PAGE_SETUP", frame size, margins, font and colours of the printout.
+extern const DialogTemplate PageSetupTemplate;
+
+// "TIME_AXIS" and "CAPACITANCE_AXIS", the limits of one axis: maximum (102) and minimum
+// (101), in that focus order, with OK (1, the default button) and Cancel (2).
+extern const DialogTemplate TimeAxisTemplate;
+extern const DialogTemplate CapacitanceAxisTemplate;
 
 // The control with that id, or nullptr.
 const DialogControl* FindControl(const DialogTemplate& dialog, int id);

@@ -87,6 +87,8 @@ const std::array<MenuPopupResource, MenuPopupCount> MENU_1 = {{
     {"&Help", HelpItems},
 }};
 
+const MenuItemResource UndoCorrectionItem{CmUndoCorrection, "&Undo correction      Ctrl+Z"};
+
 const char* MenuResourceText(int command) {
   if (command == MenuSeparator) return nullptr;
   for (const MenuPopupResource& popup : MENU_1) {

@@ -22,5 +22,10 @@ struct MenuPopupResource {
 inline constexpr int MenuPopupCount = 7;
 extern const std::array<MenuPopupResource, MenuPopupCount> MENU_1;
 
+// The undo of point corrections, appended after a separator at the end of the Work pop-up
+// when the menu is built. Unlike the items of MENU_1, which are never disabled, it is
+// enabled only while there is a correction to undo.
+extern const MenuItemResource UndoCorrectionItem;
+
 // The text of a command's item in MENU_1, or nullptr when MENU_1 has no such item.
 const char* MenuResourceText(int command);

@@ -52,6 +52,7 @@ class FakeRunHost : public TRunHost {
     Plotted.push_back({t, c, PenUp, RunDCHeld});
     PenUp = false;
   }
+  void PointsReplaced() override { Call("PointsReplaced"); }
   void StartTimer(int intervalMs) override {
     TimerRunning = true;
     TimerInterval = intervalMs;

@@ -188,9 +188,9 @@ TEST_F(CommandFixture, RunClaimsStartsStampsAndDrawsInOrder) {
   ASSERT_EQ(CommandOutcome::Done, Control.Run());
 
   EXPECT_EQ(Concat({ClaimAndStart, {"KapmodRead", "TicklibTime"}}), Fakes->Log);
-  EXPECT_EQ((Log{"QuerySave", "Status(902,)", "LiftPen", "Caption(Kestrom)", "DrawGraphFrame",
-                 "TakeRunDC", "Status(901,  Waiting)", "Beep", "Status(901,Measuring)",
-                 "StartTimer(100)"}),
+  EXPECT_EQ((Log{"QuerySave", "Status(902,)", "LiftPen", "PointsReplaced", "Caption(Kestrom)",
+                 "DrawGraphFrame", "TakeRunDC", "Status(901,  Waiting)", "Beep",
+                 "Status(901,Measuring)", "StartTimer(100)"}),
             Host.Calls);
   EXPECT_EQ("2024.03.09", Exp.Method.DateText.Get());
   EXPECT_EQ("14:05:09", Exp.Method.TimeText.Get());

@@ -127,7 +127,10 @@ TEST_F(WindowTest, EveryMenuItemSendsItsCommandThroughTheTable) {
       const int command = item->data().toInt();
       EXPECT_NE(Access::FindCommand(command), nullptr) << command;
       item->trigger();
-      expected.push_back(command);
+      // A disabled item sends nothing; only the undo of corrections is ever disabled (there
+      // is nothing to undo yet).
+      EXPECT_EQ(item->isEnabled(), command != 207) << command;
+      if (item->isEnabled()) expected.push_back(command);
     }
   }
   EXPECT_EQ(Sent, expected);
@@ -142,7 +145,7 @@ TEST_F(WindowTest, TableRangesDoNotOverlapAndUnknownNumbersAreIgnored) {
       EXPECT_GT(table[i].First, table[i - 1].Last);
     }
   }
-  for (int command : {0, 100, 109, 207, 410, 503, 509, 520, 604, 704, 901}) {
+  for (int command : {0, 100, 109, 208, 410, 503, 509, 520, 604, 704, 901}) {
     EXPECT_EQ(Access::FindCommand(command), nullptr) << command;
   }
   Make();

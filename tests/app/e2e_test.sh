@@ -15,6 +15,17 @@
 #              Continue are told so, and both copies end by File > Exit
 #   startup    unusable settings and calibration files, and a driver folder without the
 #              libraries: the messages at start-up are answered by Return
+#   prepare    Work > Measurement by its key (the period typed), Work > Description from
+#              the menu, Setup > Capacitance calibration (a zeroing, saved), Setup > Graph
+#              setup; then a run saved: the period and the name read back with
+#              kestrom-export, the calibration file's zero offset
+#   print      record, File > Page setup (a margin typed), Save, Config write, then F5:
+#              the real print dialog prints to a PDF file typed in it; the page is one
+#              page and the same as kestrom-export --pdf makes of the saved file
+#   examine    a short run, Stop; clicks on the curve pick points, Shift-clicks move two
+#              of them high up the capacitance axis, Ctrl+Z takes the second correction
+#              back; saved through the real save dialog, the file holds the first
+#              correction and not the second (kestrom-export)
 set -euo pipefail
 
 if [ "${1:-}" = "--inside" ]; then
@@ -169,6 +180,182 @@ if [ "${1:-}" = "--inside" ]; then
       exit_program
       ;;
 
+    prepare)
+      start_window_manager
+      start_program --simulate
+      # Work > Measurement by its key. From the OK button, which has the focus, in tab
+      # order: Cancel, time min and max, capacitance min and max, damping, period.
+      back_to_main
+      key m
+      box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
+      key Tab Tab Tab Tab Tab Tab Tab ctrl+a
+      xdotool type --delay 30 0.5
+      # Past electrodes and vessel to Waiting, then Stop if break: no membrane forms in the
+      # first seconds, and neither switch may hold the run back or end it.
+      key Tab Tab Tab ctrl+a
+      xdotool type --delay 30 no
+      key Tab ctrl+a
+      xdotool type --delay 30 no
+      answer "$box" Return
+
+      # Work > Description from the menu: the name, the field after the OK button.
+      open_menu alt+w
+      key d
+      box=$(wait_dialog "Measurement description") || fail "Work > Description opened no dialog"
+      key Tab
+      xdotool type --delay 30 "Bilayer e2e"
+      answer "$box" Return
+
+      # Setup > Capacitance calibration: Enter is Execute (a zeroing, Zero mode being
+      # checked); Alt+O is OK, whose question has the dialog's caption; Y saves.
+      open_menu alt+s
+      key c
+      calibration=$(wait_dialog "Capacitance calibration") || fail "Setup > Capacitance calibration opened no dialog"
+      key Return
+      key alt+o
+      question() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$calibration" ] && active_dialog "Capacitance calibration"; }
+      wait_until 10 question >/dev/null || fail "OK asked no question about kapmod.cal"
+      box=$(question)
+      answer "$box" y
+      wait_until 10 gone "$calibration" || fail "the calibration dialog stayed open"
+      # The dialog closes right behind its question, before it is active again, so the
+      # window manager may leave the focus nowhere: a click on the tool strip beside the
+      # buttons, as a user would, when the main window has not got it back.
+      wait_until 3 main_active || click_button 700
+      [ "$(stat -c %s kapmod.cal 2>/dev/null)" = 192 ] || fail "kapmod.cal is not the 192 bytes of a table"
+      # The zero offset in use (a 6-byte real at byte 96): the stray capacitance the zeroing
+      # found, not the neutral 0.
+      offset=$(od -An -tx1 -j 96 -N6 kapmod.cal | tr -d ' ')
+      [ "$offset" != 000000000000 ] || fail "the zeroing left the offset at 0"
+
+      # Setup > Graph setup, closed by Escape.
+      open_menu alt+s
+      key g
+      box=$(wait_dialog "Graph setup") || fail "Setup > Graph setup opened no dialog"
+      answer "$box" Escape
+
+      # A run at the new period, saved through the real save dialog.
+      back_to_main
+      key r
+      sleep 3
+      key s
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 prepared
+      answer "$dialog" Return
+      wait_until 10 test -s prepared.frm || fail "the save dialog wrote no prepared.frm"
+      "$KESTROM_EXPORT" prepared.frm >prepared.txt || fail "kestrom-export refused prepared.frm"
+      points=$(point_lines prepared.txt)
+      [ "$points" -ge 2 ] || fail "prepared.frm holds $points points: $(cat prepared.txt)"
+      grep -qE $'^Period: +0\\.5\r?$' prepared.txt || fail "the period typed is not in the file: $(head -n 16 prepared.txt)"
+      grep -qE $'^Name: Bilayer e2e\r?$' prepared.txt || fail "the name typed is not in the file: $(head -n 16 prepared.txt)"
+      log "prepared.frm: $points points"
+      exit_program
+      ;;
+
+    print)
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      key r
+      sleep 6.5
+      click_button 150 # Stop
+      # File > Page setup: the left margin (the third field) becomes 3 cm; OK by Return.
+      open_menu alt+f
+      key u
+      box=$(wait_dialog "Page setup") || fail "File > Page setup opened no dialog"
+      key Tab Tab ctrl+a
+      xdotool type --delay 30 3
+      answer "$box" Return
+      # Save (F3 asks for the name of the untitled experiment), then Config write.
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 run
+      answer "$dialog" Return
+      wait_until 10 test -s run.frm || fail "the save dialog wrote no run.frm"
+      open_menu alt+f
+      key c
+      wait_until 10 test -s tavrine.ini || fail "Config write wrote no tavrine.ini"
+      # The stored options' LeftMargin (settings offset 7532 + 179) is the Real6 3.0.
+      margin=$(od -An -tx1 -j 7711 -N 6 tavrine.ini | tr -d ' \n')
+      [ "$margin" = 820000000040 ] || fail "the left margin typed is not stored: $margin"
+      # F5: the print dialog; Alt+F reaches its output file, Return prints.
+      back_to_main
+      key F5
+      dialog=$(wait_dialog Print 20) || fail "F5 opened no print dialog"
+      key alt+f ctrl+a
+      xdotool type --delay 20 "$PWD/printed.pdf"
+      answer "$dialog" Return
+      wait_until 20 test -s printed.pdf || fail "printing wrote no printed.pdf"
+      pdfinfo printed.pdf | grep -qE '^Pages: +1$' || fail "printed.pdf: $(pdfinfo printed.pdf)"
+      pdftotext -raw printed.pdf - | grep -qx 'File: run.frm' ||
+        fail "printed.pdf names no file: $(pdftotext -raw printed.pdf - | head -n 3)"
+      "$KESTROM_EXPORT" --pdf exported.pdf run.frm || fail "kestrom-export --pdf refused run.frm"
+      pdftoppm -r 150 -gray -singlefile printed.pdf printed
+      pdftoppm -r 150 -gray -singlefile exported.pdf exported
+      cmp -s printed.pgm exported.pgm || fail "the printed page and the exported page differ"
+      log "printed.pdf and exported.pdf show the same page"
+      exit_program
+      ;;
+
+    examine)
+      start_window_manager
+      start_program --simulate
+      # The membrane forms 5 s after the start: a few seconds of points follow, at 0.1 s
+      # each, between 1 and 2 nF.
+      back_to_main
+      key r
+      sleep 9
+      key s
+      # Window coordinates: the client area lies below the menu bar; its plot starts 65
+      # pixels from the left and ends 25 above the bottom. Those seconds lie in the first
+      # 40 columns of the plot (0 to 100 s), and a click picks the point nearest in time to
+      # its column, whatever its row. A fifth of the window's height is high on the
+      # capacitance axis (above 4 nF of 5) whatever the menu bar's height.
+      eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+      middle=$((HEIGHT / 2))
+      high=$((HEIGHT / 5))
+      # Presses far enough apart in time not to make double clicks.
+      pick() {
+        log "click at $1, $2"
+        xdotool mousemove --window "$MAIN" "$1" "$2" click 1
+        sleep 0.7
+      }
+      # The program asks for the Shift key when it handles the press, as it is then: the key
+      # stays down well after the click, for a machine slow to handle it.
+      correct() {
+        log "Shift-click at $1, $2"
+        xdotool keydown shift
+        sleep 0.3
+        xdotool mousemove --window "$MAIN" "$1" "$2" click 1
+        sleep 1.5
+        xdotool keyup shift
+        sleep 0.7
+      }
+      back_to_main
+      pick 70 "$middle"
+      correct 70 "$high"
+      pick 90 "$middle"
+      correct 90 "$high"
+      key ctrl+z
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 examined
+      answer "$dialog" Return
+      wait_until 10 test -s examined.frm || fail "the save dialog wrote no examined.frm"
+      "$KESTROM_EXPORT" examined.frm >examined.txt || fail "kestrom-export refused examined.frm"
+      points=$(point_lines examined.txt)
+      corrected=$(tail -n +17 examined.txt | awk -F '\t' 'NF == 2 && $2 + 0 > 3.5' | wc -l)
+      [ "$points" -ge 2 ] || fail "examined.frm holds $points points: $(cat examined.txt)"
+      [ "$corrected" -eq 1 ] || fail "$corrected points high up instead of 1: $(cat examined.txt)"
+      log "examined.frm: $points points, one corrected"
+      # Saved: Exit asks nothing.
+      exit_program
+      ;;
+
     *)
       echo "unknown case $case_name"
       exit 2
@@ -183,7 +370,7 @@ fi
 # number that the server itself chose free (so that tests starting at once never meet).
 case_name=$1
 here=$(dirname "$(realpath "$0")")
-for tool in Xvfb xdotool xprop openbox; do
+for tool in Xvfb xdotool xprop openbox pdfinfo pdftotext pdftoppm; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
 work=$(mktemp -d)

@@ -87,7 +87,9 @@ TEST_F(WindowTest, MenuOfAFirstStart) {
                                             {204, "&Continue", "C", false},
                                             Sep,
                                             {205, "&Measurement", "", false},
-                                            {206, "&Description", "", false}}));
+                                            {206, "&Description", "", false},
+                                            Sep,
+                                            {207, "&Undo correction", "Ctrl+Z", false}}));
   EXPECT_EQ(Popup(w, 2), (std::vector<Item>{{301, "&X axis", "X", false},
                                             {302, "&Y axis", "Y", false},
                                             Sep,
@@ -118,9 +120,11 @@ TEST_F(WindowTest, MenuOfAFirstStart) {
   EXPECT_EQ(Popup(w, 6), (std::vector<Item>{{701, "&Help index", "F1", false},
                                             {702, "&Module info", "", false},
                                             {703, "&About...", "", false}}));
-  // Nothing is ever disabled.
+  // Nothing is ever disabled but the undo of corrections, while there is none to undo.
   for (QAction* top : w.menuBar()->actions()) {
-    for (const QAction* a : top->menu()->actions()) EXPECT_TRUE(a->isEnabled());
+    for (const QAction* a : top->menu()->actions()) {
+      EXPECT_EQ(a->isEnabled(), a->data().toInt() != 207) << a->text().toStdString();
+    }
   }
 }
 

@@ -84,10 +84,14 @@ void SimWindowTest::SystemKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   LastFireUs = NowUs();
 }
 
+std::int64_t SimWindowTest::TimerDueUs() const {
+  return LastFireUs + std::int64_t{Timer().interval()} * 1000;
+}
+
 void SimWindowTest::FireTimer() {
   QTimer& timer = Timer();
   ASSERT_TRUE(timer.isActive()) << "the window timer is not running";
-  const std::int64_t due = LastFireUs + std::int64_t{timer.interval()} * 1000;
+  const std::int64_t due = TimerDueUs();
   Time->Advance(std::max<std::int64_t>(0, due - NowUs()));
   LastFireUs = NowUs();
   QTimerEvent event(timer.timerId());

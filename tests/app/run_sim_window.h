@@ -53,6 +53,8 @@ class SimWindowTest : public WindowTest {
   int FireTimers(int count);
 
   std::int64_t NowUs() { return Time->Micros(); }
+  // When FireTimer would deliver the window timer's next message, in virtual microseconds.
+  std::int64_t TimerDueUs() const;
 
   std::shared_ptr<TVirtualTime> Time;
   std::shared_ptr<TSimWorld> World;

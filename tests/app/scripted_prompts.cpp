@@ -58,6 +58,26 @@ std::optional<Color> TScriptedPrompts::AskColor(QWidget*, Color initial,
   return answer->Chosen;
 }
 
+std::optional<QFont> TScriptedPrompts::AskFont(QWidget*, const QFont& initial) {
+  FontRequests.push_back(initial);
+  std::optional<std::optional<QFont>> answer = Take(FontAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected font dialog";
+    return std::nullopt;
+  }
+  return *answer;
+}
+
+bool TScriptedPrompts::AskPrint(QWidget*, QPrinter& printer) {
+  ++PrintRequests;
+  std::optional<PrintScript> script = Take(PrintScripts);
+  if (!script) {
+    ADD_FAILURE() << "unexpected print dialog";
+    return false;
+  }
+  return (*script)(printer);
+}
+
 int TScriptedPrompts::RunDialog(QDialog& dialog) {
   DialogTitles.push_back(dialog.windowTitle().toStdString());
   std::optional<DialogScript> script = Take(DialogScripts);

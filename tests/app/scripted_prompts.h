@@ -1,7 +1,7 @@
 #pragma once
 // The test side of the user-prompt seam: records every request and answers from queues
 // that the test fills beforehand. A request without a queued answer fails the test and
-// gets the cautious answer (Cancel, no file, no colour, dialog rejected).
+// gets the cautious answer (Cancel, no file, no colour, no font, no print, dialog rejected).
 //
 // Dialogs: RunDialog shows the dialog without a nested event loop and runs the queued
 // script on it. The script fills fields and clicks buttons as a user would; a dialog whose
@@ -35,6 +35,8 @@ struct ColorAnswer {
 class TScriptedPrompts : public TPrompts {
  public:
   using DialogScript = std::function<void(QDialog& dialog)>;
+  // Makes the user's choices in the print dialog on the printer; true: print, false: cancel.
+  using PrintScript = std::function<bool(QPrinter& printer)>;
 
   MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) override;
   std::optional<FileDialogAnswer> AskOpenFileName(QWidget* owner,
@@ -43,6 +45,8 @@ class TScriptedPrompts : public TPrompts {
                                                   const FileDialogRequest& request) override;
   std::optional<Color> AskColor(QWidget* owner, Color initial,
                                 std::array<Color, 16>& customColors) override;
+  std::optional<QFont> AskFont(QWidget* owner, const QFont& initial) override;
+  bool AskPrint(QWidget* owner, QPrinter& printer) override;
   int RunDialog(QDialog& dialog) override;
   void Beep() override { ++Beeps; }
 
@@ -51,6 +55,8 @@ class TScriptedPrompts : public TPrompts {
   std::deque<std::optional<FileDialogAnswer>> FileAnswers;
   std::deque<DialogScript> DialogScripts;
   std::deque<ColorAnswer> ColorAnswers;
+  std::deque<std::optional<QFont>> FontAnswers;  // nullopt: cancelled
+  std::deque<PrintScript> PrintScripts;
 
   // What was asked, in order.
   std::vector<MessageBoxRequest> Messages;
@@ -58,5 +64,7 @@ class TScriptedPrompts : public TPrompts {
   std::vector<FileDialogRequest> SaveRequests;
   std::vector<std::string> DialogTitles;  // window title of every dialog run
   std::vector<ColorRequest> ColorRequests;
+  std::vector<QFont> FontRequests;  // the font each font dialog opened on
+  int PrintRequests = 0;
   int Beeps = 0;
 };

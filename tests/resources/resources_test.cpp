@@ -151,7 +151,9 @@ TEST_P(DialogTemplateTest, ControlsFitTheirDialogAndLabelsNameControls) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplateTest,
                          ::testing::Values(&ParametersTemplate, &DescriptionTemplate,
-                                           &CalibrationTemplate, &GraphSetupTemplate),
+                                           &CalibrationTemplate, &GraphSetupTemplate,
+                                           &TimeAxisTemplate, &CapacitanceAxisTemplate,
+                                           &PageSetupTemplate),
                          [](const auto& info) {
                            std::string name = info.param->Name;
                            std::erase(name, '_');

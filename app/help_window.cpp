@@ -1,0 +1,290 @@
+#include "app/help_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <array>
+
+namespace {
+
+constexpr std::array<HelpPage, 17> Pages = {{
+    {"index", "Contents"},
+    {"starting", "Starting Kestrom"},
+    {"window", "The main window"},
+    {"recording", "Recording a membrane"},
+    {"options", "Options and ranges"},
+    {"parameters", "Measuring parameters and description"},
+    {"methods", "Methods and the settings file"},
+    {"files", "Experiment files and text export"},
+    {"examining", "Examining the curve"},
+    {"calibration", "Calibration"},
+    {"graph_setup", "Graph setup"},
+    {"printing", "Printing and PDF"},
+    {"journal", "Recovering an unsaved recording"},
+    {"marks", "Event marks"},
+    {"command_line", "The command line and kestrom-export"},
+    {"drivers", "Driver libraries"},
+    {"messages", "Messages"},
+}};
+
+constexpr const char* HelpCaption = "Kestrom Help";
+
+QPointer<THelpWindow> Instance;
+// The widget the help window is kept usable over (see Over), and the filter that notices
+// when it closes.
+QPointer<QWidget> ModalOwner;
+
+void DeleteInstance() { delete Instance.data(); }
+
+QToolButton* ToolButton(QAction* action, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setDefaultAction(action);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return button;
+}
+
+}  // namespace
+
+std::span<const HelpPage> HelpPages() { return Pages; }
+
+QUrl HelpUrl(std::string_view page) {
+  const QString text = QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size()));
+  const qsizetype hash = text.indexOf('#');
+  QUrl url(QStringLiteral("qrc:/help/") + (hash < 0 ? text : text.left(hash)) +
+           QStringLiteral(".html"));
+  if (hash >= 0) url.setFragment(text.mid(hash + 1));
+  return url;
+}
+
+THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("help");
+  setWindowTitle(HelpCaption);
+  // An open help window does not keep the program running once the main window is closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  auto* back = new QAction("&Back", this);
+  back->setShortcut(QKeySequence::Back);
+  auto* forward = new QAction("&Forward", this);
+  forward->setShortcut(QKeySequence::Forward);
+  auto* contents = new QAction("&Contents", this);
+  contents->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+  auto* findNext = new QAction("Find &next", this);
+  findNext->setShortcut(QKeySequence::FindNext);
+  auto* findPrevious = new QAction("Find &previous", this);
+  findPrevious->setShortcut(QKeySequence::FindPrevious);
+  auto* findFocus = new QAction(this);
+  findFocus->setShortcut(QKeySequence::Find);
+  auto* close = new QAction(this);
+  close->setShortcuts({QKeySequence::Close, QKeySequence(Qt::Key_Escape)});
+  addActions({back, forward, contents, findNext, findPrevious, findFocus, close});
+
+  Search = new QLineEdit(this);
+  Search->setObjectName("search");
+  Search->setPlaceholderText("Find in this page");
+  Search->setClearButtonEnabled(true);
+  Search->setAccessibleName("Find in this page");
+  Search->installEventFilter(this);
+  SearchResult = new QLabel(this);
+  SearchResult->setObjectName("search result");
+
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(ToolButton(back, this));
+  bar->addWidget(ToolButton(forward, this));
+  bar->addWidget(ToolButton(contents, this));
+  bar->addSpacing(16);
+  auto* findLabel = new QLabel("F&ind:", this);
+  findLabel->setBuddy(Search);
+  bar->addWidget(findLabel);
+  bar->addWidget(Search, 1);
+  bar->addWidget(ToolButton(findPrevious, this));
+  bar->addWidget(ToolButton(findNext, this));
+  bar->addWidget(SearchResult);
+
+  ContentsList = new QTreeWidget(this);
+  ContentsList->setObjectName("contents");
+  ContentsList->setAccessibleName("Contents");
+  ContentsList->setHeaderHidden(true);
+  ContentsList->setRootIsDecorated(false);
+  for (const HelpPage& page : Pages) {
+    auto* item = new QTreeWidgetItem(ContentsList, {QString::fromUtf8(page.Title)});
+    item->setData(0, Qt::UserRole, QString::fromUtf8(page.Name));
+  }
+
+  View = new QTextBrowser(this);
+  View->setObjectName("page");
+  View->setAccessibleName("Help page");
+  View->setOpenExternalLinks(false);
+  View->setSearchPaths({QStringLiteral(":/help")});
+
+  auto* split = new QSplitter(this);
+  split->addWidget(ContentsList);
+  split->addWidget(View);
+  split->setStretchFactor(1, 1);
+  split->setSizes({260, 700});
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(bar);
+  layout->addWidget(split, 1);
+  resize(960, 720);
+
+  connect(back, &QAction::triggered, View, &QTextBrowser::backward);
+  connect(forward, &QAction::triggered, View, &QTextBrowser::forward);
+  connect(View, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+  connect(View, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+  back->setEnabled(false);
+  forward->setEnabled(false);
+  connect(contents, &QAction::triggered, this, [this] { ShowPage(HelpIndexPage); });
+  connect(findNext, &QAction::triggered, this, [this] { Find(Search->text()); });
+  connect(findPrevious, &QAction::triggered, this, [this] { Find(Search->text(), true); });
+  connect(findFocus, &QAction::triggered, this, [this] {
+    Search->setFocus(Qt::ShortcutFocusReason);
+    Search->selectAll();
+  });
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  connect(Search, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Typing refines the match in place: the search starts again where the match starts.
+    QTextCursor cursor = View->textCursor();
+    cursor.setPosition(cursor.selectionStart());
+    View->setTextCursor(cursor);
+    if (text.isEmpty()) {
+      SearchResult->clear();
+      return;
+    }
+    Find(text);
+  });
+  connect(Search, &QLineEdit::returnPressed, this, [this] { Find(Search->text()); });
+  connect(View, &QTextBrowser::sourceChanged, this, &THelpWindow::PageChanged);
+  connect(ContentsList, &QTreeWidget::itemActivated, this, &THelpWindow::ContentsChosen);
+  connect(ContentsList, &QTreeWidget::itemClicked, this, &THelpWindow::ContentsChosen);
+}
+
+void THelpWindow::ShowPage(std::string_view page) {
+  const QUrl url = HelpUrl(page);
+  if (url == View->source()) {
+    // The same address again: back to its anchor or its top, as a link would.
+    if (url.hasFragment()) {
+      View->scrollToAnchor(url.fragment());
+    } else {
+      View->moveCursor(QTextCursor::Start);
+      View->ensureCursorVisible();
+    }
+    return;
+  }
+  View->setSource(url);
+}
+
+bool THelpWindow::Find(const QString& text, bool backwards) {
+  if (text.isEmpty()) return false;
+  const QTextDocument::FindFlags flags =
+      backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+  bool found = View->find(text, flags);
+  if (!found) {
+    // Round the end of the page.
+    const QTextCursor before = View->textCursor();
+    View->moveCursor(backwards ? QTextCursor::End : QTextCursor::Start);
+    found = View->find(text, flags);
+    if (!found) View->setTextCursor(before);
+  }
+  SearchResult->setText(found ? QString() : QStringLiteral("Not found"));
+  return found;
+}
+
+bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Search && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        key->modifiers().testFlag(Qt::ShiftModifier)) {
+      Find(Search->text(), true);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void THelpWindow::PageChanged(const QUrl& url) {
+  const QString title = View->documentTitle();
+  setWindowTitle(title.isEmpty() ? QString(HelpCaption)
+                                 : QString(HelpCaption) + QStringLiteral(" - ") + title);
+  const QString name = url.fileName().chopped(url.fileName().endsWith(".html") ? 5 : 0);
+  for (int i = 0; i < ContentsList->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = ContentsList->topLevelItem(i);
+    if (item->data(0, Qt::UserRole).toString() == name) {
+      ContentsList->setCurrentItem(item);
+      break;
+    }
+  }
+  SearchResult->clear();
+}
+
+void THelpWindow::ContentsChosen(QTreeWidgetItem* item) {
+  if (!item) return;
+  ShowPage(item->data(0, Qt::UserRole).toString().toStdString());
+}
+
+THelpWindow* ExistingHelpWindow() { return Instance.data(); }
+
+namespace {
+
+// A modal dialog blocks the input of every window that is not its own: while one is open
+// (the calibration dialog's Help button), the help window becomes a window of that dialog,
+// and a free window again when the dialog closes.
+class TModalWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched == ModalOwner.data() && Instance) {
+      watched->removeEventFilter(this);
+      const bool visible = Instance->isVisible();
+      const QRect where = Instance->geometry();
+      ModalOwner = nullptr;
+      Instance->setParent(nullptr, Qt::Window);
+      Instance->setGeometry(where);
+      if (visible) Instance->show();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void KeepUsableOver(THelpWindow& window, QWidget* modal) {
+  if (modal == &window) modal = nullptr;
+  const QWidget* current = window.parentWidget();
+  if (current == modal) return;
+  static QPointer<TModalWatch> watch;
+  if (!watch) watch = new TModalWatch(qApp);
+  if (ModalOwner) ModalOwner->removeEventFilter(watch);
+  const bool wasShown = window.isVisible();
+  const QRect where = window.geometry();
+  window.setParent(modal, Qt::Window);
+  if (wasShown) window.setGeometry(where);
+  ModalOwner = modal;
+  if (modal) modal->installEventFilter(watch);
+}
+
+}  // namespace
+
+THelpWindow& ShowHelp(std::string_view page) {
+  if (!Instance) {
+    Instance = new THelpWindow;
+    // Before the application object takes its windows down.
+    qAddPostRoutine(DeleteInstance);
+  }
+  KeepUsableOver(*Instance, QApplication::activeModalWidget());
+  Instance->ShowPage(page);
+  Instance->show();
+  Instance->raise();
+  Instance->activateWindow();
+  return *Instance;
+}

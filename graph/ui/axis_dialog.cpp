@@ -1,0 +1,40 @@
+#include "graph/ui/axis_dialog.h"
+
+#include <QPushButton>
+
+#include "app/prompts.h"
+
+TAxisDialog::TAxisDialog(const AxisDialogKind& kind, const AxisTexts& texts, const AxisRange& range,
+                         TPrompts& prompts, QWidget* parent)
+    : TTemplateDialog(kind.Form, parent),
+      Kind(kind),
+      Prompts(prompts),
+      Texts(texts),
+      Work(range),
+      Transferred(texts),
+      TransferredRange(range) {
+  SetFieldText(MinField, Texts.Min.Get());
+  SetFieldText(MaxField, Texts.Max.Get());
+  connect(&Button(1), &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TAxisDialog::Confirm() {
+  // The fields hold 20 characters; a longer text (one given by a program) is cut.
+  Texts = MakeAxisTexts(FieldText(MinField), FieldText(MaxField));
+  if (!Kind.Parse(Work, Texts)) {
+    Prompts.AskMessage(this, MessageBoxRequest{Kind.Form.Caption, Kind.InvalidText,
+                                               MessageIcon::Exclamation, MessageButtons::Ok});
+    return;
+  }
+  Transferred = Texts;
+  TransferredRange = Work;
+  accept();
+}
+
+void RunAxisDialog(TAxisDialog& dialog, TPrompts& prompts, AxisTexts& texts, AxisRange& range) {
+  // The result itself does not matter: only an accepted OK changes the transfer.
+  prompts.RunDialog(dialog);
+  texts = dialog.TransferTexts();
+  range = dialog.TransferRange();
+}

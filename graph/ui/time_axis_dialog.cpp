@@ -1,0 +1,16 @@
+#include "graph/ui/time_axis_dialog.h"
+
+namespace {
+
+const AxisDialogKind TimeKind{TimeAxisTemplate, ParseTimeText, "Invalid value of time"};
+
+}  // namespace
+
+TTimeAxisDialog::TTimeAxisDialog(const AxisTexts& texts, const AxisRange& range, TPrompts& prompts,
+                                 QWidget* parent)
+    : TAxisDialog(TimeKind, texts, range, prompts, parent) {}
+
+void EditTimeAxis(TPrompts& prompts, QWidget* parent, AxisTexts& texts, AxisRange& range) {
+  TTimeAxisDialog dialog(texts, range, prompts, parent);
+  RunAxisDialog(dialog, prompts, texts, range);
+}

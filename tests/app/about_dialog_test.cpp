@@ -1,0 +1,100 @@
+// The About box: the program's icons, the version that --version prints, the Qt library in
+// use and where the modules come from; once with the real dialog closed by a key.
+
+#include "app/about_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QtGlobal>
+#include <string>
+
+#include "app/program_info.h"
+#include "app/qt_prompts.h"
+#include "startup/start_options.h"
+#include "resources/icon_resource.h"
+#include "window_fixture.h"
+
+namespace {
+
+std::string LabelText(QDialog& dialog, const char* name) {
+  auto* label = dialog.findChild<QLabel*>(name);
+  return label ? label->text().toStdString() : std::string("(no label ") + name + ")";
+}
+
+bool ShowsIcon(QDialog& dialog, const char* name, const char* const* xpm) {
+  auto* label = dialog.findChild<QLabel*>(name);
+  return label && label->pixmap().toImage() == QPixmap(xpm).toImage();
+}
+
+// The version as --version prints it: "Kestrom 0.1.0\n".
+std::string CommandLineVersion() {
+  const char* argv[] = {"kestrom", "--version", nullptr};
+  const StartOptions options = ParseStartOptions(2, argv, ProgramVersion());
+  std::string text = options.Text;
+  const std::string prefix = std::string(ProgramName) + " ";
+  EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+  text = text.substr(prefix.size());
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+struct OriginCase {
+  const char* Name;
+  const char* Origin;
+  const char* Shown;
+  friend void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class AboutTest : public WindowTest, public ::testing::WithParamInterface<OriginCase> {};
+
+TEST_P(AboutTest, ShowsIconsVersionsAndTheModulesInUse) {
+  TAboutDialog dialog(GetParam().Origin);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Kestrom");
+  EXPECT_TRUE(ShowsIcon(dialog, "ICON_1", ICON_1));
+  EXPECT_TRUE(ShowsIcon(dialog, "ICON_2", ICON_2));
+  EXPECT_EQ(LabelText(dialog, "version"), "Version " + CommandLineVersion());
+  EXPECT_EQ(LabelText(dialog, "qt"), std::string("Qt ") + qVersion());
+  EXPECT_EQ(LabelText(dialog, "modules"), GetParam().Shown);
+  EXPECT_FALSE(LabelText(dialog, "credit").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, AboutTest,
+    ::testing::Values(OriginCase{"Simulated", "simulated (converter-stops)",
+                                 "Modules: simulated (converter-stops)"},
+                      OriginCase{"OneDirectory", "driver libraries in /opt/lab/drivers",
+                                 "Modules: driver libraries in /opt/lab/drivers"},
+                      OriginCase{
+                          "ThreeDirectories",
+                          "driver libraries libkapmod.so in /opt/a, libvoltan.so in /usr/lib, "
+                          "libticklib.so in /usr/local/lib",
+                          "Modules: driver libraries libkapmod.so in /opt/a, libvoltan.so in "
+                          "/usr/lib, libticklib.so in /usr/local/lib"},
+                      OriginCase{"Utf8Path",
+                                 "driver libraries in /home/l\xc3\xa4"
+                                 "b",
+                                 "Modules: driver libraries in /home/l\xc3\xa4"
+                                 "b"}));
+
+TEST_F(WindowTest, RealAboutBoxClosesByReturn) {
+  Make();
+  TQtPrompts real;
+  TAboutDialog dialog(Modules.Origin, Window.get());
+  bool wasModal = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != &dialog) return;
+    wasModal = true;
+    poll.stop();
+    QTest::keyClick(modal, Qt::Key_Return);
+  });
+  poll.start(10);
+  EXPECT_EQ(real.RunDialog(dialog), QDialog::Accepted);
+  EXPECT_TRUE(wasModal);
+}
+
+}  // namespace

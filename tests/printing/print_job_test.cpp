@@ -1,0 +1,313 @@
+// The print job through the painter canvas: the page on a 300 dpi image read pixel by pixel,
+// and the PDF file the program writes, read back with the poppler tools (pdfinfo,
+// pdftotext, pdftoppm) as a user's viewer would read it.
+#include "printing/print_job.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "graph/painter_canvas.h"
+#include "graph/qt_color.h"
+#include "print_setup.h"
+#include "tests/graph/pixel_grid.h"
+
+namespace {
+
+constexpr Color White = 0x00FFFFFF;
+constexpr Color Black = 0x00000000;
+constexpr Color Red = 0x000000FF;
+constexpr Color TextGreen = 0x00008000;
+
+constexpr int L = 236, T = 118, R = 2126, B = 2953, Ym = 1535;
+
+// A white page of a 300 dpi printer, large enough for the default frame.
+QImage Page300() {
+  QImage image = FilledImage(2200, 3000, White);
+  image.setDotsPerMeterX(11811);  // 300 dpi
+  image.setDotsPerMeterY(11811);
+  return image;
+}
+
+// The pixels of `image` inside `area` that are not white.
+PixelSet InkIn(const QImage& image, const CanvasRect& area) {
+  PixelSet out;
+  for (int y = area.Top; y < area.Bottom; ++y)
+    for (int x = area.Left; x < area.Right; ++x)
+      if (PixelAt(image, x, y) != White) out.insert({x, y});
+  return out;
+}
+
+PixelSet ColorIn(const QImage& image, const CanvasRect& area, Color color) {
+  PixelSet out;
+  for (int y = area.Top; y < area.Bottom; ++y)
+    for (int x = area.Left; x < area.Right; ++x)
+      if (PixelAt(image, x, y) == color) out.insert({x, y});
+  return out;
+}
+
+// A setup with coloured texts and curve, so that frame, texts and curve can be told apart.
+PrintSetup ColouredSetup() {
+  PrintSetup s;
+  s.Options.FontColor.Set(TextGreen);
+  s.Options.PrintLineColor.Set(Red);
+  s.Options.PrintFont.FaceName.Set("DejaVu Serif");
+  s.Method.NameText.Set("Bilayer 3");
+  // (425, 2613), (1370, 2074), (2126, 1819) and one above the graph area.
+  s.SetPoints({{10, 1200}, {60, 3100}, {100, 4000}, {110, 6000}});
+  return s;
+}
+
+TEST(PrintReport, PutsTheDefaultFrameAtItsPixelsOnA300DpiPage) {
+  const PrintSetup s = ColouredSetup();
+  QImage page = Page300();
+  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+
+  // The outline from the inside of (L, T)-(R, B); nothing outside it.
+  EXPECT_EQ(RowText(page, T, L - 2, L + 3, Black, White), "..###");
+  EXPECT_EQ(RowText(page, B - 1, R - 3, R + 2, Black, White), "###..");
+  EXPECT_EQ(ColumnText(page, L, T - 2, T + 3, Black, White), "..###");
+  EXPECT_EQ(ColumnText(page, R - 1, B - 3, B + 2, Black, White), "###..");
+  // The header line at T + 2835 div 12 and the middle line at (T + B) div 2.
+  EXPECT_EQ(ColumnText(page, 1000, 352, 357, Black, White), "..#..");
+  EXPECT_EQ(ColumnText(page, 1000, Ym - 2, Ym + 3, Black, White), "..#..");
+  // A time tick 11 pixels up from B (its end left out) and 11 down from the middle line.
+  EXPECT_EQ(ColumnText(page, 1937, 2940, 2955, Black, White), "...###########.");
+  EXPECT_EQ(ColumnText(page, 1937, Ym - 1, Ym + 13, Black, White), ".###########..");
+  // A capacitance tick on the left edge, at 2953 - R1(141.75).
+  EXPECT_EQ(RowText(page, 2811, L - 1, L + 13, Black, White), ".###########..");
+
+  // Nothing lies outside the frame but the first pixels of the ticks on the bottom and the
+  // right edge, which start on B and R.
+  EXPECT_TRUE(InkIn(page, {0, 0, 2200, T}).empty());
+  EXPECT_TRUE(InkIn(page, {0, 0, L, 3000}).empty());
+  EXPECT_TRUE(InkIn(page, {R + 1, 0, 2200, 3000}).empty());
+  EXPECT_TRUE(InkIn(page, {0, B + 1, 2200, 3000}).empty());
+  EXPECT_EQ(InkIn(page, {0, B, 2200, B + 1}).size(), 10u);
+  EXPECT_EQ(InkIn(page, {R, 0, R + 1, 3000}).size(), 10u);
+}
+
+TEST(PrintReport, WritesTheTextsInTheirCellsOfThePrintFont) {
+  const PrintSetup s = ColouredSetup();
+  QImage page = Page300();
+  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+
+  // The title centred in the header strip: its ink within a 36-pixel cell around the
+  // strip's middle row 236, and about as far from L as from R.
+  const PixelSet title = InkIn(page, {L + 1, T + 1, R - 1, 354});
+  ASSERT_FALSE(title.empty());
+  const CanvasRect t = BoundsOf(title);
+  EXPECT_GE(t.Top, 236 - 18);
+  EXPECT_LE(t.Bottom, 236 + 18);
+  EXPECT_NEAR((t.Left + t.Right) / 2.0, (L + R) / 2.0, 4);
+  EXPECT_FALSE(ColorIn(page, {L + 1, T + 1, R - 1, 354}, TextGreen).empty());
+
+  // Line 3, "Name:     Bilayer 3", from its top left corner (299, 658) in the 36-pixel cell.
+  const CanvasRect name = BoundsOf(InkIn(page, {L + 1, 640, R - 1, 710}));
+  EXPECT_GE(name.Left, 299);
+  EXPECT_LE(name.Left, 299 + 6);
+  EXPECT_GE(name.Top, 658);
+  EXPECT_LE(name.Bottom, 658 + 36);
+  EXPECT_GT(name.Right - name.Left, 250);
+}
+
+TEST(PrintReport, DrawsTheCurveClippedToTheGraphAreaOverTheTicks) {
+  const PrintSetup s = ColouredSetup();
+  QImage page = Page300();
+  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+
+  const PixelSet curve = ColorIn(page, {0, 0, 2200, 3000}, Red);
+  ASSERT_FALSE(curve.empty());
+  EXPECT_EQ(BoundsOf(curve), (CanvasRect{425, 1819, R, 2614}));
+  EXPECT_TRUE(curve.count({425, 2613}));
+  EXPECT_TRUE(curve.count({1370, 2074}));
+  // The segment up to (2126, 1819) leaves out its end; the next one, which starts there, is
+  // clipped at R.
+  EXPECT_TRUE(curve.count({2125, 1819}));
+}
+
+TEST(PrintReport, SelectionPrintsOnlyTheCurveAtTheSamePlace) {
+  const PrintSetup s = ColouredSetup();
+  QImage all = Page300();
+  ASSERT_EQ(PrintReport(all, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+  QImage selection = Page300();
+  ASSERT_EQ(PrintReport(selection, s.Inputs(), PrintRange::Selection), PrintJobStatus::Ok);
+
+  const CanvasRect whole{0, 0, 2200, 3000};
+  EXPECT_EQ(InkIn(selection, whole), ColorIn(selection, whole, Red));
+  // Where the curve covers frame or ticks, the full page shows it on top.
+  EXPECT_EQ(ColorIn(selection, whole, Red), ColorIn(all, whole, Red));
+}
+
+TEST(PrintReport, AnEmptyCollectionPrintsFrameAndTexts) {
+  PrintSetup s = ColouredSetup();
+  s.SetPoints({});
+  QImage page = Page300();
+  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+  const CanvasRect whole{0, 0, 2200, 3000};
+  EXPECT_TRUE(ColorIn(page, whole, Red).empty());
+  EXPECT_FALSE(ColorIn(page, whole, TextGreen).empty());
+  EXPECT_EQ(PixelAt(page, L, T), Black);
+}
+
+TEST(PrintReport, AFarOffPointKeepsTheVisibleCourseOfItsSegment) {
+  // A million pixels right and three million up from (1181, 2244): past the device range.
+  PrintSetup s = ColouredSetup();
+  s.SetPoints({{50, 2500}, {50 + 1e6 / 18.9, 2500 + 3e6 / 0.2835}});
+  QImage page = Page300();
+  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::Selection), PrintJobStatus::Ok);
+
+  // The same line to a point on it inside the range, drawn directly.
+  QImage reference = Page300();
+  {
+    QPainter painter(&reference);
+    TPainterCanvas canvas(painter);
+    canvas.SetPen(PenStyle::Solid, Red);
+    canvas.SetClipRect({L, Ym, R, B});
+    canvas.MoveTo(1181, 2244);
+    canvas.LineTo(1181 + 1000, 2244 - 3000);
+  }
+  const CanvasRect whole{0, 0, 2200, 3000};
+  const PixelSet drawn = ColorIn(page, whole, Red);
+  EXPECT_EQ(drawn.size(), 2244u - Ym + 1);
+  EXPECT_EQ(drawn, ColorIn(reference, whole, Red));
+}
+
+TEST(PrintReport, ADeviceThatCannotBeOpenedIsReported) {
+  const PrintSetup s;
+  QImage none;
+  EXPECT_EQ(PrintReport(none, s.Inputs(), PrintRange::All), PrintJobStatus::CannotStart);
+  QPdfWriter unwritable(QDir::tempPath() + "/no such directory/page.pdf");
+  EXPECT_EQ(PrintReport(unwritable, s.Inputs(), PrintRange::All), PrintJobStatus::CannotStart);
+}
+
+// ---- the PDF file
+
+// Runs a poppler tool; its standard output, or a failure.
+std::string RunTool(const char* program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    ADD_FAILURE() << program << " failed: " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return p.readAllStandardOutput().toStdString();
+}
+
+std::vector<std::string> NonEmptyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (const QString& line : QString::fromStdString(text).split('\n')) {
+    const QString simple = line.simplified();
+    if (!simple.isEmpty()) lines.push_back(simple.toStdString());
+  }
+  return lines;
+}
+
+class PdfReport : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    for (const char* tool : {PDFINFO_PROGRAM, PDFTOTEXT_PROGRAM, PDFTOPPM_PROGRAM})
+      ASSERT_TRUE(QFile::exists(tool))
+          << tool << " missing: scripts/setup.sh installs poppler-utils";
+  }
+  std::filesystem::path PathOf(const char* name) const {
+    return std::filesystem::path(Dir.filePath(name).toStdString());
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(PdfReport, IsOneA4PageTitledKestrom) {
+  const PrintSetup s = ColouredSetup();
+  const std::filesystem::path file = PathOf("run1.pdf");
+  const FileResult written = WritePdfReport(file, s.Inputs(), PrintRange::All);
+  ASSERT_TRUE(written) << written.Message();
+  const std::string info = RunTool(PDFINFO_PROGRAM, {QString::fromStdString(file.string())});
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           Kestrom\n"), std::string::npos) << info;
+}
+
+TEST_F(PdfReport, HoldsTheTitleAndTheFifteenHeaderLinesAsText) {
+  PrintSetup s = ColouredSetup();
+  s.Method.DateText.Set("2024.03.12");
+  s.Method.TimeText.Set("9:05:07");
+  s.Method.OperatorText.Set("K. Novak");
+  s.Method.DescriptionText[0].Set("Lipid: DPhPC in decane");
+  s.Method.Period.Set(0.055);
+  const std::filesystem::path file = PathOf("run1.pdf");
+  ASSERT_TRUE(WritePdfReport(file, s.Inputs(), PrintRange::All));
+
+  // The tool finds the words by their places, so runs of spaces come back as one; the exact
+  // texts and places are the canvas tests' business.
+  const std::string text =
+      RunTool(PDFTOTEXT_PROGRAM, {"-raw", QString::fromStdString(file.string()), "-"});
+  EXPECT_THAT(NonEmptyLines(text),
+              testing::ElementsAre("Kestrom", "File: RUN1.FRM", "Date: 2024.03.12", "Time: 9:05:07",
+                                   "Name: Bilayer 3", "Operator: K. Novak",
+                                   "Lipid: DPhPC in decane", "Damping: 20 %", "Period: 0.1 s",
+                                   "X Axis: 0 .. 100 s", "Y Axis: 0 .. 5 nF"));
+}
+
+TEST_F(PdfReport, IsDrawnAt300DpiFromThePrintableAreasCorner) {
+  const PrintSetup s = ColouredSetup();
+  const std::filesystem::path file = PathOf("run1.pdf");
+  ASSERT_TRUE(WritePdfReport(file, s.Inputs(), PrintRange::All));
+  const QString prefix = Dir.filePath("page");
+  RunTool(PDFTOPPM_PROGRAM, {"-r", "300", "-aa", "no", "-aaVector", "no", "-png", "-singlefile",
+                             QString::fromStdString(file.string()), prefix});
+  QImage rendered(prefix + ".png");
+  ASSERT_FALSE(rendered.isNull());
+  EXPECT_EQ(rendered.size(), QSize(2480, 3509));  // 595 x 842 points
+  // The printable area begins at the page's margins of 10 points, at whole pixels; the
+  // frame's outline lies on the pixels it has on a printer's page, moved by that corner.
+  const QPoint corner = DefaultPdfPageLayout().paintRectPixels(PdfResolution).topLeft();
+  EXPECT_NEAR(corner.x(), 42, 1);
+  EXPECT_NEAR(corner.y(), 42, 1);
+  const auto dark = [&](int x, int y) {
+    return qGray(rendered.pixel(x + corner.x(), y + corner.y())) < 128;
+  };
+  EXPECT_FALSE(dark(L - 1, 1000));
+  EXPECT_TRUE(dark(L, 1000));
+  EXPECT_FALSE(dark(L + 1, 1000));
+  EXPECT_FALSE(dark(R - 2, 1000));
+  EXPECT_TRUE(dark(R - 1, 1000));
+  EXPECT_FALSE(dark(R, 1000));
+  EXPECT_FALSE(dark(1000, T - 1));
+  EXPECT_TRUE(dark(1000, T));
+  EXPECT_FALSE(dark(1000, T + 1));
+  EXPECT_FALSE(dark(1000, B - 2));
+  EXPECT_TRUE(dark(1000, B - 1));
+  EXPECT_FALSE(dark(1000, B));
+  EXPECT_TRUE(dark(1000, 354));
+  EXPECT_TRUE(dark(1000, Ym));
+}
+
+TEST_F(PdfReport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
+  const PrintSetup s;
+  const std::filesystem::path missing = PathOf("no such directory") / "run1.pdf";
+  const FileResult r = WritePdfReport(missing, s.Inputs(), PrintRange::All);
+  EXPECT_EQ(r.Status, FileResult::Code::CannotWrite);
+  EXPECT_EQ(r.Message(), "Cannot write \"run1.pdf\": No such file or directory.");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  // A directory in the file's place stays a directory.
+  const std::filesystem::path directory = PathOf("taken.pdf");
+  std::filesystem::create_directory(directory);
+  EXPECT_FALSE(WritePdfReport(directory, s.Inputs(), PrintRange::All));
+  EXPECT_TRUE(std::filesystem::is_directory(directory));
+}
+
+}  // namespace
