@@ -41,6 +41,7 @@
 #include "drivers/sim/simulated_modules.h"
 #include "files/experiment_file.h"
 #include "resources/command_ids.h"
+#include "unattended_prompts.h"
 #include "units/clock.h"
 
 namespace {
@@ -49,25 +50,6 @@ using Access = TMainWindowTestAccess;
 
 constexpr int ClientWidth = 1280;
 constexpr int ClientHeight = 800;
-
-// Nobody is there to answer: messages are taken as OK, dialogs cancelled.
-class TUnattendedPrompts final : public TPrompts {
- public:
-  MessageAnswer AskMessage(QWidget*, const MessageBoxRequest&) override {
-    return MessageAnswer::Ok;
-  }
-  std::optional<FileDialogAnswer> AskOpenFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<FileDialogAnswer> AskSaveFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<Color> AskColor(QWidget*, Color, std::array<Color, 16>&) override {
-    return std::nullopt;
-  }
-  int RunDialog(QDialog&) override { return 0; }
-  void Beep() override {}
-};
 
 double ResidentMiB() {
   std::ifstream status("/proc/self/status");
