@@ -28,9 +28,14 @@ void TRealTime::Pass(std::int64_t micros) {
     Due = std::chrono::steady_clock::now();
     return;
   }
-  // A caller back from elsewhere starts the timeline again from now.
-  if (Due + 2 * Grain < now) Due = now;
+  // A caller back from elsewhere starts the timeline again from now. Its first waits sleep
+  // their own length; only a loop of them, a grain's worth on, sleeps a grain at a time.
+  if (Due + 2 * Grain < now) {
+    Due = now;
+    InLoop = std::chrono::microseconds(0);
+  }
   Due += length;
+  InLoop += length;
   if (Due <= now) return;  // already slept for by an earlier call
-  std::this_thread::sleep_until(std::max(Due, now + Grain));
+  std::this_thread::sleep_until(InLoop < Grain ? Due : std::max(Due, now + Grain));
 }
