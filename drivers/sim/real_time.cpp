@@ -26,6 +26,7 @@ void TRealTime::Pass(std::int64_t micros) {
     std::this_thread::sleep_until(now + length);
     // What the sleep overshot is not given to the short waits that follow.
     Due = std::chrono::steady_clock::now();
+    InLoop = std::chrono::microseconds(0);
     return;
   }
   // A caller back from elsewhere starts the timeline again from now. Its first waits sleep
