@@ -20,6 +20,7 @@
 #include "files/file_names.h"
 #include "files/method_slots.h"
 #include "files/settings_file.h"
+#include "files/settings_values.h"
 #include "files/text_export.h"
 #include "files/ui/method_delete_dialog.h"
 #include "files/ui/method_insert_dialog.h"
@@ -172,6 +173,8 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   // Run control holds the experiment: the collection object stays, its contents go.
   Exp.Data = std::move(loaded.Data);
   Exp.Method = loaded.Method;
+  // A damping or period the dialogs would refuse would rule the next Run or Continue.
+  const std::vector<std::string> replaced = ReplaceMethodValuesOutOfRange(Exp.Method);
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
@@ -180,6 +183,12 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   Exp.DataModified = false;
   Exp.Untitled = false;
   Graph.Repaint();
+  if (!replaced.empty()) {
+    std::string names;
+    for (const std::string& name : replaced) names += (names.empty() ? "" : ", ") + name;
+    Prompts.ShowText("Values out of range in the experiment file \"" + file.string() +
+                     "\" were replaced by their defaults: " + names + ".");
+  }
   return true;
 }
 

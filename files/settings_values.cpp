@@ -131,6 +131,22 @@ std::vector<TReplacedField> ReplaceValuesOutOfRange(ConfigRecord& config) {
   return replaced;
 }
 
+std::vector<std::string> ReplaceMethodValuesOutOfRange(MethodRecord& method) {
+  auto image = RecordBytes(method);
+  const auto defaults = RecordBytes(DefaultMethodRecord());
+  std::vector<TFieldRule> numbers;
+  for (TFieldRule& rule : MethodRules()) {
+    if (rule.Sound != HasNul) numbers.push_back(std::move(rule));
+  }
+  std::vector<TReplacedField> replaced;
+  Apply(numbers, 0, 0, image.data(), defaults.data(), replaced);
+  if (replaced.empty()) return {};
+  RecordFromBytes(std::span<const std::uint8_t>(image), method);
+  std::vector<std::string> names;
+  for (const TReplacedField& field : replaced) names.push_back(field.Field);
+  return names;
+}
+
 std::string ReplacedFieldsText(const ConfigRecord& config,
                                const std::vector<TReplacedField>& fields) {
   constexpr std::size_t MaxNamed = 20;

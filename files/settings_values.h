@@ -47,6 +47,13 @@ struct TReplacedField {
 // in the order of their bytes. MethodCount must not exceed 9.
 std::vector<TReplacedField> ReplaceValuesOutOfRange(ConfigRecord& config);
 
+// The same check for the method an experiment file brings: its Damping and Period, which
+// would be used by the next Run or Continue, are replaced by the defaults of a new method
+// when out of range. Its texts are kept as they are: every reader takes them bounded, and
+// what the file says is the experiment's own record. Returns the names of the fields
+// replaced ("Damping", "Period"), in the order of their bytes.
+std::vector<std::string> ReplaceMethodValuesOutOfRange(MethodRecord& method);
+
 // The fields replaced, for the user: each method as its menu entry shows it, then the
 // options, for example "method 0 - Standard (Damping, Period); options (Electrodes)". At
 // most 20 fields are named; the rest are counted ("... and 7 more").

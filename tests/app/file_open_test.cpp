@@ -109,6 +109,38 @@ TEST_F(OpenTest, LoadsAFileStatedByteByByte) {
   EXPECT_EQ(filetest::ReadAll(Dir / "given.frm"), GoodFile());
 }
 
+// A file whose method holds a damping and a period the dialogs would refuse: the points
+// and every other byte of the method are taken, those two values become the defaults of a
+// new method, and a message names the file and the fields, so that the next Run cannot
+// record a point every millisecond.
+TEST_F(OpenTest, AMethodValueOutOfRangeIsReplacedAndNamed) {
+  Bytes method = FileMethodBytes();
+  const std::size_t damping = 640 + 4 * 21;
+  method[damping] = 0xff;  // damping 32767
+  method[damping + 1] = 0x7f;
+  std::fill(method.begin() + damping + 2, method.end(), 0);  // period 0
+  filetest::WriteAll(Dir / "odd.frm",
+                     Concat({Header(3), PointItem(filetest::R1, filetest::R100),
+                             PointItem(filetest::R2, filetest::R24), MethodItem(method)}));
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  OpenFile(Dir / "odd.frm");
+
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Caption, "Kestrom");
+  EXPECT_EQ(Prompts.Messages[0].Icon, MessageIcon::Exclamation);
+  EXPECT_EQ(Prompts.Messages[0].Text, "Values out of range in the experiment file \"" +
+                                          (Dir / "odd.frm").string() +
+                                          "\" were replaced by their defaults: Damping, Period.");
+  const Experiment& s = Exp();
+  ASSERT_EQ(s.Data.Count(), 2);
+  EXPECT_EQ(s.Data.At(1), TDataPoint(2.0, 24.0));
+  EXPECT_EQ(s.Method.Damping.Get(), DefaultMethodRecord().Damping.Get());
+  EXPECT_EQ(s.Method.Period.Get(), DefaultMethodRecord().Period.Get());
+  EXPECT_EQ(s.Method.NameText.Get(), "From file");
+  EXPECT_EQ(s.TimeAxis.UnitName, "min");
+  EXPECT_FALSE(s.DataModified);
+}
+
 TEST_F(OpenTest, CancelledSaveQuestionChangesNothing) {
   Record({TDataPoint(1.0, 2.0)});
   Prompts.MessageAnswers = {MessageAnswer::Cancel};
