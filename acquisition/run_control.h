@@ -27,6 +27,9 @@ inline constexpr std::string_view ConverterFaultText =
     "The capacitance converter does not respond. The measurement has been stopped; "
     "the points recorded so far are kept.";
 
+// How often the wait for a membrane looks at the window's events (system clock).
+inline constexpr std::uint32_t WaitLookIntervalMs = 5;
+
 class TRunControl {
  public:
   // experiment: the window's experiment, read and written by the commands and the tick
