@@ -91,7 +91,7 @@ struct TShownWindow {
         std::make_shared<TSimWorld>(*FindSimScenario("no-membrane"), std::make_shared<TRealTime>());
     Modules = MakeSimulatedModules(World);
     Window =
-        std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, SystemClock(), Dir});
+        std::make_unique<TMainWindow>(MainWindowEnvironment{Modules, Prompts, SystemClock(), Dir, Dir / "journal"});
     Window->show();
     QCoreApplication::processEvents();
     const QSize client = Access::Client(*Window).size();
@@ -257,7 +257,7 @@ void BM_WaitForMembrane(benchmark::State& state) {
                                              std::make_shared<TRealTime>());
     ModuleSet modules = MakeSimulatedModules(world);
     TUnattendedPrompts prompts;
-    TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), dir});
+    TMainWindow window(MainWindowEnvironment{modules, prompts, SystemClock(), dir, dir / "journal"});
     window.show();
     QCoreApplication::processEvents();
     TPaintWatch watch;
