@@ -98,10 +98,20 @@ void TRunControl::Resume() {
 bool TRunControl::WaitForMembrane() {
   Host.SetStatusText(StatusState, "  Waiting");
   TKapmod& kapmod = *Modules.Kapmod;
+  // The events are looked at after the first reading and then once every few
+  // milliseconds, whatever the converter answers: often enough for Escape and the
+  // repaint, seldom enough that a converter answering every 0.1 ms is read without the
+  // window's event handling taking a core.
+  bool looked = false;
+  std::uint32_t lastLook = 0;
   for (;;) {
     if (kapmod.KapmodRead() > MembranePresentAbove) return true;
-    // Asked after every reading, so Escape is noticed whatever the converter answers.
-    if (Host.PumpWaitEvents()) return false;
+    const std::uint32_t now = static_cast<std::uint32_t>(Clock.SystemMillis());
+    if (!looked || now - lastLook >= WaitLookIntervalMs) {
+      looked = true;
+      lastLook = now;
+      if (Host.PumpWaitEvents()) return false;
+    }
   }
 }
 

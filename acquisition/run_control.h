@@ -28,6 +28,9 @@ inline constexpr std::string_view ConverterFaultText =
     "The capacitance converter does not respond. The measurement has been stopped; "
     "the points recorded so far are kept.";
 
+// How often the wait for a membrane looks at the window's events (system clock).
+inline constexpr std::uint32_t WaitLookIntervalMs = 5;
+
 // Where an event mark made at this moment lies: the run's elapsed time (seconds, on the
 // time base of the points) and the latest stored point.
 struct MarkMoment {

@@ -54,7 +54,8 @@ class TRunHost {
   // stopped, so no timer message arrives meanwhile.
   virtual void ShowModuleFault(std::string_view text) = 0;
 
-  // Called over and over while the program waits for a membrane: lets paint events
+  // Called over and over while the program waits for a membrane (after its first reading,
+  // then every WaitLookIntervalMs of the system clock): lets paint events
   // through, swallows every other input (clicks, keys, menu commands, timer messages), and
   // returns true when the Escape key is held down or has been pressed since the wait began.
   // Returns at once; never runs a command.

@@ -88,9 +88,24 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
                             std::to_string(count) + ")");
   }
 
-  // Every item is checked against the bytes that are really there before it is taken.
+  // Every item is checked against the bytes that are really there before it is taken; the
+  // points are kept as they pass, in a collection that is dropped if a later item fails.
+  ExperimentLoadResult r;
+  r.Data = DataCollection(std::max(limit, count), delta);
   std::size_t at = CollectionHeaderSize;
-  for (int item = 1; item <= count; ++item) {
+  int item = 1;
+  // The run of whole point items before the last item, the bulk of every file, is found in
+  // a loop of its own and taken at once: what it passes, the checks below would pass the
+  // same way.
+  for (; item < count && size - at >= PointItemSize &&
+         GetUInt16(bytes.data() + at) == PointObjectType;
+       ++item, at += PointItemSize) {
+  }
+  r.Data.AddStored(bytes.data() + CollectionHeaderSize + 2, PointItemSize, item - 1);
+  auto take = [&](std::size_t from) {
+    r.Data.AddStored(bytes.data() + from + 2, PointItemSize, 1);
+  };
+  for (; item <= count; ++item) {
     if (size - at < 2) return Refuse(file, "the file ends early, in " + ItemOf(item, count));
     const unsigned type = GetUInt16(bytes.data() + at);
     const bool last = item == count;
@@ -105,6 +120,7 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
       if (size - at < PointItemSize) {
         return Refuse(file, "the file ends early, in " + ItemOf(item, count));
       }
+      take(at);
       at += PointItemSize;
     } else if (type == MethodObjectType) {
       if (size - at < MethodItemSize) {
@@ -125,18 +141,9 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
                             " its last item");
   }
 
-  // The structure is sound: take the points and the method.
-  ExperimentLoadResult r;
+  // The structure is sound: the points are taken, the method is the last item.
   r.Result = FileResult::Success(file);
-  r.Data = DataCollection(std::max(limit, count), delta);
-  at = CollectionHeaderSize;
-  for (int item = 1; item < count; ++item, at += PointItemSize) {
-    TDataPoint p;
-    std::memcpy(p.Time.Bytes, bytes.data() + at + 2, 6);
-    std::memcpy(p.Capacitance.Bytes, bytes.data() + at + 8, 6);
-    r.Data.Add(p);
-  }
-  RecordFromBytes(bytes.subspan(at + 2), r.Method);
+  RecordFromBytes(bytes.subspan(size - MethodItemSize + 2), r.Method);
   return r;
 }
 

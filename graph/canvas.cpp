@@ -20,3 +20,7 @@ PenStyle PenStyleFromMarkType(int markType) {
 void Canvas::PolyLineTo(std::span<const CanvasPoint> points) {
   for (const CanvasPoint& p : points) LineTo(p.X, p.Y);
 }
+
+std::shared_ptr<const CanvasPixels> Canvas::CopyPixels(const CanvasRect&) const { return nullptr; }
+
+bool Canvas::PastePixels(const CanvasPixels&) { return false; }

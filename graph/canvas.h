@@ -14,6 +14,7 @@
 // Everything is single-threaded and never blocks; implementations draw at once.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,6 +84,14 @@ enum TextAlign : unsigned {
   AlignBottom = 8,
 };
 
+// Pixels copied from an area of a raster device, to be put back later instead of drawing
+// them again (the graph keeps the painted frame in two of these). Made and read only by the
+// canvas class that copied them; immutable once made.
+class CanvasPixels {
+ public:
+  virtual ~CanvasPixels() = default;
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -139,4 +148,13 @@ class Canvas {
   virtual CanvasResolution Resolution() const = 0;
 
   virtual Color SystemColor(SystemColorId id) const = 0;
+
+  // The pixels of rect (intersected with the device) as they are now, whatever the clip;
+  // null on a device whose pixels cannot be read back (a printer, a file, the recording
+  // canvas), which is what the default does.
+  virtual std::shared_ptr<const CanvasPixels> CopyPixels(const CanvasRect& rect) const;
+  // Puts pixels copied by CopyPixels back where they were taken, whatever the clip and the
+  // raster mode. False, and nothing drawn, when they come from another kind of canvas or
+  // from a device of another size or pixel format.
+  virtual bool PastePixels(const CanvasPixels& pixels);
 };

@@ -13,6 +13,6 @@ std::optional<int> TCorrectionHistory::Undo(DataCollection& data) {
     return std::nullopt;
   }
   Entries.pop_back();
-  data.At(last.Index).Capacitance = last.Previous;
+  data.SetCapacitance(last.Index, last.Previous);
   return last.Index;
 }

@@ -1,7 +1,6 @@
 #include "graph/graph_math.h"
 
 #include <cmath>
-#include <limits>
 
 #include "records/real6.h"
 
@@ -14,20 +13,4 @@ double RoundReal6Wide(long double value) {
   const long double top = std::floor(std::ldexp(mantissa, 40) + 0.5L);
   const long double rounded = std::ldexp(top, exponent - 40);
   return RoundReal6(static_cast<double>(value < 0 ? -rounded : rounded));
-}
-
-std::int64_t RoundHalfEven(long double value) {
-  if (std::isnan(value)) return 0;
-  constexpr long double limit = 0x1p62L;
-  if (value >= limit) return std::int64_t{1} << 62;
-  if (value <= -limit) return -(std::int64_t{1} << 62);
-  // rint rounds like nearbyint under the default rounding mode, but without saving and
-  // restoring the floating-point environment, which made it the cost of a whole repaint.
-  return static_cast<std::int64_t>(std::rint(value));
-}
-
-int ClampToInt32(std::int64_t value) {
-  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
 }

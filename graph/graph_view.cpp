@@ -1,6 +1,8 @@
 #include "graph/graph_view.h"
 
 #include <algorithm>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@ namespace {
 constexpr int PlotLeft = 65;
 constexpr int PlotTop = 70;
 constexpr Color Black = 0x00000000;
+constexpr std::int64_t Far = std::int64_t{1} << 62;  // RoundHalfEven's saturation
 
 // base + R(offset) at full 32-bit width without overflow; R rounds to the nearest integer,
 // ties to even.
@@ -42,13 +45,65 @@ void TGraphView::SetClientSize(int width, int height) {
   Plot.Bottom = std::max(height - 25, 80);
 }
 
+namespace {
+
+// The mapping of samples to client pixels, with the operands in the extended precision the
+// scales are computed in. One inline function for the live point and the repaint, so both
+// draw the same polyline.
+struct SampleMapping {
+  long double TimeLow;
+  long double XScale;
+  long double CapacitanceLow;
+  long double YScale;
+  int Left;
+  int Right;
+  int Bottom;
+};
+
+inline int MapX(const SampleMapping& m, long double time) {
+  return ClampToInt32(std::int64_t{m.Left} + RoundHalfEven((time - m.TimeLow) * m.XScale));
+}
+
+inline int MapY(const SampleMapping& m, long double capacitance) {
+  return ClampToInt32(std::int64_t{m.Bottom} +
+                      RoundHalfEven(-((capacitance - m.CapacitanceLow) * m.YScale)));
+}
+
+// The position PlotPoint draws to, or false when the point is skipped.
+inline bool MapSample(const SampleMapping& m, long double time, long double capacitance,
+                      CanvasPoint& out) {
+  const int x = MapX(m, time);
+  if (x <= m.Left || x >= m.Right) return false;
+  // Far-off values still give a steep segment that the clip cuts at the plot's edge.
+  out = {x, std::clamp(MapY(m, capacitance), -TGraphView::MaxPlotY, TGraphView::MaxPlotY)};
+  return true;
+}
+
+// out[i] = R((values[i] - low) * scale) for n values, without the saturation of
+// RoundHalfEven: a value llrint cannot hold comes out as INT64_MIN, any other as its exact
+// rounding. A loop of its own, so each value costs a handful of instructions and the
+// conversion stores straight into out.
+//
+// Saturating afterwards gives RoundHalfEven's result: an exact rounding beyond 2^62 is
+// clamped to it, and INT64_MIN (beyond 2^63, either sign) is computed again.
+void RoundProducts(const double* values, int n, long double low, long double scale,
+                   std::int64_t* out) {
+  for (int i = 0; i < n; ++i) out[i] = std::llrint((values[i] - low) * scale);
+}
+
+SampleMapping MappingOf(const CanvasRect& plot, double xScale, double yScale,
+                        const AxisRange& timeAxis, const AxisRange& capacitanceAxis) {
+  return {timeAxis.Low, xScale, capacitanceAxis.Low, yScale, plot.Left, plot.Right, plot.Bottom};
+}
+
+}  // namespace
+
 int TGraphView::TimeToX(double time, const AxisRange& timeAxis) const {
-  return Offset(Plot.Left, (static_cast<long double>(time) - timeAxis.Low) * XScaleValue);
+  return MapX(MappingOf(Plot, XScaleValue, YScaleValue, timeAxis, AxisRange{}), time);
 }
 
 int TGraphView::CapacitanceToY(double capacitance, const AxisRange& capacitanceAxis) const {
-  return Offset(Plot.Bottom,
-                -((static_cast<long double>(capacitance) - capacitanceAxis.Low) * YScaleValue));
+  return MapY(MappingOf(Plot, XScaleValue, YScaleValue, AxisRange{}, capacitanceAxis), capacitance);
 }
 
 void TGraphView::DrawGraphFrame(Canvas& canvas, const GraphInputs& in) {
@@ -71,10 +126,55 @@ void TGraphView::DrawGraphFrame(Canvas& canvas, const GraphInputs& in) {
   // Dotted and dashed mark lines show the plot background in their gaps.
   canvas.SetBackgroundColor(background);
 
+  const FrameKey key{Plot,
+                     in.TimeAxis.Low,
+                     XScaleValue,
+                     in.CapacitanceAxis.Low,
+                     YScaleValue,
+                     options.MarkType.Get(),
+                     options.AxisPartition.Get(),
+                     markColor,
+                     background,
+                     canvas.SystemColor(SystemColorId::ButtonFace)};
+  // The strip and the plot paint every pixel of their rectangles, whatever was there, from
+  // the key alone: pixels kept from the same key are the pixels drawing would give.
+  const bool kept = KeptStrip && KeptPlot && key == KeptFrameKey &&
+                    canvas.PastePixels(*KeptStrip) && canvas.PastePixels(*KeptPlot);
+  if (kept) {
+    // The pen and brush the drawing leaves.
+    const bool marks = options.AxisPartition.Get() >= 1;
+    canvas.SetPen(marks ? PenStyleFromMarkType(options.MarkType.Get()) : PenStyle::Solid,
+                  markColor);
+    canvas.SetBrush(background);
+  } else {
+    DrawStripAndPlot(canvas, in);
+    // Kept from the second drawing of the same frame on: a window being resized draws a new
+    // frame each time and would only pay for the copies.
+    if (key == DrawnFrameKey) {
+      KeptFrameKey = key;
+      KeptStrip = canvas.CopyPixels(ToolStrip);
+      KeptPlot = canvas.CopyPixels(Plot);
+    } else {
+      KeptStrip.reset();
+      KeptPlot.reset();
+    }
+    DrawnFrameKey = key;
+  }
+
+  canvas.SetBackgroundColor(canvas.SystemColor(SystemColorId::Window));
+  DrawLabels(canvas, in.Method);
+
+  Picking = PickState{};
+}
+
+void TGraphView::DrawStripAndPlot(Canvas& canvas, const GraphInputs& in) const {
+  const OptionsRecord& options = in.Options;
+  const Color markColor = options.MarkColor.Get();
+
   canvas.SetPen(PenStyle::Solid, Black);
   canvas.SetBrush(canvas.SystemColor(SystemColorId::ButtonFace));
   canvas.Rectangle(ToolStrip);
-  canvas.SetBrush(background);
+  canvas.SetBrush(options.BackgroundColor.Get());
   canvas.Rectangle(Plot);
 
   canvas.SetPen(PenStyle::Solid, markColor);
@@ -86,11 +186,6 @@ void TGraphView::DrawGraphFrame(Canvas& canvas, const GraphInputs& in) {
   if (x0 < Plot.Left || x0 > Plot.Right) x0 = Plot.Left;
   if (y0 < Plot.Top || y0 > Plot.Bottom) y0 = Plot.Top;
   DrawMarkLines(canvas, options, x0, y0);
-
-  canvas.SetBackgroundColor(canvas.SystemColor(SystemColorId::Window));
-  DrawLabels(canvas, in.Method);
-
-  Picking = PickState{};
 }
 
 void TGraphView::DrawMarkLines(Canvas& canvas, const OptionsRecord& options, int x0, int y0) const {
@@ -148,20 +243,12 @@ void TGraphView::DrawLabels(Canvas& canvas, const MethodRecord& method) const {
   canvas.DrawText({0, Plot.Top - 10, Plot.Left - 2, Plot.Top + 10}, capMax, AlignRight | AlignTop);
 }
 
-bool TGraphView::MapSample(double time, double capacitance, const AxisRange& timeAxis,
-                           const AxisRange& capacitanceAxis, CanvasPoint& out) const {
-  const int x = TimeToX(time, timeAxis);
-  if (x <= Plot.Left || x >= Plot.Right) return false;
-  // Far-off values still give a steep segment that the clip cuts at the plot's edge.
-  const int y = std::clamp(CapacitanceToY(capacitance, capacitanceAxis), -MaxPlotY, MaxPlotY);
-  out = {x, y};
-  return true;
-}
-
 void TGraphView::PlotPoint(Canvas& dc, double time, double capacitance, const AxisRange& timeAxis,
                            const AxisRange& capacitanceAxis) {
   CanvasPoint p;
-  if (!MapSample(time, capacitance, timeAxis, capacitanceAxis, p)) return;
+  if (!MapSample(MappingOf(Plot, XScaleValue, YScaleValue, timeAxis, capacitanceAxis), time,
+                 capacitance, p))
+    return;
   if (PenUp) {
     dc.MoveTo(p.X, p.Y);
     PenUp = false;
@@ -177,20 +264,43 @@ void TGraphView::PaintGraph(Canvas& frame, Canvas& dc, const GraphInputs& in,
   dc.SetClipRect(Plot);
   dc.SetPen(PenStyle::Solid, in.Options.LineColor.Get());
 
-  // The same walk as PlotPoint for every point, with the line-tos handed over in one batch.
-  CurveBuffer.clear();
-  CurveBuffer.reserve(static_cast<std::size_t>(data.Count()));
-  for (const TDataPoint& point : data.All()) {
-    CanvasPoint p;
-    if (!MapSample(point.Time.Get(), point.Capacitance.Get(), in.TimeAxis, in.CapacitanceAxis, p))
-      continue;
-    if (PenUp) {
-      dc.MoveTo(p.X, p.Y);
-      PenUp = false;
-    } else {
-      CurveBuffer.push_back(p);
+  // The same walk as PlotPoint for every point, a block at a time: the products rounded
+  // in loops of their own over the decoded values, then the edge test and the clamps; the
+  // line-tos handed over in one batch.
+  const SampleMapping m =
+      MappingOf(Plot, XScaleValue, YScaleValue, in.TimeAxis, in.CapacitanceAxis);
+  const std::span<const double> times = data.Times();
+  const std::span<const double> capacitances = data.Capacitances();
+  const std::size_t count = times.size();
+  if (CurveBuffer.size() < count) CurveBuffer.resize(count);
+  CanvasPoint* out = CurveBuffer.data();
+  std::size_t mapped = 0;
+  constexpr std::size_t Block = 256;
+  std::int64_t columns[Block];
+  std::int64_t rows[Block];
+  const long double down = -m.YScale;  // y = bottom + R(-(c - low) * scale), negated exactly
+  // x is inside the plot when its offset from the left edge is 1 .. width - 1; a saturated
+  // or unrepresentable offset never is.
+  const std::uint64_t inside = static_cast<std::uint64_t>(m.Right - m.Left - 1);
+  for (std::size_t first = 0; first < count; first += Block) {
+    const std::size_t n = std::min(Block, count - first);
+    const double* t = times.data() + first;
+    const double* c = capacitances.data() + first;
+    RoundProducts(t, static_cast<int>(n), m.TimeLow, m.XScale, columns);
+    RoundProducts(c, static_cast<int>(n), m.CapacitanceLow, down, rows);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (static_cast<std::uint64_t>(columns[i]) - 1 >= inside) continue;
+      std::int64_t row = rows[i];
+      if (row == std::numeric_limits<std::int64_t>::min()) [[unlikely]]
+        row = RoundHalfEven((c[i] - m.CapacitanceLow) * down);
+      const std::int64_t y = std::clamp<std::int64_t>(
+          std::int64_t{m.Bottom} + std::clamp(row, -Far, Far), -MaxPlotY, MaxPlotY);
+      out[mapped++] = {m.Left + static_cast<int>(columns[i]), static_cast<int>(y)};
     }
   }
-  if (!CurveBuffer.empty()) dc.PolyLineTo(CurveBuffer);
+  if (mapped > 0) {
+    dc.MoveTo(out[0].X, out[0].Y);
+    if (mapped > 1) dc.PolyLineTo(std::span<const CanvasPoint>(out + 1, mapped - 1));
+  }
   PenUp = true;
 }

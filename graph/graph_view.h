@@ -6,6 +6,7 @@
 // for the duration of a call.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "graph/canvas.h"
@@ -51,6 +52,12 @@ class TGraphView {
   // The canvas is first put into the state of a fresh device context (no clip, copy mode,
   // opaque background, black text); its pen, brush and colours are left changed.
   // An axis partition below 1 (only from a damaged settings file) draws no mark lines.
+  // On a canvas that can copy its pixels, the tool strip and the plot rectangle with its
+  // zero and mark lines are kept once the same frame has been drawn twice running, and put
+  // back by the next frame drawings instead of being drawn again, for as long as everything
+  // they are drawn from (plot rectangle, axis lows and scales, mark type and partition, the
+  // three colours) is the same and the device has the same size; the labels are always
+  // drawn.
   void DrawGraphFrame(Canvas& canvas, const GraphInputs& in);
 
   // Maps one sample and draws the segment reaching it on dc with whatever pen and clip dc
@@ -63,7 +70,8 @@ class TGraphView {
   // The paint operation: PenUp, DrawGraphFrame on `frame`, then every stored point on dc
   // clipped to PlotRect with the data pen (solid, LineColor), PenUp again. `frame` and `dc`
   // may be the same canvas. dc is left clipped to PlotRect with the data pen selected.
-  // The points are handed to dc in one PolyLineTo: the same pixels as PlotPoint for each.
+  // The points are mapped in one pass (the same arithmetic as PlotPoint) and handed to dc in
+  // one PolyLineTo: the same pixels as PlotPoint for each.
   void PaintGraph(Canvas& frame, Canvas& dc, const GraphInputs& in, const DataCollection& data);
 
   // The pixel column of a time (seconds) and the pixel row of a capacitance (picofarads),
@@ -79,9 +87,22 @@ class TGraphView {
   PickState Picking;
 
  private:
-  // The position PlotPoint draws to, or false when the point is skipped.
-  bool MapSample(double time, double capacitance, const AxisRange& timeAxis,
-                 const AxisRange& capacitanceAxis, CanvasPoint& out) const;
+  // Everything the tool strip and the plot rectangle with its lines are drawn from.
+  struct FrameKey {
+    CanvasRect Plot;
+    double TimeLow = 0;
+    double XScale = 0;
+    double CapacitanceLow = 0;
+    double YScale = 0;
+    int MarkType = 0;
+    int Partition = 0;
+    Color MarkColor = 0;
+    Color Background = 0;
+    Color ButtonFace = 0;
+    friend bool operator==(const FrameKey&, const FrameKey&) = default;
+  };
+  // The tool strip, the plot rectangle, the zero lines and the mark lines.
+  void DrawStripAndPlot(Canvas& canvas, const GraphInputs& in) const;
   void DrawMarkLines(Canvas& canvas, const OptionsRecord& options, int x0, int y0) const;
   void DrawLabels(Canvas& canvas, const MethodRecord& method) const;
 
@@ -89,4 +110,10 @@ class TGraphView {
   double XScaleValue = 0;
   double YScaleValue = 0;
   std::vector<CanvasPoint> CurveBuffer;  // reused by PaintGraph
+  // The strip and the plot as kept, what they were drawn from, and what the latest frame
+  // drawn was drawn from.
+  FrameKey DrawnFrameKey;
+  FrameKey KeptFrameKey;
+  std::shared_ptr<const CanvasPixels> KeptStrip;
+  std::shared_ptr<const CanvasPixels> KeptPlot;
 };

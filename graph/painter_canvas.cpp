@@ -157,6 +157,24 @@ QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Pixels copied from an image, with what they may be put back on. Each distinct row is held
+// once: the frame's rows are a few patterns over and over (background crossed by the same
+// vertical lines), so putting them back reads a few kilobytes that stay in the cache
+// instead of a second copy of the whole area.
+class TImagePixels : public CanvasPixels {
+ public:
+  std::vector<uchar> Rows;  // the distinct rows, RowBytes each
+  std::vector<int> RowOf;   // per row of the area, its row in Rows
+  std::size_t RowBytes = 0;
+  QPoint At;
+  QSize DeviceSize;
+  QImage::Format Format = QImage::Format_Invalid;
+};
+
+// How many of the latest distinct rows a row is compared with: a dash pattern repeats
+// within 24 rows, and a mark or zero line row may come between.
+constexpr std::size_t RowLookback = 32;
+
 }  // namespace
 
 TPainterCanvas::TPainterCanvas(QPaintDevice& device, std::function<void(const CanvasRect&)> touched)
@@ -293,6 +311,7 @@ void TPainterCanvas::PolyLineTo(std::span<const CanvasPoint> points) {
   if (Style == PenStyle::Null) return;
   const QRect clip = DrawableRect();
   if (clip.isEmpty()) return;
+  if (RasterPolyLineTo(start, points, clip)) return;
   std::optional<QPainter> own;
   QPainter* painter = Open(own, clip, Invert);
   if (!painter) return;
@@ -319,6 +338,40 @@ void TPainterCanvas::PolyLineTo(std::span<const CanvasPoint> points) {
   for (const CanvasPoint& p : points) Unite(changed, Bounds(p, p));
   own.reset();
   Report(ToQRect(Intersect(changed, ToCanvasRect(clip))), clip);
+}
+
+bool TPainterCanvas::RasterPolyLineTo(CanvasPoint start, std::span<const CanvasPoint> points,
+                                      const QRect& clip) {
+  if (!Image || Style != PenStyle::Solid || Invert) return false;
+  const QImage::Format format = Image->format();
+  // The formats whose opaque pixels the raster engine writes as the colour's own value.
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
+  if (Image->width() > TRasterPolyline::MaxSide || Image->height() > TRasterPolyline::MaxSide)
+    return false;
+  // No painter of this canvas is open, so bits() detaches a shared image the way a painter
+  // would; with a held painter the image is detached already.
+  const RasterImage raster{reinterpret_cast<std::uint32_t*>(Image->bits()),
+                           Image->bytesPerLine() / 4, Image->width(), Image->height()};
+  Leftover.clear();
+  CanvasRect changed =
+      Raster.Draw(raster, ToCanvasRect(clip), ToQColor(PenColor).rgba(), start, points, Leftover);
+  if (!Leftover.empty()) {
+    std::optional<QPainter> own;
+    if (QPainter* painter = Open(own, clip, false)) {
+      painter->setPen(MakePen(PenStyle::Solid, PenColor));
+      for (const RasterSegment& segment : Leftover) {
+        SegmentTo(*painter, segment.From, segment.To, clip);
+        const CanvasRect line = Bounds(segment.From, segment.To);
+        if (changed.Right <= changed.Left)
+          changed = line;
+        else
+          Unite(changed, line);
+      }
+    }
+  }
+  if (changed.Right <= changed.Left) return true;
+  Report(ToQRect(Intersect(changed, ToCanvasRect(clip))), clip);
+  return true;
 }
 
 void TPainterCanvas::Rectangle(const CanvasRect& rect) {
@@ -447,4 +500,56 @@ Color TPainterCanvas::SystemColor(SystemColorId id) const {
       return ToColorRef(palette.color(QPalette::Active, QPalette::Text));
   }
   return 0;
+}
+
+std::shared_ptr<const CanvasPixels> TPainterCanvas::CopyPixels(const CanvasRect& rect) const {
+  // Whole bytes per pixel, so rows can be copied back as they are.
+  if (!Image || Image->isNull() || Image->depth() < 8) return nullptr;
+  auto out = std::make_shared<TImagePixels>();
+  out->DeviceSize = Image->size();
+  out->Format = Image->format();
+  const CanvasRect area = Intersect(rect, {0, 0, Image->width(), Image->height()});
+  if (area.Right <= area.Left) return out;
+  out->At = QPoint(area.Left, area.Top);
+  const std::size_t bytes = static_cast<std::size_t>(area.Right - area.Left) *
+                            static_cast<std::size_t>(Image->depth() / 8);
+  const std::size_t offset =
+      static_cast<std::size_t>(area.Left) * static_cast<std::size_t>(Image->depth() / 8);
+  out->RowBytes = bytes;
+  std::size_t distinct = 0;
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    const uchar* line = Image->constScanLine(y) + offset;
+    std::size_t found = distinct;
+    for (std::size_t k = distinct; k-- > 0 && distinct - k <= RowLookback;) {
+      if (std::memcmp(out->Rows.data() + k * bytes, line, bytes) == 0) {
+        found = k;
+        break;
+      }
+    }
+    if (found == distinct) {
+      out->Rows.insert(out->Rows.end(), line, line + bytes);
+      ++distinct;
+    }
+    out->RowOf.push_back(static_cast<int>(found));
+  }
+  return out;
+}
+
+bool TPainterCanvas::PastePixels(const CanvasPixels& pixels) {
+  const auto* kept = dynamic_cast<const TImagePixels*>(&pixels);
+  if (!kept || !Image || Image->size() != kept->DeviceSize || Image->format() != kept->Format)
+    return false;
+  if (kept->RowOf.empty()) return true;
+  const qsizetype stride = Image->bytesPerLine();
+  const qsizetype offset = static_cast<qsizetype>(kept->At.x()) * (Image->depth() / 8);
+  uchar* to = Image->bits() + static_cast<qsizetype>(kept->At.y()) * stride + offset;
+  const uchar* rows = kept->Rows.data();
+  for (const int row : kept->RowOf) {
+    std::memcpy(to, rows + static_cast<std::size_t>(row) * kept->RowBytes, kept->RowBytes);
+    to += stride;
+  }
+  const QRect area(kept->At, QSize(static_cast<int>(kept->RowBytes) / (Image->depth() / 8),
+                                   static_cast<int>(kept->RowOf.size())));
+  Report(area, area);
+  return true;
 }

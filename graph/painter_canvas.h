@@ -8,7 +8,9 @@
 //   share one image, each with its own state, and the image can be resized or copied between
 //   calls. Nobody else may hold an active QPainter on the device while a canvas draws (Qt
 //   allows one per device; the canvas then draws nothing). A whole curve goes through
-//   PolyLineTo, which opens the painter once.
+//   PolyLineTo, which on a 32-bit image with the solid pen writes the pixels itself (the
+//   same pixels, see raster_polyline.h) and opens a painter only for segments that leave
+//   the image.
 // - over a painter the caller holds open, for the canvas' lifetime: a print job (on a
 //   printer or a PDF writer the painter's begin and end are the job's start and end, so a
 //   painter per operation would make a job of each), or a batch of operations that should
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include "graph/canvas.h"
+#include "graph/raster_polyline.h"
 #include "graph/vertical_runs.h"
 
 class QImage;
@@ -88,6 +91,10 @@ class TPainterCanvas : public Canvas {
   // Window: the palette's base colour (the client area), ButtonFace: the button colour,
   // WindowText: the text colour; white, light grey and black without a QGuiApplication.
   Color SystemColor(SystemColorId id) const override;
+  // On an image: a copy of the pixels; elsewhere none.
+  std::shared_ptr<const CanvasPixels> CopyPixels(const CanvasRect& rect) const override;
+  // Pixels copied from an image of the same size and format, by any painter canvas.
+  bool PastePixels(const CanvasPixels& pixels) override;
 
   CanvasPoint CurrentPosition() const { return Current; }
 
@@ -110,6 +117,9 @@ class TPainterCanvas : public Canvas {
   void PaintText(const CanvasRect& anchor, std::string_view text, unsigned align,
                  const std::optional<CanvasRect>& limit);
   const QFont& CurrentFont() const;
+  // PolyLineTo in one colour straight into the image's pixels (a 32-bit image, solid pen,
+  // copy mode); false when the image or the pen does not allow it.
+  bool RasterPolyLineTo(CanvasPoint start, std::span<const CanvasPoint> points, const QRect& clip);
 
   QPaintDevice& Device;
   QImage* Image = nullptr;   // the device, when it is an image
@@ -128,5 +138,7 @@ class TPainterCanvas : public Canvas {
   CanvasFont Font;
   mutable std::optional<QFont> Resolved;  // Font for the device, made at first use
   std::vector<PolylinePiece> Pieces;      // reused by PolyLineTo
+  TRasterPolyline Raster;                 // reused by PolyLineTo
+  std::vector<RasterSegment> Leftover;    // reused by PolyLineTo
   qreal Half = 0;  // where lines run in a pixel: 0 on the raster engine, 0.5 on vector devices
 };

@@ -122,7 +122,7 @@ ReadoutUpdate EditPointValue(const PickContext& ctx, Canvas& client, int y,
                              PointCorrection& correction) {
   PickState& s = ctx.View.Picking;
   const int index = s.PickIndex;
-  TDataPoint& point = ctx.Data.At(index);
+  const TDataPoint& point = ctx.Data.At(index);
   s.PickCross = CrossPosition(ctx, point);
 
   // The inverse of the vertical mapping: the value on the axis at the pointer's height.
@@ -143,7 +143,7 @@ ReadoutUpdate EditPointValue(const PickContext& ctx, Canvas& client, int y,
   client.SetPen(PenStyle::Solid, ctx.Options.BackgroundColor.Get());
   PlotAround(ctx, client, index);
   correction = PointCorrection{static_cast<std::int16_t>(index), point.Capacitance};
-  point.Capacitance.Set(value);
+  ctx.Data.SetCapacitance(index, WriteReal6(value));
   client.SetPen(PenStyle::Solid, ctx.Options.LineColor.Get());
   PlotAround(ctx, client, index);
 

@@ -75,7 +75,9 @@ std::string Apply(const JournalFrame& f, JournalContents& c) {
       if (index >= static_cast<std::uint32_t>(c.Data.Count())) {
         return "corrects point " + std::to_string(index) + ", which was not stored";
       }
-      std::memcpy(c.Data.At(static_cast<int>(index)).Capacitance.Bytes, p.data() + 4, 6);
+      Real6 capacitance;
+      std::memcpy(capacitance.Bytes, p.data() + 4, 6);
+      c.Data.SetCapacitance(static_cast<int>(index), capacitance);
       ++c.Corrections;
       return {};
     }

@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "records/point_memory.h"
 #include "records/real6.h"
 
 // One recorded sample: seconds since the start of the run (paused and stopped time left
@@ -22,9 +24,12 @@ static_assert(sizeof(TDataPoint) == 12);
 
 // An ordered collection of points with the capacity rules of the experiment file's
 // collection object: a Limit, a growth step Delta (0: never grows) and at most
-// MaxCollectionSize items. Points are stored by value.
+// MaxCollectionSize items. Points are stored by value. Single-threaded (the decoded values
+// are filled in by const calls).
 class DataCollection {
  public:
+  using PointVector = std::vector<TDataPoint, TPointAllocator<TDataPoint>>;
+
   static constexpr int MaxCollectionSize = 16380;
   static constexpr int ProgramLimit = 16100;  // the collection the program creates
 
@@ -38,15 +43,39 @@ class DataCollection {
 
   // Appends at the end; grows the limit by Delta when needed. Returns false (nothing
   // stored) when the collection is full.
-  bool Add(const TDataPoint& point);
-  void Clear() { Points.clear(); }
+  bool Add(const TDataPoint& point) {
+    if (Points.size() < static_cast<std::size_t>(LimitValue)) [[likely]] {
+      Points.push_back(point);
+      return true;
+    }
+    return AddBeyondLimit(point);
+  }
+  // Appends n points stored as in the files (the 6 bytes of the time, then the 6 of the
+  // capacitance), each stride bytes after the one before, from first on. Returns false,
+  // adding nothing, when they do not fit within Limit().
+  bool AddStored(const std::uint8_t* first, std::size_t stride, int n);
+  void Clear();
 
   const TDataPoint& At(int index) const { return Points[static_cast<std::size_t>(index)]; }
-  TDataPoint& At(int index) { return Points[static_cast<std::size_t>(index)]; }
-  const std::vector<TDataPoint>& All() const { return Points; }
+  // Replaces the capacitance of the point at index (within Count()).
+  void SetCapacitance(int index, const Real6& capacitance);
+  const PointVector& All() const { return Points; }
+
+  // The times (seconds) and capacitances (picofarads) of all Count() points as doubles, for
+  // code that reads every point often (each repaint draws them all). Decoded at the first
+  // call after points were added, then kept; valid until the collection next changes.
+  std::span<const double> Times() const;
+  std::span<const double> Capacitances() const;
 
  private:
-  std::vector<TDataPoint> Points;
+  // Add when the collection holds Limit() points: grows by Delta or refuses.
+  bool AddBeyondLimit(const TDataPoint& point);
+  // Brings the decoded values up to Count().
+  void DecodeAdded() const;
+
+  PointVector Points;
+  mutable std::vector<double, TPointAllocator<double>> DecodedTimes;
+  mutable std::vector<double, TPointAllocator<double>> DecodedCapacitances;
   int LimitValue;
   int DeltaValue;
 };

@@ -29,20 +29,6 @@ inline Encoded Encode(std::uint64_t bits) {
 
 }  // namespace
 
-double ReadReal6(const std::uint8_t* b) {
-  const std::uint32_t e = b[0];
-  if (e == 0) return 0.0;
-  // 4 + 2 bytes, combined: cheaper than assembling a zeroed 64-bit word byte by byte.
-  const std::uint32_t low = std::uint32_t{b[1]} | (std::uint32_t{b[2]} << 8) |
-                            (std::uint32_t{b[3]} << 16) | (std::uint32_t{b[4]} << 24);
-  const std::uint64_t high = b[5];
-  const std::uint64_t field = (high << 32) | low;
-  const std::uint64_t sign = field >> 39;
-  const std::uint64_t fraction = field & FractionMask;
-  const std::uint64_t bits = (sign << 63) | ((std::uint64_t{e} + 894) << 52) | (fraction << 13);
-  return std::bit_cast<double>(bits);
-}
-
 void WriteReal6(double value, std::uint8_t* b) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   const bool nan = (bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull &&

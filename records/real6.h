@@ -8,6 +8,7 @@
 //
 // Arithmetic is done in double; a value is rounded to Real6 only where it is stored.
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -21,8 +22,20 @@ struct Real6 {
 };
 static_assert(sizeof(Real6) == 6);
 
-// Exact conversion to double (every Real6 value is representable in a double).
-double ReadReal6(const std::uint8_t* bytes);
+// Exact conversion to double (every Real6 value is representable in a double). Inline, so
+// that loops over many stored values decode without a call each.
+inline double ReadReal6(const std::uint8_t* b) {
+  const std::uint32_t e = b[0];
+  if (e == 0) return 0.0;
+  // 4 + 2 bytes, combined: cheaper than assembling a zeroed 64-bit word byte by byte.
+  const std::uint32_t low = std::uint32_t{b[1]} | (std::uint32_t{b[2]} << 8) |
+                            (std::uint32_t{b[3]} << 16) | (std::uint32_t{b[4]} << 24);
+  const std::uint64_t field = (std::uint64_t{b[5]} << 32) | low;
+  const std::uint64_t sign = field >> 39;
+  const std::uint64_t fraction = field & ((std::uint64_t{1} << 39) - 1);
+  const std::uint64_t bits = (sign << 63) | ((std::uint64_t{e} + 894) << 52) | (fraction << 13);
+  return std::bit_cast<double>(bits);
+}
 inline double ReadReal6(const Real6& r) { return ReadReal6(r.Bytes); }
 
 // Rounds value to Real6: the fraction is rounded by the first dropped bit alone (a half

@@ -1,8 +1,16 @@
 #include "drivers/sim/real_time.h"
 
+#include <algorithm>
 #include <thread>
 
-TRealTime::TRealTime() : Start(std::chrono::steady_clock::now()) {}
+namespace {
+
+// The shortest sleep: a wake-up costs the machine far more than a 0.1 ms conversion.
+constexpr std::chrono::microseconds Grain(1000);
+
+}  // namespace
+
+TRealTime::TRealTime() : Start(std::chrono::steady_clock::now()), Due(Start) {}
 
 std::int64_t TRealTime::Micros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
@@ -12,16 +20,23 @@ std::int64_t TRealTime::Micros() {
 
 void TRealTime::Pass(std::int64_t micros) {
   if (micros <= 0) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
-  // Sleep while more than a scheduler slack remains, then spin to the deadline.
-  constexpr auto slack = std::chrono::microseconds(300);
-  for (;;) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) return;
-    if (deadline - now > slack) {
-      std::this_thread::sleep_for(deadline - now - slack);
-    } else {
-      std::this_thread::yield();
-    }
+  const auto now = std::chrono::steady_clock::now();
+  const std::chrono::microseconds length(micros);
+  if (length >= Grain) {
+    std::this_thread::sleep_until(now + length);
+    // What the sleep overshot is not given to the short waits that follow.
+    Due = std::chrono::steady_clock::now();
+    InLoop = std::chrono::microseconds(0);
+    return;
   }
+  // A caller back from elsewhere starts the timeline again from now. Its first waits sleep
+  // their own length; only a loop of them, a grain's worth on, sleeps a grain at a time.
+  if (Due + 2 * Grain < now) {
+    Due = now;
+    InLoop = std::chrono::microseconds(0);
+  }
+  Due += length;
+  InLoop += length;
+  if (Due <= now) return;  // already slept for by an earlier call
+  std::this_thread::sleep_until(InLoop < Grain ? Due : std::max(Due, now + Grain));
 }

@@ -38,7 +38,7 @@ class TRecordingObserver final : public TExperimentObserver {
   void Discarded(const Experiment&) override { Log.push_back("discarded"); }
 
   Events Log;
-  std::vector<TDataPoint> Stored;
+  DataCollection::PointVector Stored;
 };
 
 class RunObserver : public RunFixture {

@@ -55,7 +55,7 @@ start_window_manager() {
       sleep 0.1
     done
     log "window manager attempt $attempt: $(cat "$PWD/openbox.log"); the server: $(xprop -root >/dev/null 2>&1 && echo answers || echo silent)"
-    kill "$wm" 2>/dev/null
+    kill "$wm" 2>/dev/null || true
     sleep 0.5
   done
   fail "the window manager did not start on '$DISPLAY': $(cat "$PWD/openbox.log" ../xvfb.log 2>/dev/null)"

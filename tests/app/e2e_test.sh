@@ -552,8 +552,8 @@ for attempt in $(seq 1 10); do
     sleep 0.1
   done
   echo "attempt $attempt: no X server on display $DISPLAY: $(cat "$work/xvfb.log")"
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
   xvfb=""
 done
 [ -n "$xvfb" ] || { echo "Xvfb did not start"; exit 1; }

@@ -275,7 +275,7 @@ TEST_F(FileWindowTest, RecordSaveStartAgainOpenAndSeeTheSameCurveAndHeader) {
   s.DataModified = true;
   Graph().Repaint();
   const QImage shown = Graph().BackBuffer().copy();
-  const std::vector<TDataPoint> points = s.Data.All();
+  const DataCollection::PointVector points = s.Data.All();
   const auto method = RecordBytes(s.Method);
   Prompts.FileAnswers = {Chose(Dir / "bilayer7")};
   Window->Dispatch(103);

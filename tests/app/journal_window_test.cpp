@@ -168,10 +168,10 @@ TEST_F(JournalWindowTest, CorrectionsTheirUndoAndMethodChangesAreJournalled) {
   Key(Qt::Key_S);
   const Real6 original = Exp().Data.At(1).Capacitance;
   // A correction and its undo, as the graph makes them: the point changed in place.
-  Exp().Data.At(1).Capacitance = WriteReal6(1234.5);
+  Exp().Data.SetCapacitance(1, WriteReal6(1234.5));
   Exp().NotePointChanged(1);
   EXPECT_EQ(OnlyJournal().Data.At(1).Capacitance, WriteReal6(1234.5));
-  Exp().Data.At(1).Capacitance = original;
+  Exp().Data.SetCapacitance(1, original);
   Exp().NotePointChanged(1);
   // The damping typed into its dialog.
   Prompts.DialogScripts.push_back([](QDialog& d) {
@@ -416,7 +416,7 @@ TEST_P(RecoveryAnswer, DoesWhatItSays) {
   Key(Qt::Key_R);
   FireTimers(5);
   Key(Qt::Key_S);
-  const std::vector<TDataPoint> points = Exp().Data.All();
+  const DataCollection::PointVector points = Exp().Data.All();
   const MethodRecord method = Exp().Method;
   const std::string time = Texts().StatusText(StatusTime);
   Window.reset();
@@ -491,7 +491,7 @@ TEST_F(JournalWindowTest, ARecoveredRecordingStaysJournalledThroughContinue) {
   Key(Qt::Key_C);
   FireTimers(3);
   Key(Qt::Key_S);
-  const std::vector<TDataPoint> points = Exp().Data.All();
+  const DataCollection::PointVector points = Exp().Data.All();
   const MethodRecord method = Exp().Method;
   Window.reset();
 

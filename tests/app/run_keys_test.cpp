@@ -57,6 +57,9 @@ TEST_F(RunKeysTest, EscapeEndsTheMembraneWaitAndStopsTheRun) {
   int reads = 0;
   std::string stateWhileWaiting;
   kapmod.OnRead = [&]() -> std::uint16_t {
+    // A millisecond of the system clock a reading: the wait looks at the events after the
+    // first reading and then every 5 ms, so after reading 6 here.
+    Clock.Advance(1);
     if (++reads == 3) {
       stateWhileWaiting = Texts().StatusText(901);
       QWidget* run = Controls().Button(201);

@@ -2,8 +2,13 @@
 // buffer, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 
@@ -276,6 +281,205 @@ TEST_F(GraphPixels, TheRepaintedCurveIsTheLiveCurve) {
   const PixelSet diff = Differences(image, repainted);
   EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ";
   EXPECT_GT(PixelsOf(image, LineColor).size(), 10000u);
+}
+
+// Data shapes of a whole run, each with its axes: the repaint (one batch, written straight
+// into the image) must leave exactly the pixels of the live curve drawn point by point, one
+// painter line each.
+struct ShapeCase {
+  const char* Name;
+  double TimeLow, TimeHigh, CapLow, CapHigh;
+  std::function<DataCollection()> Make;
+  friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+DataCollection Generated(int count, const std::function<TDataPoint(int, std::mt19937&)>& point) {
+  std::mt19937 rng(7);
+  DataCollection data;
+  for (int i = 0; i < count; ++i) data.Add(point(i, rng));
+  return data;
+}
+
+DataCollection NoiseFillingTheHeight() {
+  return Generated(DataCollection::ProgramLimit, [](int i, std::mt19937& rng) {
+    return TDataPoint(i + 0.5, std::uniform_real_distribution<double>(0, 5000)(rng));
+  });
+}
+
+// One second and one picofarad per pixel: each point one column on and one row up or down.
+DataCollection Zigzag() {
+  return Generated(1300, [](int i, std::mt19937&) { return TDataPoint(i, 300.0 + i % 2); });
+}
+
+// Flat stretches with jumps of a few hundred rows between them.
+DataCollection Steps() {
+  return Generated(DataCollection::ProgramLimit, [](int i, std::mt19937&) {
+    return TDataPoint(i + 0.5, 400.0 + 450.0 * ((i / 700) % 10));
+  });
+}
+
+// Points before, on and beyond both time edges, far above and below the axis, and back.
+DataCollection OffThePlot() {
+  return Generated(DataCollection::ProgramLimit, [](int i, std::mt19937& rng) {
+    const int r = std::uniform_int_distribution<int>(0, 99)(rng);
+    double time = i * 1.1 - 800;
+    double value = 2500 + 2000 * std::sin(i / 500.0);
+    if (r < 3) value = r == 0 ? 1e30 : -1e30;
+    if (r >= 3 && r < 6) value = r == 3 ? 9000 : -4000;
+    if (r == 6) time = 0;
+    if (r == 7) time = 16100;
+    return TDataPoint(time, value);
+  });
+}
+
+DataCollection Sparse() {
+  return Generated(300, [](int i, std::mt19937& rng) {
+    return TDataPoint(i * 53.0 + 10, std::uniform_real_distribution<double>(0, 5000)(rng));
+  });
+}
+
+// Every point within half a second on a 160 s axis: a handful of columns.
+DataCollection Dense() {
+  return Generated(DataCollection::ProgramLimit, [](int i, std::mt19937& rng) {
+    return TDataPoint(50 + i * (0.5 / DataCollection::ProgramLimit),
+                      std::uniform_real_distribution<double>(0, 5000)(rng));
+  });
+}
+
+DataCollection WalkWithSpikes() {
+  double c = 500;
+  return Generated(DataCollection::ProgramLimit, [c](int i, std::mt19937& rng) mutable {
+    c = std::clamp(c + 0.2 + std::normal_distribution<double>(0, 8)(rng), 0.0, 5000.0);
+    return TDataPoint(i + 0.5, i % 1000 == 999 ? c + 3000 : c);
+  });
+}
+
+DataCollection SmoothCurve() {
+  return Generated(DataCollection::ProgramLimit, [](int i, std::mt19937&) {
+    return TDataPoint(i + 0.5, 2500 + 1800 * std::sin(i / 1900.0));
+  });
+}
+
+class RepaintShapes : public GraphPixels, public testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(RepaintShapes, TheRepaintedCurveIsTheLiveCurve) {
+  const ShapeCase& c = GetParam();
+  Build(1280, 800, c.TimeLow, c.TimeHigh, c.CapLow, c.CapHigh);
+  const DataCollection data = c.Make();
+  Paint(data);
+  const QImage repainted = image;
+
+  Paint(DataCollection());
+  TImageCanvas live = LiveCanvas();
+  g->View.PenUp = true;
+  for (const TDataPoint& p : data.All())
+    g->View.PlotPoint(live, p.Time.Get(), p.Capacitance.Get(), g->Time, g->Capacitance);
+  const PixelSet diff = Differences(image, repainted);
+  EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ";
+  EXPECT_GT(PixelsOf(image, LineColor).size(), 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RepaintShapes,
+    testing::Values(ShapeCase{"NoiseFillingTheHeight", 0, 16100, 0, 5000, NoiseFillingTheHeight},
+                    ShapeCase{"Zigzag", 0, 1195, 0, 705, Zigzag},
+                    ShapeCase{"Steps", 0, 16100, 0, 5000, Steps},
+                    ShapeCase{"PointsOffThePlot", 0, 16100, 0, 5000, OffThePlot},
+                    ShapeCase{"Sparse", 0, 16100, 0, 5000, Sparse},
+                    ShapeCase{"DenseInAFewColumns", 0, 160, 0, 5000, Dense},
+                    ShapeCase{"ReversedAxes", 16100, 0, 5000, 0, WalkWithSpikes},
+                    ShapeCase{"WalkWithSpikes", 0, 16100, 0, 5000, WalkWithSpikes},
+                    ShapeCase{"SmoothCurve", 0, 16100, 0, 5000, SmoothCurve}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.Name; });
+
+// The frame is kept between repaints; whatever it is drawn from changes, the next repaint
+// must show what a repaint from scratch shows (a new view on a new back buffer), even over
+// a plot that other drawing has scribbled on meanwhile.
+struct FrameChange {
+  const char* Name;
+  std::function<void(GraphSetup&)> Apply;
+  friend void PrintTo(const FrameChange& c, std::ostream* os) { *os << c.Name; }
+};
+
+class KeptFrame : public GraphPixels, public testing::WithParamInterface<FrameChange> {};
+
+TEST_P(KeptFrame, IsNeverStale) {
+  Build(900, 600, 0, 100, 0, 5000);
+  DataCollection data;
+  for (int i = 0; i < 400; ++i) data.Add(TDataPoint(i * 0.25, 2500 + 1500 * std::sin(i / 30.0)));
+  // Two repaints: the second one keeps the frame, the third would put it back.
+  Paint(data);
+  Paint(data);
+  // Other drawing inside the plot, which the frame paints over.
+  TImageCanvas scribble(image);
+  scribble.SetPen(PenStyle::Solid, 0x00123456);
+  scribble.MoveTo(Plot().Left, Plot().Top);
+  scribble.LineTo(Plot().Right - 1, Plot().Bottom - 1);
+  scribble.SetBrush(0x00654321);
+  scribble.Rectangle({300, 200, 400, 260});
+
+  GetParam().Apply(*g);
+  Paint(data);
+
+  GraphSetup fresh = *g;
+  fresh.View = TGraphView();
+  fresh.View.SetClientSize(image.width(), image.height());
+  QImage scratch = FilledImage(image.width(), image.height(), window);
+  TImageCanvas canvas(scratch);
+  fresh.View.PaintGraph(canvas, canvas, fresh.Inputs(), data);
+  const PixelSet diff = Differences(image, scratch);
+  EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptFrame,
+    testing::Values(
+        FrameChange{"Nothing", [](GraphSetup&) {}},
+        FrameChange{"TimeAxis", [](GraphSetup& s) { s.SetAxes(-20, 80, 0, 5000); }},
+        FrameChange{"CapacitanceAxis", [](GraphSetup& s) { s.SetAxes(0, 100, -1000, 4000); }},
+        FrameChange{"AxisTexts", [](GraphSetup& s) { s.Method.TimeMaxText().Set("2 min"); }},
+        FrameChange{"MarkType", [](GraphSetup& s) { s.Options.MarkType.Set(1); }},
+        FrameChange{"Partition", [](GraphSetup& s) { s.Options.AxisPartition.Set(7); }},
+        FrameChange{"MarkColor", [](GraphSetup& s) { s.Options.MarkColor.Set(0x00FF8000); }},
+        FrameChange{"Background", [](GraphSetup& s) { s.Options.BackgroundColor.Set(0x00C0FFC0); }},
+        FrameChange{"LineColor", [](GraphSetup& s) { s.Options.LineColor.Set(0x00008000); }}),
+    [](const testing::TestParamInfo<FrameChange>& info) { return info.param.Name; });
+
+// A size change gives the window a new buffer of the new size (or of the same size again).
+TEST_F(GraphPixels, AKeptFrameFollowsASizeChange) {
+  Build(900, 600, 0, 100, 0, 5000);
+  DataCollection data;
+  for (int i = 0; i < 400; ++i) data.Add(TDataPoint(i * 0.25, 2500 + 1500 * std::sin(i / 30.0)));
+  Paint(data);
+  Paint(data);
+  for (const auto& [w, h] : {std::pair{700, 500}, {900, 600}, {900, 600}, {60, 50}, {900, 600}}) {
+    image = FilledImage(w, h, window);
+    g->View.SetClientSize(w, h);
+    Paint(data);
+    Paint(data);
+    TGraphView fresh;
+    fresh.SetClientSize(w, h);
+    QImage scratch = FilledImage(w, h, window);
+    TImageCanvas canvas(scratch);
+    fresh.PaintGraph(canvas, canvas, g->Inputs(), data);
+    const PixelSet diff = Differences(image, scratch);
+    EXPECT_TRUE(diff.empty()) << w << "x" << h << ": " << diff.size() << " pixels differ";
+  }
+}
+
+// The tool strip takes its face from the palette: a new palette must show after a repaint.
+TEST_F(GraphPixels, AKeptFrameFollowsAPaletteChange) {
+  Build(1400, 300, 0, 100, 0, 5000);
+  Paint(DataCollection());
+  Paint(DataCollection());
+  const QPalette before = QGuiApplication::palette();
+  QPalette changed = before;
+  changed.setColor(QPalette::Button, QColor(10, 200, 30));
+  QGuiApplication::setPalette(changed);
+  Paint(DataCollection());
+  const Color face = PixelAt(image, 600, 30);
+  QGuiApplication::setPalette(before);
+  EXPECT_EQ(face, 0x001EC80Au);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <QPixmap>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "curve_shapes.h"
 #include "graph/qt_color.h"
 #include "pixel_grid.h"
 
@@ -415,6 +417,7 @@ struct CurveCase {
   PenStyle Style;
   bool Invert;
   std::function<std::vector<CanvasPoint>(std::mt19937&)> Make;
+  friend void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 std::vector<CanvasPoint> Noise(std::mt19937& rng) {
@@ -504,7 +507,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CurveCase{"JumpsAndClampedRows", PenStyle::Solid, false, Jumps},
                     CurveCase{"Sparse", PenStyle::Solid, false, Sparse},
                     CurveCase{"DottedJumps", PenStyle::Dot, false, Jumps},
-                    CurveCase{"InvertedNoise", PenStyle::Solid, true, Noise}),
+                    CurveCase{"InvertedNoise", PenStyle::Solid, true, Noise},
+                    CurveCase{"NoiseFillingTheHeight", PenStyle::Solid, false, curve_shapes::Noise},
+                    CurveCase{"Zigzag", PenStyle::Solid, false, curve_shapes::Zigzag},
+                    CurveCase{"Steps", PenStyle::Solid, false, curve_shapes::Steps},
+                    CurveCase{"OffThePlot", PenStyle::Solid, false, curve_shapes::OffThePlot},
+                    CurveCase{"ThreeHundredPoints", PenStyle::Solid, false, curve_shapes::Sparse},
+                    CurveCase{"Dense", PenStyle::Solid, false, curve_shapes::Dense},
+                    CurveCase{"Reversed", PenStyle::Solid, false, curve_shapes::Reversed}),
     [](const testing::TestParamInfo<CurveCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -300,7 +300,7 @@ TEST_F(Picking, FrameDrawingClearsThePick) {
 }
 
 TEST_F(Picking, CrossOfAFarPointStaysWithinSixteenBits) {
-  s.Data.At(4).Capacitance.Set(1e30);
+  s.Data.SetCapacitance(4, WriteReal6(1e30));
   Click(ColumnOf(45), 300);
   EXPECT_EQ(s.View.Picking.PickCross.Y, -32768);
 }

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <vector>
+
+#include "curve_shapes.h"
 
 namespace {
 
@@ -158,5 +161,37 @@ TEST(MergeVerticalRuns, AwkwardCurvesKeepEveryPixel) {
     EXPECT_LT(pieces.size(), points.size()) << "seed " << seed;
   }
 }
+
+struct ShapeCase {
+  const char* Name;
+  std::vector<CanvasPoint> (*Make)(std::mt19937&);
+  friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class MergedShapes : public testing::TestWithParam<ShapeCase> {};
+
+// The shapes of whole runs on a window-sized plot: the merged pieces keep every pixel.
+TEST_P(MergedShapes, KeepEveryPixel) {
+  std::mt19937 rng(9);
+  const std::vector<CanvasPoint> points = GetParam().Make(rng);
+  const CanvasPoint start{curve_shapes::Left + 1, 400};
+  std::vector<PolylinePiece> pieces;
+  MergeVerticalRuns(start, points, pieces);
+  EXPECT_TRUE(FromPieces(pieces) == PointByPoint(start, points));
+  EXPECT_LE(pieces.size(), points.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MergedShapes,
+                         testing::Values(ShapeCase{"Noise", curve_shapes::Noise},
+                                         ShapeCase{"Walk", curve_shapes::Walk},
+                                         ShapeCase{"Zigzag", curve_shapes::Zigzag},
+                                         ShapeCase{"Steps", curve_shapes::Steps},
+                                         ShapeCase{"OffThePlot", curve_shapes::OffThePlot},
+                                         ShapeCase{"Sparse", curve_shapes::Sparse},
+                                         ShapeCase{"Dense", curve_shapes::Dense},
+                                         ShapeCase{"Reversed", curve_shapes::Reversed}),
+                         [](const testing::TestParamInfo<ShapeCase>& info) {
+                           return info.param.Name;
+                         });
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(JournalFileTest, ALongRunReadsBackWhole) {
     writer->Point(i, p);
     if (i % 1000 == 999) {  // a correction of an earlier point
       const Real6 cap = WriteReal6(-1.0 * i);
-      expected.At(i - 500).Capacitance = cap;
+      expected.SetCapacitance(i - 500, cap);
       writer->Correction(i - 500, cap);
       ++corrections;
     }

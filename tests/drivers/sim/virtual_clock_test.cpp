@@ -90,4 +90,16 @@ TEST(RealTimeTest, PassWaitsAtLeastTheTimeGiven) {
   EXPECT_GE(time->Micros() - readStart, 1000) << "ten conversions of 0.1 ms";
 }
 
+// A long loop of conversions sleeps a millisecond at a time and lets the ones that fall
+// within it return at once; none may end before its time on real time.
+TEST(RealTimeTest, ALoopOfConversionsNeverRunsAheadOfRealTime) {
+  auto time = std::make_shared<TRealTime>();
+  const std::int64_t start = time->Micros();
+  for (int i = 1; i <= 300; ++i) {
+    time->Pass(100);
+    ASSERT_GE(time->Micros() - start, 100 * i - 100) << "conversion " << i;
+  }
+  EXPECT_GE(time->Micros() - start, 30000);
+}
+
 }  // namespace

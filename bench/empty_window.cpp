@@ -1,0 +1,12 @@
+// The yardstick of start-up time and memory: an empty Qt main window, nothing else.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QMainWindow window;
+  window.setWindowTitle("Empty");
+  window.resize(800, 600);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,3 @@
+// An unrelated function linked in front of everything else of a benchmark, so that all the
+// code after it lies further on in memory: the same program in another code layout.
+extern "C" void KestromLayoutPadding() { asm volatile(".fill 48, 1, 0x90"); }
