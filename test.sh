@@ -21,10 +21,10 @@ cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs" --timeout 600
 
 echo "== sanitizer build"
-# Line tables are all the sanitizers' reports need.
+# Line tables are all the sanitizers' reports need; the headers were checked by the main build.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" \
   -DCMAKE_CXX_COMPILER=clang++-14 -DKESTROM_WERROR=ON -DKESTROM_WITH_UI=ON \
-  -DKESTROM_SANITIZE=ON -DKESTROM_FUZZ=ON -DKESTROM_BENCH=OFF >/dev/null
+  -DKESTROM_SANITIZE=ON -DKESTROM_FUZZ=ON -DKESTROM_BENCH=OFF -DKESTROM_CHECK_HEADERS=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan_suppressions.txt \

@@ -58,8 +58,11 @@ endfunction()
 
 # Every published header of a library is compiled on its own, with the library's interface
 # only (as a target that links nothing else sees it), so that a header cannot lean on a
-# folder its library does not link. Part of the normal build.
+# folder its library does not link. Part of the normal build (KESTROM_CHECK_HEADERS).
 function(kestrom_check_headers target)
+  if(NOT KESTROM_CHECK_HEADERS)
+    return()
+  endif()
   get_property(headers TARGET ${target} PROPERTY KESTROM_PUBLISHED_HEADERS)
   if(NOT headers)
     return()
