@@ -4,10 +4,8 @@
 #include "files/event_marks_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -18,6 +16,7 @@
 #include "files/text_export.h"
 #include "records/method_record.h"
 #include "tests/files/file_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 // Marks in failure messages.
 void PrintTo(const EventMark& m, std::ostream* os) {
@@ -369,27 +368,6 @@ TEST_F(MarksSave, AFullDiskLeavesBothFilesAsTheyWere) {
   EXPECT_EQ(ReadAll(Frm), (filetest::Bytes{1, 2, 3}));
   EXPECT_EQ(Bytes(Sidecar), Header + "1.000\t0\told\n");
 }
-
-// Lowers the file-size limit while it lives, so that a write fails part way as on a disk
-// that fills up.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &Saved);
-    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = Saved;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~TFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, OldHandler);
-  }
-
- private:
-  rlimit Saved{};
-  void (*OldHandler)(int) = nullptr;
-};
 
 TEST_F(MarksSave, AWriteThatFailsPartWayLeavesBothFilesAsTheyWere) {
   ASSERT_TRUE(Save({Mark(1, 0, "old")}));

@@ -2,17 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "files/free_space.h"
 #include "tests/files/file_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -20,27 +19,6 @@ using namespace filetest;
 namespace fs = std::filesystem;
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
-
-// Lowers the file-size limit for the lifetime of the object, so that a write fails part
-// way as on a disk that fills up.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &Saved);
-    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = Saved;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~TFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, OldHandler);
-  }
-
- private:
-  rlimit Saved{};
-  void (*OldHandler)(int) = nullptr;
-};
 
 TEST(SafeFile, CreatesAndReplacesTheFileWithExactlyTheBytes) {
   TTempDir dir;

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "journal/journal_reader.h"
 #include "journal/journal_writer.h"
 #include "journal_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -236,14 +236,11 @@ TEST(JournalFileTest, AFailedAppendLeavesNoTornRecord) {
 
   Bytes many;
   for (std::uint32_t i = 0; i < 200; ++i) Append(many, PointRec(i, i, i));
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = size + 1000;  // room for part of them
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string problem = file.Append(many);
-  setrlimit(RLIMIT_FSIZE, &saved);
+  std::string problem;
+  {
+    TFileSizeLimit limit(size + 1000);  // room for part of them
+    problem = file.Append(many);
+  }
   EXPECT_EQ(problem, "cannot write " + file.File().string() + ": File too large");
   EXPECT_EQ(fs::file_size(file.File()), size);
 
