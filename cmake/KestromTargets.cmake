@@ -140,11 +140,24 @@ function(kestrom_test_includes target)
   target_include_directories(${target} ${scope} ${stage})
 endfunction()
 
+# kestrom_test_unity(<target>)
+#   Builds the sources of a test program in batches of eight, each batch as one source
+#   (CMake's unity build): GoogleTest, Qt and the standard headers are then parsed and
+#   their templates instantiated once per batch instead of once per file, which more than
+#   halves the build of the tests. The file-local names of the sources of one program must
+#   therefore differ from each other.
+function(kestrom_test_unity target)
+  if(KESTROM_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # A GoogleTest executable registered with CTest.
 function(kestrom_gtest target)
   add_executable(${target} ${ARGN})
   kestrom_setup_target(${target})
   kestrom_test_includes(${target})
+  kestrom_test_unity(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS core)

@@ -46,7 +46,7 @@ TEST_F(Tick, CallsTheModulesInItsOrder) {
 
 // ---- The averaging loop ----
 
-struct AveragingCase {
+struct TickAveragingCase {
   const char* Name;
   int Damping;
   double Period;
@@ -54,10 +54,10 @@ struct AveragingCase {
   int Readings;  // converter readings at 0.1 ms each, tick starting on a whole millisecond
 };
 
-class Averaging : public Tick, public ::testing::WithParamInterface<AveragingCase> {};
+class Averaging : public Tick, public ::testing::WithParamInterface<TickAveragingCase> {};
 
 TEST_P(Averaging, ReadsUntilTheTimerPassesTheAveragingTime) {
-  const AveragingCase& c = GetParam();
+  const TickAveragingCase& c = GetParam();
   Exp.Options.EndBeep = 0;
   Exp.Options.StopOnBreak = 0;
   Exp.Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
@@ -73,7 +73,7 @@ TEST_P(Averaging, ReadsUntilTheTimerPassesTheAveragingTime) {
 }
 
 // clang-format off
-const AveragingCase AveragingCases[] = {
+const TickAveragingCase AveragingCases[] = {
     {.Name = "Defaults",             .Damping = 20,  .Period = 0.1,
      .AveragingMs = 8,    .Readings = 90},
     {.Name = "FullDampingOneSecond", .Damping = 100, .Period = 1.0,

@@ -27,15 +27,11 @@
 #include "modal_script.h"
 #include "prepare_window.h"
 #include "records/record_bytes.h"
+#include "tests/files/file_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> FileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Click(QAbstractButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }
 
@@ -61,12 +57,10 @@ class CalibrationCommand : public PrepareWindowTest {
 
 // ---- The claim ----
 
-enum class State { Stopped, Recording, Paused, Monitoring };
-
 struct ClaimCase {
   const char* Name;
   const char* Scenario;  // nullptr: the quiet one
-  State In;
+  WindowRunState In;
   const char* Message;  // nullptr: the dialog opens
 };
 
@@ -77,8 +71,8 @@ class CalibrationClaim : public CalibrationCommand,
 TEST_P(CalibrationClaim, DialogOnlyWithTheModulesClaimedAndReleasedAfter) {
   const ClaimCase& c = GetParam();
   MakeSim(c.Scenario ? *FindSimScenario(c.Scenario) : Quiet());
-  if (c.In == State::Recording || c.In == State::Paused) Key(Qt::Key_R);
-  if (c.In == State::Paused || c.In == State::Monitoring) Key(Qt::Key_P);
+  if (c.In == WindowRunState::Recording || c.In == WindowRunState::Paused) Key(Qt::Key_R);
+  if (c.In == WindowRunState::Paused || c.In == WindowRunState::Monitoring) Key(Qt::Key_P);
   const RunStateCode state = RunState();
   const bool claimedBefore = Control().ModulesClaimed();
   if (c.Message) Prompts.MessageAnswers = {MessageAnswer::Ok};
@@ -111,13 +105,15 @@ TEST_P(CalibrationClaim, DialogOnlyWithTheModulesClaimedAndReleasedAfter) {
 INSTANTIATE_TEST_SUITE_P(
     States, CalibrationClaim,
     ::testing::Values(
-        ClaimCase{"Stopped", nullptr, State::Stopped, nullptr},
-        ClaimCase{"Recording", nullptr, State::Recording, "Modules are used by other program"},
-        ClaimCase{"Paused", nullptr, State::Paused, "Modules are used by other program"},
-        ClaimCase{"Monitoring", nullptr, State::Monitoring, "Modules are used by other program"},
-        ClaimCase{"HeldByAnotherProgram", "busy", State::Stopped,
+        ClaimCase{"Stopped", nullptr, WindowRunState::Stopped, nullptr},
+        ClaimCase{"Recording", nullptr, WindowRunState::Recording,
                   "Modules are used by other program"},
-        ClaimCase{"ConverterNotReady", "not-ready", State::Stopped, "System not ready"}),
+        ClaimCase{"Paused", nullptr, WindowRunState::Paused, "Modules are used by other program"},
+        ClaimCase{"Monitoring", nullptr, WindowRunState::Monitoring,
+                  "Modules are used by other program"},
+        ClaimCase{"HeldByAnotherProgram", "busy", WindowRunState::Stopped,
+                  "Modules are used by other program"},
+        ClaimCase{"ConverterNotReady", "not-ready", WindowRunState::Stopped, "System not ready"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- The procedures and the recording after them ----
@@ -224,7 +220,7 @@ TEST_P(CalibrationSave, TableUsedAndWrittenOnlyOnYes) {
       EXPECT_EQ(1u, Prompts.Messages.size());
       const auto bytes = RecordBytes(Exp().Calibration);
       EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                FileBytes(Dir / "kapmod.cal"));
+                filetest::ReadAll(Dir / "kapmod.cal"));
       break;
     }
     case Save::YesFails:

@@ -20,13 +20,6 @@ using filetest::Bytes;
 
 std::string FilterText(const FileFilter& f) { return f.Name + " (" + f.Patterns + ")"; }
 
-std::vector<std::string> NamesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 // The method of the tests' experiments: the defaults with a name.

@@ -34,16 +34,17 @@ void WhenOpen(std::function<void(QFileDialog&)> act) {
   poll->start(5);
 }
 
-struct DialogCase {
+struct FileDialogCase {
   const char* Name;
   int FilterIndex;  // as remembered
   int KeysDown;     // presses of the down key in the list of file types
   const char* Written;
   int Reported;
-  friend void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.Name; }
+  friend void PrintTo(const FileDialogCase& c, std::ostream* os) { *os << c.Name; }
 };
 
-class RealSaveDialog : public FileWindowTest, public ::testing::WithParamInterface<DialogCase> {};
+class RealSaveDialog : public FileWindowTest,
+                       public ::testing::WithParamInterface<FileDialogCase> {};
 
 TEST_P(RealSaveDialog, CompletesTheNameWithTheChosenType) {
   TQtPrompts prompts;
@@ -76,9 +77,9 @@ TEST_P(RealSaveDialog, CompletesTheNameWithTheChosenType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RealSaveDialog,
-                         ::testing::Values(DialogCase{"Experiment", 1, 0, "run.frm", 1},
-                                           DialogCase{"TextChosen", 1, 1, "run.txt", 2},
-                                           DialogCase{"TextRemembered", 2, 0, "run.txt", 2}),
+                         ::testing::Values(FileDialogCase{"Experiment", 1, 0, "run.frm", 1},
+                                           FileDialogCase{"TextChosen", 1, 1, "run.txt", 2},
+                                           FileDialogCase{"TextRemembered", 2, 0, "run.txt", 2}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

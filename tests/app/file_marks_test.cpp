@@ -18,14 +18,7 @@ namespace {
 
 using namespace filewindow;
 
-const std::string Header = "Kestrom event marks, version 1\n";
-
-std::vector<std::string> NamesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+const std::string MarksHeader = "Kestrom event marks, version 1\n";
 
 void WriteText(const fs::path& file, const std::string& text) {
   filetest::WriteAll(file, filetest::Bytes(text.begin(), text.end()));
@@ -58,7 +51,7 @@ class MarksFileWindowTest : public FileWindowTest {
     return Prompts.Messages.empty() ? std::string() : Prompts.Messages.back().Text;
   }
 
-  const std::string MarksOfRun = Header + "1.500\t0\tprotein K\xC3\xA4lte\n";
+  const std::string MarksOfRun = MarksHeader + "1.500\t0\tprotein K\xC3\xA4lte\n";
 };
 
 TEST_F(MarksFileWindowTest, SaveWritesTheMarksBesideTheExperimentAndOpenReadsThemBack) {
@@ -182,11 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "version of the event marks format that this program does not read."},
         SidecarCase{"Directory", "", 0,
                     "The event marks in \"run.marks\" were not read: Is a directory."},
-        SidecarCase{"SomeLinesDamaged",
-                    Header + "1.500\t0\tgood\n1.700\t5\tno such point\n\xFF\n2.500\t1\tafter\n", 2,
-                    "Some event marks in \"run.marks\" were changed or left out:\n"
-                    "line 3: point 5 is not in the experiment, which has 2 points (left out)\n"
-                    "line 4: the line is not UTF-8 text (left out)"}),
+        SidecarCase{
+            "SomeLinesDamaged",
+            MarksHeader + "1.500\t0\tgood\n1.700\t5\tno such point\n\xFF\n2.500\t1\tafter\n", 2,
+            "Some event marks in \"run.marks\" were changed or left out:\n"
+            "line 3: point 5 is not in the experiment, which has 2 points (left out)\n"
+            "line 4: the line is not UTF-8 text (left out)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MarksFileWindowTest, SaveAsTextWritesTheTextUnchangedAndTheMarksBesideIt) {

@@ -23,13 +23,13 @@ std::vector<std::string> LabelsOf(QDialog& d) {
   return labels;
 }
 
-struct DialogCase {
+struct MethodDialogCase {
   const char* Name;
   int Command;
   int MethodsBefore;  // methods in the settings file
   const char* Title;
   std::vector<std::string> Labels;
-  friend void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.Name; }
+  friend void PrintTo(const MethodDialogCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 // A settings file with `methods` methods: "Standard" (numbered 0) and then "M1", "M2"...
@@ -43,7 +43,8 @@ ConfigRecord ConfigWithMethods(int methods) {
   return config;
 }
 
-class MethodDialogTest : public FileWindowTest, public ::testing::WithParamInterface<DialogCase> {};
+class MethodDialogTest : public FileWindowTest,
+                         public ::testing::WithParamInterface<MethodDialogCase> {};
 
 TEST_P(MethodDialogTest, ShowsItsTemplate) {
   WriteSettings(ConfigWithMethods(GetParam().MethodsBefore));
@@ -67,7 +68,7 @@ TEST_P(MethodDialogTest, ShowsItsTemplate) {
     checked = true;
     QTest::mouseClick(cancel, Qt::LeftButton);
   }};
-  const std::vector<MethodItem> before = MethodItems(*Window);
+  const std::vector<MenuMethodItem> before = MethodItems(*Window);
   Window->Dispatch(GetParam().Command);
   EXPECT_TRUE(checked);
   EXPECT_EQ(Prompts.DialogTitles, std::vector<std::string>{GetParam().Title});
@@ -77,12 +78,12 @@ TEST_P(MethodDialogTest, ShowsItsTemplate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, MethodDialogTest,
-                         ::testing::Values(DialogCase{.Name = "Insert",
-                                                      .Command = 501,
-                                                      .MethodsBefore = 1,
-                                                      .Title = "Insert method",
-                                                      .Labels = {"Name of the method:"}},
-                                           DialogCase{
+                         ::testing::Values(MethodDialogCase{.Name = "Insert",
+                                                            .Command = 501,
+                                                            .MethodsBefore = 1,
+                                                            .Title = "Insert method",
+                                                            .Labels = {"Name of the method:"}},
+                                           MethodDialogCase{
                                                .Name = "Delete",
                                                .Command = 502,
                                                .MethodsBefore = 2,
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, MethodDialogTest,
 
 TEST_F(FileWindowTest, InsertingAOnAFirstStart) {
   MakeWindow();
-  EXPECT_EQ(MethodItems(*Window), (std::vector<MethodItem>{{519, "&0 - Standard", true}}));
+  EXPECT_EQ(MethodItems(*Window), (std::vector<MenuMethodItem>{{519, "&0 - Standard", true}}));
   // The current parameters, changed since start-up, become the new method.
   Exp().Method.TimeMaxText().Set("30 min");
   Prompts.DialogScripts = {Type("A")};
@@ -105,7 +106,7 @@ TEST_F(FileWindowTest, InsertingAOnAFirstStart) {
   EXPECT_EQ(c.StoredMethods[0].TimeMaxText().Get(), "30 min");
   EXPECT_EQ(c.StoredMethods[1].TimeMaxText().Get(), "100 s");
   EXPECT_EQ(MethodItems(*Window),
-            (std::vector<MethodItem>{{518, "&0 - Standard", false}, {519, "&1 - A", true}}));
+            (std::vector<MenuMethodItem>{{518, "&0 - Standard", false}, {519, "&1 - A", true}}));
   EXPECT_EQ(Exp().Method.TimeMaxText().Get(), "30 min");
   EXPECT_DOUBLE_EQ(Exp().TimeAxis.High, 1800.0);
 }
@@ -115,7 +116,7 @@ TEST_F(FileWindowTest, AnEmptyNameIsAccepted) {
   Prompts.DialogScripts = {Type("")};
   Window->Dispatch(501);
   EXPECT_EQ(MethodItems(*Window),
-            (std::vector<MethodItem>{{518, "&0 - Standard", false}, {519, "&1 - ", true}}));
+            (std::vector<MenuMethodItem>{{518, "&0 - Standard", false}, {519, "&1 - ", true}}));
 }
 
 TEST_F(FileWindowTest, DeletingNumberZeroAfterInsertingA) {
@@ -126,14 +127,14 @@ TEST_F(FileWindowTest, DeletingNumberZeroAfterInsertingA) {
   EXPECT_EQ(Prompts.DialogTitles, (std::vector<std::string>{"Insert method", "Delete method"}));
   EXPECT_EQ(Config().MethodCount, 0);
   EXPECT_EQ(Config().MethodNames[0].Get(), "A");
-  EXPECT_EQ(MethodItems(*Window), (std::vector<MethodItem>{{519, "&0 - A", true}}));
+  EXPECT_EQ(MethodItems(*Window), (std::vector<MenuMethodItem>{{519, "&0 - A", true}}));
   EXPECT_FALSE(Menu().Contains(518));
 }
 
 struct DeleteCase {
   const char* Name;
   const char* Typed;
-  std::vector<MethodItem> Menu;
+  std::vector<MenuMethodItem> Menu;
   int Damping;  // of the method that is current afterwards
   friend void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.Name; }
 };
@@ -148,7 +149,7 @@ TEST_P(DeleteWithThreeMethods, TheCheckMarkFollowsTheSlot) {
   WriteSettings(config);
   MakeWindow();
   ASSERT_EQ(MethodItems(*Window),
-            (std::vector<MethodItem>{
+            (std::vector<MenuMethodItem>{
                 {517, "&0 - Standard", false}, {518, "&1 - M1", true}, {519, "&2 - M2", false}}));
   Exp().Method.Damping.Set(77);  // a working change the stored copy does not have
   Prompts.DialogScripts = {Type(GetParam().Typed)};
@@ -186,7 +187,7 @@ TEST_P(InvalidDeleteNumber, ChangesNothing) {
   MakeWindow();
   Exp().Method.Damping.Set(77);
   const auto before = RecordBytes(Config());
-  const std::vector<MethodItem> menu = MethodItems(*Window);
+  const std::vector<MenuMethodItem> menu = MethodItems(*Window);
   Prompts.DialogScripts = {Type(GetParam().Typed)};
   Window->Dispatch(502);
   EXPECT_EQ(RecordBytes(Config()), before);
@@ -228,7 +229,7 @@ TEST_P(NothingHappens, WithoutADialog) {
   WriteSettings(ConfigWithMethods(GetParam().Methods));
   MakeWindow();
   const auto before = RecordBytes(Config());
-  const std::vector<MethodItem> menu = MethodItems(*Window);
+  const std::vector<MenuMethodItem> menu = MethodItems(*Window);
   Window->Dispatch(GetParam().Command);
   EXPECT_TRUE(Prompts.DialogTitles.empty());
   EXPECT_TRUE(Prompts.Messages.empty());
@@ -246,11 +247,11 @@ TEST_F(FileWindowTest, InsertingUpToTenMethodsBuildsTheMenuFromTheTop) {
   MakeWindow();
   for (int i = 1; i <= 9; ++i) Prompts.DialogScripts.push_back(Type("M" + std::to_string(i)));
   for (int i = 1; i <= 9; ++i) Window->Dispatch(501);
-  const std::vector<MethodItem> items = MethodItems(*Window);
+  const std::vector<MenuMethodItem> items = MethodItems(*Window);
   ASSERT_EQ(items.size(), 10u);
-  EXPECT_EQ(items.front(), (MethodItem{510, "&0 - Standard", false}));
-  EXPECT_EQ(items[5], (MethodItem{515, "&5 - M5", false}));
-  EXPECT_EQ(items.back(), (MethodItem{519, "&9 - M9", true}));
+  EXPECT_EQ(items.front(), (MenuMethodItem{510, "&0 - Standard", false}));
+  EXPECT_EQ(items[5], (MenuMethodItem{515, "&5 - M5", false}));
+  EXPECT_EQ(items.back(), (MenuMethodItem{519, "&9 - M9", true}));
 }
 
 // ---- The settings file at start-up and Config write
@@ -265,7 +266,7 @@ TEST_F(FileWindowTest, ASettingsFileWithItsMethodOutOfRangeIsNotUsed) {
   EXPECT_NE(Prompts.Messages[0].Text.find("was not used: its current method is out of range"),
             std::string::npos)
       << Prompts.Messages[0].Text;
-  EXPECT_EQ(MethodItems(*Window), (std::vector<MethodItem>{{519, "&0 - Standard", true}}));
+  EXPECT_EQ(MethodItems(*Window), (std::vector<MenuMethodItem>{{519, "&0 - Standard", true}}));
   // Config write replaces it with a sound file.
   Window->Dispatch(107);
   EXPECT_EQ(ReadSettings(Dir).Result, SettingsReadResult::Outcome::Loaded);
@@ -314,8 +315,8 @@ TEST_F(FileWindowTest, MethodsLastAcrossARestartAfterConfigWrite) {
   Window->Dispatch(107);
   MakeWindow();  // the next start, in the same directory
   EXPECT_TRUE(Prompts.Messages.empty());
-  EXPECT_EQ(MethodItems(*Window), (std::vector<MethodItem>{{518, "&0 - Standard", false},
-                                                           {519, "&1 - Membrane B", true}}));
+  EXPECT_EQ(MethodItems(*Window), (std::vector<MenuMethodItem>{{518, "&0 - Standard", false},
+                                                               {519, "&1 - Membrane B", true}}));
 }
 
 TEST_F(FileWindowTest, ConfigWriteGoesToTheStartDirectoryWhateverTheDialogsUsed) {

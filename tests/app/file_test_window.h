@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,20 +27,28 @@ namespace filewindow {
 
 namespace fs = std::filesystem;
 
+// The names in a directory, sorted.
+inline std::vector<std::string> NamesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // One method entry of the Methods menu, from the top.
-struct MethodItem {
+struct MenuMethodItem {
   int Command;
   std::string Text;
   bool Checked;
-  friend bool operator==(const MethodItem&, const MethodItem&) = default;
-  friend std::ostream& operator<<(std::ostream& os, const MethodItem& m) {
+  friend bool operator==(const MenuMethodItem&, const MenuMethodItem&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const MenuMethodItem& m) {
     return os << "{" << m.Command << ", \"" << m.Text << "\", " << m.Checked << "}";
   }
 };
 
 // The entries below the separator of the Methods menu, top first.
-inline std::vector<MethodItem> MethodItems(TMainWindow& w) {
-  std::vector<MethodItem> items;
+inline std::vector<MenuMethodItem> MethodItems(TMainWindow& w) {
+  std::vector<MenuMethodItem> items;
   const QMenu* menu = Access::Menu(w).PopupOf(501);
   if (!menu) return items;
   bool below = false;

@@ -21,6 +21,7 @@
 #include "modal_script.h"
 #include "prepare_window.h"
 #include "records/record_bytes.h"
+#include "tests/files/file_test_support.h"
 
 namespace {
 
@@ -219,11 +220,9 @@ TEST_F(MeasureCommands, AveragingTimeFromThePeriodInForceBefore) {
   EXPECT_EQ(2000, Control().AveragingTime());
 }
 
-enum class State { Stopped, Recording, Paused, Monitoring };
-
 struct TimerCase {
   const char* Name;
-  State In;
+  WindowRunState In;
   int Interval;  // afterwards; 0: no timer
 };
 
@@ -233,12 +232,12 @@ class ParameterTimer : public MeasureCommands, public ::testing::WithParamInterf
 // new one only while recording.
 TEST_P(ParameterTimer, TicksGoOnWhileOpenAndOkRestartsOnlyARecording) {
   const TimerCase& c = GetParam();
-  if (c.In == State::Recording || c.In == State::Paused) Key(Qt::Key_R);
-  if (c.In == State::Paused || c.In == State::Monitoring) Key(Qt::Key_P);
-  const bool recording = c.In == State::Recording;
+  if (c.In == WindowRunState::Recording || c.In == WindowRunState::Paused) Key(Qt::Key_R);
+  if (c.In == WindowRunState::Paused || c.In == WindowRunState::Monitoring) Key(Qt::Key_P);
+  const bool recording = c.In == WindowRunState::Recording;
   const int before = Exp().Data.Count();
   InDialog<TMeasuringParametersDialog>([&](TMeasuringParametersDialog& d) {
-    if (c.In != State::Stopped) {
+    if (c.In != WindowRunState::Stopped) {
       EXPECT_EQ(3, FireTimers(3));
       EXPECT_EQ(recording ? before + 3 : before, Exp().Data.Count());
     }
@@ -254,10 +253,11 @@ TEST_P(ParameterTimer, TicksGoOnWhileOpenAndOkRestartsOnlyARecording) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ParameterTimer,
-                         ::testing::Values(TimerCase{"Stopped", State::Stopped, 0},
-                                           TimerCase{"Recording", State::Recording, 500},
-                                           TimerCase{"Paused", State::Paused, 300},
-                                           TimerCase{"Monitoring", State::Monitoring, 300}),
+                         ::testing::Values(TimerCase{"Stopped", WindowRunState::Stopped, 0},
+                                           TimerCase{"Recording", WindowRunState::Recording, 500},
+                                           TimerCase{"Paused", WindowRunState::Paused, 300},
+                                           TimerCase{"Monitoring", WindowRunState::Monitoring,
+                                                     300}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // A tick during the dialog that ends the run: OK then finds it stopped and starts no timer.
@@ -351,11 +351,6 @@ TEST_F(MeasureCommands, DescriptionCancelWritesNothing) {
   EXPECT_EQ(method, RecordBytes(Exp().Method));
 }
 
-std::vector<std::uint8_t> FileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The 64-byte text at `offset` of the method item's record in an experiment file: the
 // characters up to the first NUL.
 std::string MethodText(const std::vector<std::uint8_t>& file, std::size_t offset) {
@@ -386,7 +381,7 @@ TEST_F(MeasureCommands, DescriptionTextsReachTheNextSave) {
   Choose(206);
   EXPECT_FALSE(Exp().DataModified);
   Choose(103);  // Save, to the same file
-  const std::vector<std::uint8_t> file = FileBytes(Dir / "run.frm");
+  const std::vector<std::uint8_t> file = filetest::ReadAll(Dir / "run.frm");
   ASSERT_EQ(742u + 14u * 4u, file.size());
   EXPECT_EQ(631, file[file.size() - 734] | file[file.size() - 733] << 8);  // the method item
   EXPECT_FALSE(Exp().Method.DateText.Get().empty());

@@ -78,7 +78,7 @@ class OptionCommands : public SimWindowTest {
 
 // ---- The dialogs as they open ----
 
-struct DialogCase {
+struct OptionDialogCase {
   const char* Name;
   int Command;
   const char* Caption;
@@ -89,10 +89,11 @@ struct DialogCase {
   Texts Checks;       // check boxes
 };
 
-class DialogTexts : public OptionCommands, public ::testing::WithParamInterface<DialogCase> {};
+class DialogTexts : public OptionCommands,
+                    public ::testing::WithParamInterface<OptionDialogCase> {};
 
 TEST_P(DialogTexts, OpenWithTheirTextsAndTheCurrentValue) {
-  const DialogCase& c = GetParam();
+  const OptionDialogCase& c = GetParam();
   Prompts.DialogScripts.push_back([&c](QDialog& d) {
     EXPECT_EQ(c.Caption, d.windowTitle().toStdString());
     EXPECT_EQ(c.Labels, TextsOf<QLabel>(d));
@@ -110,41 +111,42 @@ TEST_P(DialogTexts, OpenWithTheirTextsAndTheCurrentValue) {
   EXPECT_EQ(std::vector<std::string>{c.Caption}, Prompts.DialogTitles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, DialogTexts,
-    ::testing::Values(DialogCase{"Damping",
-                                 303,
-                                 "Damping",
-                                 {"Value of damping:", "[%]"},
-                                 {"&OK", "&Cancel"},
-                                 "&OK",
-                                 "20",
-                                 {}},
-                      DialogCase{"Period",
-                                 304,
-                                 "Measurement period",
-                                 {"Period [s]:", "(0.05 .. 100)"},
-                                 {"&OK", "&Cancel"},
-                                 "&OK",
-                                 "0.10",
-                                 {}},
-                      DialogCase{"Vessel",
-                                 305,
-                                 "Measurement vessel",
-                                 {"Internal capacitance", "of the measurement vessel", "[pF]"},
-                                 {"OK", "Cancel"},
-                                 "OK",
-                                 "0.0",
-                                 {}},
-                      DialogCase{"AutoZero",
-                                 602,
-                                 "Auto zero correction",
-                                 {"Period of auto zero", "correction:", "[min]"},
-                                 {"OK", "Cancel"},
-                                 "OK",
-                                 "2.0",
-                                 {"enable"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTexts,
+                         ::testing::Values(OptionDialogCase{"Damping",
+                                                            303,
+                                                            "Damping",
+                                                            {"Value of damping:", "[%]"},
+                                                            {"&OK", "&Cancel"},
+                                                            "&OK",
+                                                            "20",
+                                                            {}},
+                                           OptionDialogCase{"Period",
+                                                            304,
+                                                            "Measurement period",
+                                                            {"Period [s]:", "(0.05 .. 100)"},
+                                                            {"&OK", "&Cancel"},
+                                                            "&OK",
+                                                            "0.10",
+                                                            {}},
+                                           OptionDialogCase{"Vessel",
+                                                            305,
+                                                            "Measurement vessel",
+                                                            {"Internal capacitance",
+                                                             "of the measurement vessel", "[pF]"},
+                                                            {"OK", "Cancel"},
+                                                            "OK",
+                                                            "0.0",
+                                                            {}},
+                                           OptionDialogCase{
+                                               "AutoZero",
+                                               602,
+                                               "Auto zero correction",
+                                               {"Period of auto zero", "correction:", "[min]"},
+                                               {"OK", "Cancel"},
+                                               "OK",
+                                               "2.0",
+                                               {"enable"}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Damping ----
 
@@ -194,7 +196,7 @@ TEST_F(OptionCommands, DampingCorrectedInTheOpenDialog) {
   EXPECT_EQ(60, Exp().Method.Damping.Get());
 }
 
-struct AveragingCase {
+struct OptionAveragingCase {
   const char* Name;
   const char* Damping;  // typed; empty: the dialog is cancelled
   double Period;
@@ -202,11 +204,11 @@ struct AveragingCase {
 };
 
 class DampingAveraging : public OptionCommands,
-                         public ::testing::WithParamInterface<AveragingCase> {};
+                         public ::testing::WithParamInterface<OptionAveragingCase> {};
 
 // During a run, OK or Cancel: the averaging time follows the damping and period at once.
 TEST_P(DampingAveraging, RecomputedAfterTheDialog) {
-  const AveragingCase& c = GetParam();
+  const OptionAveragingCase& c = GetParam();
   Key(Qt::Key_R);
   ASSERT_EQ(8, Control().AveragingTime());
   Exp().Method.Period.Set(c.Period);  // as the parameters dialog leaves it
@@ -222,10 +224,11 @@ TEST_P(DampingAveraging, RecomputedAfterTheDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DampingAveraging,
     ::testing::Values(
-        AveragingCase{.Name = "Defaults", .Damping = "20", .Period = 0.1, .AveragingMs = 8},
-        AveragingCase{.Name = "Capped", .Damping = "100", .Period = 10.0, .AveragingMs = 2000},
-        AveragingCase{.Name = "NoDamping", .Damping = "0", .Period = 0.1, .AveragingMs = 0},
-        AveragingCase{
+        OptionAveragingCase{.Name = "Defaults", .Damping = "20", .Period = 0.1, .AveragingMs = 8},
+        OptionAveragingCase{
+            .Name = "Capped", .Damping = "100", .Period = 10.0, .AveragingMs = 2000},
+        OptionAveragingCase{.Name = "NoDamping", .Damping = "0", .Period = 0.1, .AveragingMs = 0},
+        OptionAveragingCase{
             .Name = "CancelStillRecomputes", .Damping = "", .Period = 1.0, .AveragingMs = 80}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -259,11 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{.Name = "Empty", .Text = "", .Refused = true, .Period = 0.1}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-enum class State { Stopped, Recording, Paused, Monitoring };
-
 struct TimerCase {
   const char* Name;
-  State In;
+  WindowRunState In;
   int Interval;  // afterwards; 0: no timer
 };
 
@@ -271,8 +272,8 @@ class PeriodTimer : public OptionCommands, public ::testing::WithParamInterface<
 
 TEST_P(PeriodTimer, RestartedOnlyWhileRecording) {
   const TimerCase& c = GetParam();
-  if (c.In == State::Recording || c.In == State::Paused) Key(Qt::Key_R);
-  if (c.In == State::Paused || c.In == State::Monitoring) Key(Qt::Key_P);
+  if (c.In == WindowRunState::Recording || c.In == WindowRunState::Paused) Key(Qt::Key_R);
+  if (c.In == WindowRunState::Paused || c.In == WindowRunState::Monitoring) Key(Qt::Key_P);
   Enter<TPeriodDialog>("0.5", false);
   Choose(304);
   EXPECT_EQ(c.Interval != 0, Timer().isActive());
@@ -280,16 +281,17 @@ TEST_P(PeriodTimer, RestartedOnlyWhileRecording) {
     EXPECT_EQ(c.Interval, Timer().interval());
   }
   // The averaging time is left to the damping command and the next Run or Continue.
-  if (c.In == State::Recording) {
+  if (c.In == WindowRunState::Recording) {
     EXPECT_EQ(8, Control().AveragingTime());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PeriodTimer,
-                         ::testing::Values(TimerCase{"Stopped", State::Stopped, 0},
-                                           TimerCase{"Recording", State::Recording, 500},
-                                           TimerCase{"Paused", State::Paused, 300},
-                                           TimerCase{"Monitoring", State::Monitoring, 300}),
+                         ::testing::Values(TimerCase{"Stopped", WindowRunState::Stopped, 0},
+                                           TimerCase{"Recording", WindowRunState::Recording, 500},
+                                           TimerCase{"Paused", WindowRunState::Paused, 300},
+                                           TimerCase{"Monitoring", WindowRunState::Monitoring,
+                                                     300}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OptionCommands, ContinueAfterAPeriodChangeWhilePausedUsesTheNewPeriod) {
@@ -409,7 +411,7 @@ TEST_F(OptionCommands, AutoZeroCancelledChangesNothing) {
 
 struct ElectrodeCase {
   const char* Name;
-  State In;
+  WindowRunState In;
   int Converter;  // the converter's configuration right after "&4 electrodes"
 };
 
@@ -417,8 +419,8 @@ class Electrodes : public OptionCommands, public ::testing::WithParamInterface<E
 
 TEST_P(Electrodes, FourSwitchesTheConverterAtOnceUnlessStopped) {
   const ElectrodeCase& c = GetParam();
-  if (c.In == State::Recording || c.In == State::Paused) Key(Qt::Key_R);
-  if (c.In == State::Paused || c.In == State::Monitoring) Key(Qt::Key_P);
+  if (c.In == WindowRunState::Recording || c.In == WindowRunState::Paused) Key(Qt::Key_R);
+  if (c.In == WindowRunState::Paused || c.In == WindowRunState::Monitoring) Key(Qt::Key_P);
   ASSERT_EQ(2, World->Electrodes());
 
   Choose(403);
@@ -431,10 +433,11 @@ TEST_P(Electrodes, FourSwitchesTheConverterAtOnceUnlessStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Electrodes,
-                         ::testing::Values(ElectrodeCase{"Stopped", State::Stopped, 2},
-                                           ElectrodeCase{"Recording", State::Recording, 4},
-                                           ElectrodeCase{"Paused", State::Paused, 4},
-                                           ElectrodeCase{"Monitoring", State::Monitoring, 4}),
+                         ::testing::Values(ElectrodeCase{"Stopped", WindowRunState::Stopped, 2},
+                                           ElectrodeCase{"Recording", WindowRunState::Recording, 4},
+                                           ElectrodeCase{"Paused", WindowRunState::Paused, 4},
+                                           ElectrodeCase{"Monitoring", WindowRunState::Monitoring,
+                                                         4}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OptionCommands, ConfigurationChosenWhileStoppedTakesEffectWithTheNextRun) {

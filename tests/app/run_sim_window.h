@@ -21,6 +21,9 @@
 #include "drivers/sim/virtual_time.h"
 #include "window_fixture.h"
 
+// The run state a table-driven test puts the window in before the command it tries.
+enum class WindowRunState { Stopped, Recording, Paused, Monitoring };
+
 class SimWindowTest : public WindowTest {
  protected:
   void TearDown() override;

@@ -28,7 +28,7 @@ namespace {
 using namespace filetest;
 namespace fs = std::filesystem;
 
-const std::string Header = "Kestrom event marks, version 1\n";
+const std::string MarksHeader = "Kestrom event marks, version 1\n";
 
 // Points at 1, 2 and 3 s.
 DataCollection ThreePoints() {
@@ -76,12 +76,12 @@ TEST(MarksFileBytes, FirstLineThenOneMarkALineInUtf8) {
   const std::vector<EventMark> marks = {Mark(1.5, 0, "solvent painted"),
                                         Mark(2.25, 1, "K\xE4lte \xB5M"),  // Latin-1
                                         Mark(12.3456, 2, ""), Mark(3, 2, "tab\there\x01")};
-  EXPECT_EQ(EventMarksText(marks), Header +
+  EXPECT_EQ(EventMarksText(marks), MarksHeader +
                                        "1.500\t0\tsolvent painted\n"
                                        "2.250\t1\tK\xC3\xA4lte \xC2\xB5M\n"
                                        "12.346\t2\t\n"
                                        "3.000\t2\ttab here \n");
-  EXPECT_EQ(EventMarksText({}), Header);
+  EXPECT_EQ(EventMarksText({}), MarksHeader);
 }
 
 TEST(MarksFileBytes, ReadBackAsWritten) {
@@ -102,7 +102,7 @@ TEST(MarksFileBytes, AMarkAtAPointBetweenMillisecondsReadsBack) {
   data.Add(TDataPoint(2.0006, 2));
   const std::vector<EventMark> marks = {Mark(1.0004, 0, "at"), Mark(2.0006, 0, "next")};
   const std::string text = EventMarksText(marks);
-  EXPECT_EQ(text, Header + "1.000\t0\tat\n2.001\t0\tnext\n");
+  EXPECT_EQ(text, MarksHeader + "1.000\t0\tat\n2.001\t0\tnext\n");
   const EventMarksReadResult read = Parse(text, data);
   EXPECT_TRUE(read.Issues.empty()) << read.Report();
   ASSERT_EQ(read.Marks.size(), 2u);
@@ -120,20 +120,20 @@ TEST(MarkText, ControlCharactersBecomeSpacesAndTheTextIsCut) {
 
 // ---- Reading line by line
 
-struct LineCase {
+struct MarksLineCase {
   const char* Name;
   std::string Line;
   std::optional<EventMark> Kept;  // nothing: the line is refused
   std::string Problem;            // the start of the problem; empty: no issue
-  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.Name; }
+  friend void PrintTo(const MarksLineCase& c, std::ostream* os) { *os << c.Name; }
 };
 
-class MarksLineTest : public ::testing::TestWithParam<LineCase> {};
+class MarksLineTest : public ::testing::TestWithParam<MarksLineCase> {};
 
 TEST_P(MarksLineTest, RefusedKeptOrChangedWithItsLineNumber) {
-  const LineCase& c = GetParam();
+  const MarksLineCase& c = GetParam();
   // The line under test is line 3, after a sound one.
-  const EventMarksReadResult read = Parse(Header + "1.000\t0\tfirst\n" + c.Line + "\n");
+  const EventMarksReadResult read = Parse(MarksHeader + "1.000\t0\tfirst\n" + c.Line + "\n");
   ASSERT_TRUE(read.Result) << read.Result.Reason;
   std::vector<EventMark> expected = {Mark(1, 0, "first")};
   if (c.Kept) expected.push_back(*c.Kept);
@@ -154,46 +154,49 @@ TEST_P(MarksLineTest, RefusedKeptOrChangedWithItsLineNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, MarksLineTest,
     ::testing::Values(
-        LineCase{"Plain", "1.500\t0\tprotein added", Mark(1.5, 0, "protein added"), ""},
-        LineCase{"Latin1", "2.000\t1\tK\xC3\xA4lte", Mark(2, 1, "K\xE4lte"), ""},
-        LineCase{"EmptyText", "2.000\t1\t", Mark(2, 1, ""), ""},
-        LineCase{"WindowsLineEnd", "2.000\t1\tx\r", Mark(2, 1, "x"), ""},
-        LineCase{"FewerDecimals", "2.5\t1\tx", Mark(2.5, 1, "x"), ""},
-        LineCase{"ToTheMillisecond", "1.23449\t0\tx", Mark(1.234, 0, "x"), ""},
-        LineCase{"RoundedToItsPoint", "0.99951\t0\tx", Mark(1, 0, "x"), ""},
-        LineCase{"WithinALastPeriod", "103.000\t2\tx", Mark(103, 2, "x"), ""},
-        LineCase{"ControlCharacters",
-                 "2.000\t1\ta\x01"
-                 "b\tc\xC2\x85",
-                 Mark(2, 1, "a b c "), "control characters"},
-        LineCase{"BeyondLatin1", "2.000\t1\t\xE2\x82\xAC 5", Mark(2, 1, "? 5"),
-                 "characters beyond"},
-        LineCase{"Overlong", "2.000\t1\t" + std::string(70, 'z'), Mark(2, 1, std::string(63, 'z')),
-                 "the text is longer than 63"},
-        LineCase{"InvalidUtf8", "2.000\t1\tK\xE4lte", std::nullopt, "the line is not UTF-8"},
-        LineCase{"OverlongUtf8", "2.000\t1\t\xC0\xAF", std::nullopt, "the line is not UTF-8"},
-        LineCase{"Surrogate", "2.000\t1\t\xED\xA0\x80", std::nullopt, "the line is not UTF-8"},
-        LineCase{"CutUtf8", "2.000\t1\t\xE2\x82", std::nullopt, "the line is not UTF-8"},
-        LineCase{"NoTabs", "2.000 1 text", std::nullopt, "the line is not a time"},
-        LineCase{"OneTab", "2.000\t1", std::nullopt, "the line is not a time"},
-        LineCase{"TimeNoNumber", "soon\t1\tx", std::nullopt, "the time is not"},
-        LineCase{"TimeExponent", "2e0\t1\tx", std::nullopt, "the time is not"},
-        LineCase{"TimeInfinite", "inf\t1\tx", std::nullopt, "the time is not"},
-        LineCase{"TimeTwoPoints", "2.0.0\t1\tx", std::nullopt, "the time is not"},
-        LineCase{"TimeTooLarge", "1000000000.001\t2\tx", std::nullopt, "the time is not"},
-        LineCase{"IndexNegative", "2.000\t-1\tx", std::nullopt, "the point index is not"},
-        LineCase{"IndexFraction", "2.000\t1.0\tx", std::nullopt, "the point index is not"},
-        LineCase{"IndexHuge", "2.000\t9999999999\tx", std::nullopt, "the point index is not"},
-        LineCase{"IndexBeyondThePoints", "3.500\t3\tx", std::nullopt, "point 3 is not in"},
-        LineCase{"NegativeTime", "-0.500\t0\tx", std::nullopt, "the time lies before the start"},
-        LineCase{"BeforeItsPoint", "0.999\t0\tx", std::nullopt, "the time 0.999 s lies outside"},
-        LineCase{"AfterTheNextPoint", "2.500\t0\tx", std::nullopt, "the time 2.500 s lies outside"},
-        LineCase{"LongAfterTheLastPoint", "200.000\t2\tx", std::nullopt,
-                 "the time 200.000 s lies outside"}),
+        MarksLineCase{"Plain", "1.500\t0\tprotein added", Mark(1.5, 0, "protein added"), ""},
+        MarksLineCase{"Latin1", "2.000\t1\tK\xC3\xA4lte", Mark(2, 1, "K\xE4lte"), ""},
+        MarksLineCase{"EmptyText", "2.000\t1\t", Mark(2, 1, ""), ""},
+        MarksLineCase{"WindowsLineEnd", "2.000\t1\tx\r", Mark(2, 1, "x"), ""},
+        MarksLineCase{"FewerDecimals", "2.5\t1\tx", Mark(2.5, 1, "x"), ""},
+        MarksLineCase{"ToTheMillisecond", "1.23449\t0\tx", Mark(1.234, 0, "x"), ""},
+        MarksLineCase{"RoundedToItsPoint", "0.99951\t0\tx", Mark(1, 0, "x"), ""},
+        MarksLineCase{"WithinALastPeriod", "103.000\t2\tx", Mark(103, 2, "x"), ""},
+        MarksLineCase{"ControlCharacters",
+                      "2.000\t1\ta\x01"
+                      "b\tc\xC2\x85",
+                      Mark(2, 1, "a b c "), "control characters"},
+        MarksLineCase{"BeyondLatin1", "2.000\t1\t\xE2\x82\xAC 5", Mark(2, 1, "? 5"),
+                      "characters beyond"},
+        MarksLineCase{"Overlong", "2.000\t1\t" + std::string(70, 'z'),
+                      Mark(2, 1, std::string(63, 'z')), "the text is longer than 63"},
+        MarksLineCase{"InvalidUtf8", "2.000\t1\tK\xE4lte", std::nullopt, "the line is not UTF-8"},
+        MarksLineCase{"OverlongUtf8", "2.000\t1\t\xC0\xAF", std::nullopt, "the line is not UTF-8"},
+        MarksLineCase{"Surrogate", "2.000\t1\t\xED\xA0\x80", std::nullopt, "the line is not UTF-8"},
+        MarksLineCase{"CutUtf8", "2.000\t1\t\xE2\x82", std::nullopt, "the line is not UTF-8"},
+        MarksLineCase{"NoTabs", "2.000 1 text", std::nullopt, "the line is not a time"},
+        MarksLineCase{"OneTab", "2.000\t1", std::nullopt, "the line is not a time"},
+        MarksLineCase{"TimeNoNumber", "soon\t1\tx", std::nullopt, "the time is not"},
+        MarksLineCase{"TimeExponent", "2e0\t1\tx", std::nullopt, "the time is not"},
+        MarksLineCase{"TimeInfinite", "inf\t1\tx", std::nullopt, "the time is not"},
+        MarksLineCase{"TimeTwoPoints", "2.0.0\t1\tx", std::nullopt, "the time is not"},
+        MarksLineCase{"TimeTooLarge", "1000000000.001\t2\tx", std::nullopt, "the time is not"},
+        MarksLineCase{"IndexNegative", "2.000\t-1\tx", std::nullopt, "the point index is not"},
+        MarksLineCase{"IndexFraction", "2.000\t1.0\tx", std::nullopt, "the point index is not"},
+        MarksLineCase{"IndexHuge", "2.000\t9999999999\tx", std::nullopt, "the point index is not"},
+        MarksLineCase{"IndexBeyondThePoints", "3.500\t3\tx", std::nullopt, "point 3 is not in"},
+        MarksLineCase{"NegativeTime", "-0.500\t0\tx", std::nullopt,
+                      "the time lies before the start"},
+        MarksLineCase{"BeforeItsPoint", "0.999\t0\tx", std::nullopt,
+                      "the time 0.999 s lies outside"},
+        MarksLineCase{"AfterTheNextPoint", "2.500\t0\tx", std::nullopt,
+                      "the time 2.500 s lies outside"},
+        MarksLineCase{"LongAfterTheLastPoint", "200.000\t2\tx", std::nullopt,
+                      "the time 200.000 s lies outside"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MarksFileReader, SortsByTimeKeepsTheSameTimesInFileOrderAndPassesOverEmptyLines) {
-  const EventMarksReadResult read = Parse(Header +
+  const EventMarksReadResult read = Parse(MarksHeader +
                                           "2.500\t1\tlater\n"
                                           "\n"
                                           "1.000\t0\tfirst\n"
@@ -241,14 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"NoLineEnd", "Kestrom event marks, version 1", ""},
         WholeCase{"OtherVersion", "Kestrom event marks, version 2\n1.000\t0\tx\n",
                   "its first line names a version"},
-        WholeCase{"ByteOrderMark", "\xEF\xBB\xBF" + Header + "1.000\t0\tx\n", ""},
+        WholeCase{"ByteOrderMark", "\xEF\xBB\xBF" + MarksHeader + "1.000\t0\tx\n", ""},
         WholeCase{"WindowsLineEnds", "Kestrom event marks, version 1\r\n1.000\t0\tx\r\n", ""},
-        WholeCase{"TooLarge", Header + std::string(MaxEventMarksFileSize, '\n'),
+        WholeCase{"TooLarge", MarksHeader + std::string(MaxEventMarksFileSize, '\n'),
                   "it is larger than 4 MB"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MarksFileReader, KeepsAtMostTheLargestNumberOfMarks) {
-  std::string text = Header;
+  std::string text = MarksHeader;
   for (std::size_t i = 0; i <= MaxEventMarks; ++i) text += "3.000\t2\tx\n";
   const EventMarksReadResult read = Parse(text);
   EXPECT_EQ(read.Marks.size(), MaxEventMarks);
@@ -258,7 +261,7 @@ TEST(MarksFileReader, KeepsAtMostTheLargestNumberOfMarks) {
 }
 
 TEST(MarksFileReader, TheReportNamesTheFileAndTheFirstLinesThenCountsTheRest) {
-  std::string text = Header + "1.000\t0\t\x01\n";
+  std::string text = MarksHeader + "1.000\t0\t\x01\n";
   for (int i = 0; i < 150; ++i) text += "bad\n";
   const EventMarksReadResult read = Parse(text);
   EXPECT_EQ(read.Issues.size(), EventMarksReadResult::MaxIssuesKept);
@@ -289,7 +292,7 @@ TEST(MarksFileReader, AFileThatIsNotThereIsNoFailure) {
 
 TEST(MarksFileReader, TellsAMarksFileOfAnyVersionFromOtherFiles) {
   TTempDir dir;
-  WriteText(dir / "a", Header);
+  WriteText(dir / "a", MarksHeader);
   WriteText(dir / "b", "\xEF\xBB\xBFKestrom event marks, version 7\n");
   WriteText(dir / "c", "Kestrom event mark");
   WriteText(dir / "d", "notes\n");
@@ -329,7 +332,7 @@ TEST_F(MarksSave, WritesTheExperimentFileUnchangedAndTheMarksBesideIt) {
   ASSERT_TRUE(Save(Marks));
   const std::vector<std::uint8_t> experiment = ExperimentFileBytes(Data, Method);
   EXPECT_EQ(ReadAll(Frm), experiment);
-  EXPECT_EQ(Bytes(Sidecar), Header + "1.500\t0\tprotein added\n3.000\t2\tstirred\n");
+  EXPECT_EQ(Bytes(Sidecar), MarksHeader + "1.500\t0\tprotein added\n3.000\t2\tstirred\n");
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"run.frm", "run.marks"}));
 }
 
@@ -360,13 +363,13 @@ TEST_F(MarksSave, AFileOfTheMarksFileNameThatHoldsNoMarksIsNeverTouched) {
 
 TEST_F(MarksSave, AFullDiskLeavesBothFilesAsTheyWere) {
   WriteAll(Frm, {1, 2, 3});
-  WriteText(Sidecar, Header + "1.000\t0\told\n");
+  WriteText(Sidecar, MarksHeader + "1.000\t0\told\n");
   // Room for the experiment file alone is not enough.
   TFixedFreeSpace room(ExperimentSaveFreeSpace);
   const FileResult full = SaveExperimentWithMarks(Frm, Data, Method, Marks, room);
   EXPECT_EQ(full.Status, FileResult::Code::FullDisk);
   EXPECT_EQ(ReadAll(Frm), (filetest::Bytes{1, 2, 3}));
-  EXPECT_EQ(Bytes(Sidecar), Header + "1.000\t0\told\n");
+  EXPECT_EQ(Bytes(Sidecar), MarksHeader + "1.000\t0\told\n");
 }
 
 TEST_F(MarksSave, AWriteThatFailsPartWayLeavesBothFilesAsTheyWere) {

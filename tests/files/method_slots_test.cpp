@@ -63,7 +63,7 @@ TEST(MethodSlots, DeletingNumberZeroRemovesTheOldestMethod) {
 }
 
 // Three methods: Standard (number 0), B (number 1), C (number 2); number 1 checked.
-ConfigRecord ThreeMethods() {
+ConfigRecord ThreeNamedSlots() {
   ConfigRecord c = DefaultConfigRecord();
   EXPECT_TRUE(InsertMethodSlot(c, MethodWithDamping(1), "B"));
   EXPECT_TRUE(InsertMethodSlot(c, MethodWithDamping(2), "C"));
@@ -75,14 +75,14 @@ ConfigRecord ThreeMethods() {
 }
 
 TEST(MethodSlots, DeletingBelowTheCheckedMethodKeepsTheCheckOnIt) {
-  ConfigRecord c = ThreeMethods();
+  ConfigRecord c = ThreeNamedSlots();
   ASSERT_TRUE(DeleteMethodSlot(c, 0));
   EXPECT_EQ(Menu(c), (std::vector<Shown>{{518, "&0 - B", true}, {519, "&1 - C", false}}));
   EXPECT_EQ(DampingOf(c, c.MethodIndex), 1);  // the method reloads from B's stored copy
 }
 
 TEST(MethodSlots, DeletingAboveTheCheckedMethodMovesTheCheckToTheNextOlder) {
-  ConfigRecord c = ThreeMethods();
+  ConfigRecord c = ThreeNamedSlots();
   ASSERT_TRUE(DeleteMethodSlot(c, 2));
   EXPECT_EQ(Menu(c), (std::vector<Shown>{{518, "&0 - Standard", true}, {519, "&1 - B", false}}));
   EXPECT_EQ(DampingOf(c, c.MethodIndex), 20);
@@ -91,7 +91,7 @@ TEST(MethodSlots, DeletingAboveTheCheckedMethodMovesTheCheckToTheNextOlder) {
 class InvalidDeleteText : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(InvalidDeleteText, ChangesNothing) {
-  ConfigRecord c = ThreeMethods();
+  ConfigRecord c = ThreeNamedSlots();
   const auto before = RecordBytes(c);
   EXPECT_FALSE(DeleteTypedMethod(c, GetParam()));
   EXPECT_EQ(RecordBytes(c), before);
@@ -110,7 +110,7 @@ struct ValidDelete {
 class ValidDeleteText : public ::testing::TestWithParam<ValidDelete> {};
 
 TEST_P(ValidDeleteText, DeletesTheNumberedMethod) {
-  ConfigRecord c = ThreeMethods();
+  ConfigRecord c = ThreeNamedSlots();
   ASSERT_TRUE(DeleteTypedMethod(c, GetParam().Typed));
   std::string labels;
   for (const Shown& s : Menu(c)) labels += s.Label + ";";

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr Color MarkColor = 0x00A04020;
+constexpr Color EventMarkColor = 0x00A04020;
 
 // A plot of 1000 x 505 pixels (65..1065, 70..575) over 0..100 s: 10 pixels a second, so
 // the mark at t seconds lies in column 65 + 10 t.
 class EventMarkDrawing : public ::testing::Test {
  protected:
   EventMarkDrawing() : Setup(ClientWidthFor(1000), ClientHeightFor(505), 0, 100, 0, 5000) {
-    Setup.Options.MarkColor.Set(MarkColor);
+    Setup.Options.MarkColor.Set(EventMarkColor);
     TRecordingCanvas frame;
     Setup.View.DrawGraphFrame(frame, Setup.Inputs());
   }
@@ -50,12 +50,12 @@ class EventMarkDrawing : public ::testing::Test {
   TRecordingCanvas Canvas;  // CharWidth 8, TextHeight 16
 };
 
-struct PenCase {
+struct MarkPenCase {
   int MarkType;
   PenStyle Expected;
 };
 
-class EventMarkPen : public ::testing::TestWithParam<PenCase> {};
+class EventMarkPen : public ::testing::TestWithParam<MarkPenCase> {};
 
 // Never the pen of the mark lines.
 TEST_P(EventMarkPen, DiffersFromTheMarkLines) {
@@ -64,11 +64,12 @@ TEST_P(EventMarkPen, DiffersFromTheMarkLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EventMarkPen,
-                         ::testing::Values(PenCase{MarkSolid, PenStyle::Dash},
-                                           PenCase{MarkDash, PenStyle::DashDot},
-                                           PenCase{MarkDot, PenStyle::Dash},
-                                           PenCase{3, PenStyle::Dash}, PenCase{4, PenStyle::Dash},
-                                           PenCase{MarkNone, PenStyle::Dash}));
+                         ::testing::Values(MarkPenCase{MarkSolid, PenStyle::Dash},
+                                           MarkPenCase{MarkDash, PenStyle::DashDot},
+                                           MarkPenCase{MarkDot, PenStyle::Dash},
+                                           MarkPenCase{3, PenStyle::Dash},
+                                           MarkPenCase{4, PenStyle::Dash},
+                                           MarkPenCase{MarkNone, PenStyle::Dash}));
 
 TEST_F(EventMarkDrawing, AVerticalLineAcrossThePlotInTheMarkColour) {
   Add(12.5, "protein added");
@@ -78,7 +79,7 @@ TEST_F(EventMarkDrawing, AVerticalLineAcrossThePlotInTheMarkColour) {
   EXPECT_EQ(line.From, (CanvasPoint{190, 71}));
   EXPECT_EQ(line.To, (CanvasPoint{190, 574}));
   EXPECT_EQ(line.Style, PenStyle::Dash);  // the mark lines are dotted
-  EXPECT_EQ(line.PenColor, MarkColor);
+  EXPECT_EQ(line.PenColor, EventMarkColor);
   // Its gaps show the curve below.
   EXPECT_FALSE(line.Opaque);
   EXPECT_EQ(line.Clip, (CanvasRect{66, 71, 1064, 574}));
@@ -86,7 +87,7 @@ TEST_F(EventMarkDrawing, AVerticalLineAcrossThePlotInTheMarkColour) {
   EXPECT_EQ(Canvas.Texts[0].Rect.Left, 193);
   EXPECT_EQ(Canvas.Texts[0].Rect.Top, 72);
   EXPECT_EQ(Canvas.Texts[0].Text, "protein added");
-  EXPECT_EQ(Canvas.Texts[0].TextColor, MarkColor);
+  EXPECT_EQ(Canvas.Texts[0].TextColor, EventMarkColor);
   EXPECT_FALSE(Canvas.Texts[0].Opaque);
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr Color White = 0x00FFFFFF;
 constexpr ClickKeys Ctrl{true, false};
 constexpr ClickKeys Shift{false, true};
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr Color Black = 0x00000000;
 constexpr Color MarkColor = 0x00808080;
 constexpr Color PlotBackground = 0x00E0FFFF;
 constexpr Color LineColor = 0x000000FF;
@@ -332,7 +331,7 @@ DataCollection OffThePlot() {
   });
 }
 
-DataCollection Sparse() {
+DataCollection SparseRun() {
   return Generated(300, [](int i, std::mt19937& rng) {
     return TDataPoint(i * 53.0 + 10, std::uniform_real_distribution<double>(0, 5000)(rng));
   });
@@ -385,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"Zigzag", 0, 1195, 0, 705, Zigzag},
                     ShapeCase{"Steps", 0, 16100, 0, 5000, Steps},
                     ShapeCase{"PointsOffThePlot", 0, 16100, 0, 5000, OffThePlot},
-                    ShapeCase{"Sparse", 0, 16100, 0, 5000, Sparse},
+                    ShapeCase{"Sparse", 0, 16100, 0, 5000, SparseRun},
                     ShapeCase{"DenseInAFewColumns", 0, 160, 0, 5000, Dense},
                     ShapeCase{"ReversedAxes", 16100, 0, 5000, 0, WalkWithSpikes},
                     ShapeCase{"WalkWithSpikes", 0, 16100, 0, 5000, WalkWithSpikes},

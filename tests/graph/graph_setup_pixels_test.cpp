@@ -10,11 +10,8 @@
 
 namespace {
 
-constexpr Color Black = 0x00000000;
 constexpr Color Paper = 0x00C0C0C0;  // the dialog around the sample
-constexpr Color Red = 0x000000FF;
 constexpr Color Grey = 0x00808080;
-constexpr Color White = 0x00FFFFFF;
 
 class SampleGraph : public ::testing::Test {
  protected:
@@ -119,7 +116,7 @@ TEST_F(SampleGraph, SineWaveOfAmplitude30RisingFirstOverTheMarks) {
 }
 
 TEST_F(SampleGraph, TakesItsColoursFromTheBlock) {
-  constexpr Color Blue = 0x00FF0000, Yellow = 0x0000FFFF, Green = 0x0000FF00;
+  constexpr Color Yellow = 0x0000FFFF;
   Draw(MarkSolid, Blue, Green, Yellow);
   EXPECT_EQ(PixelAt(Image, 140, 45), Yellow);
   EXPECT_EQ(PixelAt(Image, 150, 105), Green);

@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr Color White = 0x00FFFFFF;
-constexpr Color Black = 0x00000000;
-constexpr Color Red = 0x000000FF;
-constexpr Color Green = 0x0000FF00;
-constexpr Color Blue = 0x00FF0000;
-
 struct LineCase {
   const char* Name;
   CanvasPoint From, To;

@@ -21,12 +21,6 @@
 
 namespace {
 
-constexpr Color White = 0x00FFFFFF;
-constexpr Color Black = 0x00000000;
-constexpr Color Red = 0x000000FF;
-constexpr Color Green = 0x0000FF00;
-constexpr Color Blue = 0x00FF0000;
-
 const CanvasFont PrintFont{.Face = "DejaVu Serif", .Height = 36};
 
 // A page as the printout draws it: frame, a dotted zero line, ticks, the title and header

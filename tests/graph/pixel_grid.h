@@ -10,6 +10,13 @@
 
 using PixelSet = std::set<std::pair<int, int>>;
 
+// The colours the pixel tests draw with (0x00BBGGRR, as the canvas takes them).
+inline constexpr Color Black = 0x00000000;
+inline constexpr Color White = 0x00FFFFFF;
+inline constexpr Color Red = 0x000000FF;
+inline constexpr Color Green = 0x0000FF00;
+inline constexpr Color Blue = 0x00FF0000;
+
 // A Format_RGB32 image filled with one colour.
 QImage FilledImage(int width, int height, Color fill);
 // The same size, every pixel from a fixed pseudo-random sequence.

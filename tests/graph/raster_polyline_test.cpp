@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr Color Red = 0x000000FF;
-
 bool SamePixels(const QImage& a, const QImage& b) {
   return a.size() == b.size() && a.format() == b.format() &&
          std::memcmp(a.constBits(), b.constBits(), static_cast<std::size_t>(a.sizeInBytes())) == 0;
