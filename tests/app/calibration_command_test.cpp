@@ -71,8 +71,7 @@ class CalibrationClaim : public CalibrationCommand,
 TEST_P(CalibrationClaim, DialogOnlyWithTheModulesClaimedAndReleasedAfter) {
   const ClaimCase& c = GetParam();
   MakeSim(c.Scenario ? *FindSimScenario(c.Scenario) : Quiet());
-  if (c.In == WindowRunState::Recording || c.In == WindowRunState::Paused) Key(Qt::Key_R);
-  if (c.In == WindowRunState::Paused || c.In == WindowRunState::Monitoring) Key(Qt::Key_P);
+  EnterRunState(c.In);
   const RunStateCode state = RunState();
   const bool claimedBefore = Control().ModulesClaimed();
   if (c.Message) Prompts.MessageAnswers = {MessageAnswer::Ok};

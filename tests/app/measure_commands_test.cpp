@@ -220,20 +220,13 @@ TEST_F(MeasureCommands, AveragingTimeFromThePeriodInForceBefore) {
   EXPECT_EQ(2000, Control().AveragingTime());
 }
 
-struct TimerCase {
-  const char* Name;
-  WindowRunState In;
-  int Interval;  // afterwards; 0: no timer
-};
-
 class ParameterTimer : public MeasureCommands, public ::testing::WithParamInterface<TimerCase> {};
 
 // While the dialog is open the ticks go on at the old period; OK restarts the timer at the
 // new one only while recording.
 TEST_P(ParameterTimer, TicksGoOnWhileOpenAndOkRestartsOnlyARecording) {
   const TimerCase& c = GetParam();
-  if (c.In == WindowRunState::Recording || c.In == WindowRunState::Paused) Key(Qt::Key_R);
-  if (c.In == WindowRunState::Paused || c.In == WindowRunState::Monitoring) Key(Qt::Key_P);
+  EnterRunState(c.In);
   const bool recording = c.In == WindowRunState::Recording;
   const int before = Exp().Data.Count();
   InDialog<TMeasuringParametersDialog>([&](TMeasuringParametersDialog& d) {

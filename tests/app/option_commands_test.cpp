@@ -262,18 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{.Name = "Empty", .Text = "", .Refused = true, .Period = 0.1}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-struct TimerCase {
-  const char* Name;
-  WindowRunState In;
-  int Interval;  // afterwards; 0: no timer
-};
-
 class PeriodTimer : public OptionCommands, public ::testing::WithParamInterface<TimerCase> {};
 
 TEST_P(PeriodTimer, RestartedOnlyWhileRecording) {
   const TimerCase& c = GetParam();
-  if (c.In == WindowRunState::Recording || c.In == WindowRunState::Paused) Key(Qt::Key_R);
-  if (c.In == WindowRunState::Paused || c.In == WindowRunState::Monitoring) Key(Qt::Key_P);
+  EnterRunState(c.In);
   Enter<TPeriodDialog>("0.5", false);
   Choose(304);
   EXPECT_EQ(c.Interval != 0, Timer().isActive());
@@ -419,8 +412,7 @@ class Electrodes : public OptionCommands, public ::testing::WithParamInterface<E
 
 TEST_P(Electrodes, FourSwitchesTheConverterAtOnceUnlessStopped) {
   const ElectrodeCase& c = GetParam();
-  if (c.In == WindowRunState::Recording || c.In == WindowRunState::Paused) Key(Qt::Key_R);
-  if (c.In == WindowRunState::Paused || c.In == WindowRunState::Monitoring) Key(Qt::Key_P);
+  EnterRunState(c.In);
   ASSERT_EQ(2, World->Electrodes());
 
   Choose(403);

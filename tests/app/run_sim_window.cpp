@@ -82,6 +82,11 @@ void SimWindowTest::Key(Qt::Key key) {
   LastFireUs = NowUs();
 }
 
+void SimWindowTest::EnterRunState(WindowRunState state) {
+  if (state == WindowRunState::Recording || state == WindowRunState::Paused) Key(Qt::Key_R);
+  if (state == WindowRunState::Paused || state == WindowRunState::Monitoring) Key(Qt::Key_P);
+}
+
 void SimWindowTest::SystemKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   // A window manager gives the window its focus back when a box over it closes; the
   // offscreen platform leaves no window active.

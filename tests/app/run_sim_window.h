@@ -24,6 +24,14 @@
 // The run state a table-driven test puts the window in before the command it tries.
 enum class WindowRunState { Stopped, Recording, Paused, Monitoring };
 
+// A case of the tests of a command that may restart the window timer: the state it is
+// tried in and the timer's interval afterwards.
+struct TimerCase {
+  const char* Name;
+  WindowRunState In;
+  int Interval;  // afterwards; 0: no timer
+};
+
 class SimWindowTest : public WindowTest {
  protected:
   void TearDown() override;
@@ -45,6 +53,9 @@ class SimWindowTest : public WindowTest {
   void Command(int command);
   // A key pressed on the main window (its accelerator, if any, runs the command).
   void Key(Qt::Key key);
+  // Brings a stopped window into `state` by its keys: R to record, then P to pause (or, from
+  // a stop, to monitor).
+  void EnterRunState(WindowRunState state);
   // The same key as the window system delivers it: to the native window, then through
   // the modality check, the shortcut map and the application's event filters to the
   // window's focus widget. The window is made active first, as a window manager does
