@@ -29,9 +29,11 @@ void TRealTime::Pass(std::int64_t micros) {
     InLoop = std::chrono::microseconds(0);
     return;
   }
-  // A caller back from elsewhere starts the timeline again from now. Its first waits sleep
-  // their own length; only a loop of them, a grain's worth on, sleeps a grain at a time.
-  if (Due + 2 * Grain < now) {
+  // The first short wait (since the start or a long wait) and a caller back from elsewhere
+  // start the timeline from now, so that the time before it never counts as waited. Its
+  // first waits sleep their own length; only a loop of them, a grain's worth on, sleeps a
+  // grain at a time.
+  if (InLoop.count() == 0 || Due + 2 * Grain < now) {
     Due = now;
     InLoop = std::chrono::microseconds(0);
   }
