@@ -8,7 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  xvfb xauth xdotool x11-utils openbox fonts-dejavu-core locales poppler-utils
+  xvfb xauth xdotool x11-utils openbox fonts-dejavu-core locales poppler-utils imagemagick
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db
 )
 if [ "${1:-}" = "--run-only" ]; then
