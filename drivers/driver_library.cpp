@@ -13,12 +13,8 @@ std::shared_ptr<TDriverLibrary> TDriverLibrary::Open(const std::filesystem::path
     if (problem != nullptr) *problem = std::move(why);
     return std::shared_ptr<TDriverLibrary>();
   };
-  if (!file.is_absolute()) return fail("its path is not absolute");
-  struct stat info {};
-  if (stat(file.c_str(), &info) != 0) return fail(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
-  // Anybody could have replaced such a file with code of their own.
-  if ((info.st_mode & S_IWOTH) != 0) return fail("it is writable by every user");
+  std::string refusal = RefusalBeforeLoading(file);
+  if (!refusal.empty()) return fail(std::move(refusal));
   dlerror();
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
@@ -26,6 +22,17 @@ std::shared_ptr<TDriverLibrary> TDriverLibrary::Open(const std::filesystem::path
     return fail(why != nullptr ? why : "it is not a shared library");
   }
   return std::shared_ptr<TDriverLibrary>(new TDriverLibrary(handle, file));
+}
+
+std::string TDriverLibrary::RefusalBeforeLoading(const std::filesystem::path& file) {
+  if (!file.is_absolute()) return "its path is not absolute";
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return std::strerror(errno);
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+  // Anybody could have replaced such a file with code of their own. The group's write
+  // access is given on purpose (the group that keeps the lab's drivers).
+  if ((info.st_mode & S_IWOTH) != 0) return "it is writable by every user";
+  return {};
 }
 
 TDriverLibrary::~TDriverLibrary() { dlclose(Handle); }

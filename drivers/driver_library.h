@@ -15,6 +15,10 @@ class TDriverLibrary {
   // missing symbols it needs itself).
   static std::shared_ptr<TDriverLibrary> Open(const std::filesystem::path& file,
                                               std::string* problem);
+  // Why Open would refuse the file without loading it (not absolute, missing, not a
+  // regular file, writable by every user); empty when it may be loaded. A symbolic link
+  // counts by the file it leads to. Nothing of the file runs.
+  static std::string RefusalBeforeLoading(const std::filesystem::path& file);
   ~TDriverLibrary();
   TDriverLibrary(const TDriverLibrary&) = delete;
   TDriverLibrary& operator=(const TDriverLibrary&) = delete;

@@ -140,9 +140,12 @@ std::string UnsafeDirectoryReason(const fs::path& directory, const std::string& 
   return {};
 }
 
-// The same for a library file's own directory (unless the caller checked it) and for the
-// directory of every file that a symbolic link on the way leads to.
+// Why a library file must not be loaded, found without loading it: the file itself (see
+// TDriverLibrary::RefusalBeforeLoading), its own directory (unless the caller checked it)
+// and the directory of every file that a symbolic link on the way leads to.
 std::string UnsafeLibraryReason(const fs::path& file, bool directoryChecked) {
+  std::string refusal = TDriverLibrary::RefusalBeforeLoading(file);
+  if (!refusal.empty()) return refusal;
   if (!directoryChecked) {
     std::string why = UnsafeDirectoryReason(file.parent_path(), "its directory");
     if (!why.empty()) return why;
@@ -251,7 +254,8 @@ DriverLoad LoadDriverLibraries(const DriverSearch& search) {
   // Load nothing unless all three are there: a half set cannot measure.
   if (!result.Problems.empty()) return result;
 
-  // Nothing of a set runs unless every file of it is safe: loading runs a library's code.
+  // Nothing of a set runs unless every file of it is safe: loading runs a library's code
+  // (its constructor functions), so all three are judged before the first is loaded.
   for (const fs::path& file : files) {
     const std::string why = UnsafeLibraryReason(file, oneDirectoryChecked);
     if (!why.empty())

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ostream>
+#include <tuple>
 
 #include "drivers_test_support.h"
 #include "startup/open_modules.h"
@@ -259,6 +260,115 @@ TEST_F(DriverLoaderTest, ALinkIsJudgedByWhereItLeads) {
             std::vector<std::string>{"libvoltan.so in " + mine.string() + " cannot be loaded (" +
                                      open.string() + " is writable by every user)"});
 }
+
+// Loading a library runs its constructor functions: a set refused for any one of its
+// files must not load the others first. The libraries here leave a file "<library>.ran"
+// when they are loaded; each case changes one of the three files of a set.
+enum class FileChange {
+  WorldWritable,          // the file itself may be changed by every user
+  LinkToWorldWritable,    // a link to such a file elsewhere
+  LinkIntoOpenDirectory,  // a link to a private file in a directory every user may change
+  NotARegularFile,        // a directory in the library's place
+  GroupWritable,          // accepted: the group is trusted
+  LinkToPrivate,          // accepted: the link counts by where it leads
+};
+
+struct LoadTraceCase {
+  const char* Name;
+  FileChange Change;
+  const char* Refusal;  // the reason in the sentence; null: the set loads
+};
+
+const LoadTraceCase LoadTraceCases[] = {
+    {"WorldWritable", FileChange::WorldWritable, "it is writable by every user"},
+    {"LinkToWorldWritable", FileChange::LinkToWorldWritable, "it is writable by every user"},
+    {"LinkIntoOpenDirectory", FileChange::LinkIntoOpenDirectory, "OPEN is writable by every user"},
+    {"NotARegularFile", FileChange::NotARegularFile, "it is not a regular file"},
+    {"GroupWritable", FileChange::GroupWritable, nullptr},
+    {"LinkToPrivate", FileChange::LinkToPrivate, nullptr},
+};
+
+void PrintTo(const LoadTraceCase& c, std::ostream* out) { *out << c.Name; }
+
+class LoadTraceTest
+    : public ::testing::TestWithParam<std::tuple<LoadTraceCase, const char* /* library */>> {};
+
+// The traces left anywhere under `root`.
+std::vector<fs::path> Traces(const fs::path& root) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().extension() == ".ran") found.push_back(entry.path());
+  }
+  return found;
+}
+
+TEST_P(LoadTraceTest, NoLibraryOfARefusedSetIsLoaded) {
+  const auto& [c, name] = GetParam();
+  TTempDir temp;
+  const fs::path dir = temp / "drivers";
+  const fs::path elsewhere = temp / "elsewhere";
+  const fs::path open = temp / "open";
+  fs::create_directories(dir);
+  fs::create_directories(elsewhere);
+  fs::create_directories(open);
+  Mode(open, 0777);
+  // Copies, not links to one file: each is a library of its own, loaded on its own.
+  for (const char* library : {KapmodLibraryName, VoltanLibraryName, TicklibLibraryName}) {
+    fs::copy_file(FixtureDirectory() / "libs" / "libstub_trace.so", dir / library);
+  }
+  const fs::path file = dir / name;
+  const auto moveAndLink = [&](const fs::path& to) {
+    fs::rename(file, to / name);
+    Link(to / name, file);
+    return to / name;
+  };
+  switch (c.Change) {
+    case FileChange::WorldWritable:
+      Mode(file, 0666);
+      break;
+    case FileChange::LinkToWorldWritable:
+      Mode(moveAndLink(elsewhere), 0666);
+      break;
+    case FileChange::LinkIntoOpenDirectory:
+      moveAndLink(open);
+      break;
+    case FileChange::NotARegularFile:
+      fs::remove(file);
+      fs::create_directory(file);
+      break;
+    case FileChange::GroupWritable:
+      Mode(file, 0664);
+      break;
+    case FileChange::LinkToPrivate:
+      moveAndLink(elsewhere);
+      break;
+  }
+
+  DriverLoad load = LoadDriverLibraries(In(dir));
+  if (c.Refusal == nullptr) {
+    ASSERT_TRUE(load.Modules) << (load.Problems.empty() ? "" : load.Problems[0]);
+    EXPECT_EQ(load.Modules->Kapmod->KapmodInfo(), "stub converter");
+    EXPECT_EQ(Traces(temp.path()).size(), 3u) << "a library was not loaded";
+    return;
+  }
+  EXPECT_FALSE(load.Modules);
+  std::string reason = c.Refusal;
+  if (reason.rfind("OPEN", 0) == 0) reason.replace(0, 4, open.string());
+  EXPECT_EQ(load.Problems, std::vector<std::string>{std::string(name) + " in " + dir.string() +
+                                                    " cannot be loaded (" + reason + ")"});
+  EXPECT_EQ(Traces(temp.path()), std::vector<fs::path>{}) << "code of a refused set ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, LoadTraceTest,
+                         ::testing::Combine(::testing::ValuesIn(LoadTraceCases),
+                                            ::testing::Values(KapmodLibraryName, VoltanLibraryName,
+                                                              TicklibLibraryName)),
+                         [](const auto& info) {
+                           std::string library = std::get<1>(info.param);
+                           library =
+                               library.substr(3, library.find('.') - 3);  // libkapmod.so: kapmod
+                           return std::string(std::get<0>(info.param).Name) + "_" + library;
+                         });
 
 TEST_F(DriverLoaderTest, TheProgramsAndTheSystemDirectoriesFollowTheSameRule) {
   TTempDir temp;

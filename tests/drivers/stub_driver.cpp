@@ -3,6 +3,8 @@
 //   STUB_OMIT_ZERO        KapmodZero is missing
 //   STUB_OMIT_VERSION     KapmodAbiVersion is missing
 //   STUB_UNDEFINED        the library needs a symbol that nothing defines
+//   STUB_TRACE            loading the library leaves a trace: its constructor function
+//                         creates the file "<path of the library>.ran"
 // Its texts are fixed, so that a test can tell it from the simulated modules.
 
 #include <cstring>
@@ -15,6 +17,24 @@
 
 #ifdef STUB_UNDEFINED
 extern "C" int KestromStubNowhere(void);
+#endif
+
+#ifdef STUB_TRACE
+#include <dlfcn.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+const int TraceAnchor = 0;
+// Runs when the library is loaded, before any of its functions is asked for.
+__attribute__((constructor)) void LeaveTrace() {
+  Dl_info info{};
+  if (dladdr(&TraceAnchor, &info) != 0 && info.dli_fname != nullptr) {
+    std::ofstream(std::string(info.dli_fname) + ".ran") << "ran\n";
+  }
+}
+}  // namespace
 #endif
 
 namespace {
