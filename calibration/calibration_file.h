@@ -21,12 +21,25 @@ struct CalibrationReadResult {
   std::filesystem::path File;  // the file that was looked for
 };
 
-// Reads "kapmod.cal" from `directory`; a missing file or one that cannot be read whole
-// gives the neutral table. Only the first 192 bytes of a longer file are read.
+// Reads "kapmod.cal" from `directory`; a missing file, one that cannot be read whole, or
+// one whose zero offset or gain in use is outside its sound range (SoundZeroOffset,
+// SoundGain) gives the neutral table, and for the last two Unusable with the reason. Only
+// the first 192 bytes of a longer file are read; the entries that take no part in the
+// formula are not judged.
 CalibrationReadResult ReadCalibration(const std::filesystem::path& directory);
 
 // The same from the bytes of a file (at least its first 192 bytes); never Missing.
+// `bytes` may be of any length.
 CalibrationReadResult ParseCalibrationBytes(std::span<const std::uint8_t> bytes);
+
+// Why the zero offset or the gain in use of `table` is outside its sound range, as the
+// reader says it ("its gain of 0 pF per raw unit is outside 0.000001 to 1000000"); empty
+// when both are sound.
+std::string UnsoundCalibrationText(const CalibrationTable& table);
+
+// The sound ranges as the messages write them: "-65536 to 65536", "0.000001 to 1000000".
+std::string ZeroOffsetRangeText();
+std::string GainRangeText();
 
 // Writes the 192 bytes of `table` to "kapmod.cal" in `directory` through the safe writer,
 // replacing the old file; on failure (CannotWrite with the reason) the old file is

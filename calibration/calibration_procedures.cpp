@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "calibration/calibration_file.h"
 #include "records/real6.h"
 #include "units/number_text.h"
 
@@ -40,15 +41,20 @@ double SumOfReadings(const CalibrationModules& m) {
 
 }  // namespace
 
-void RunZeroing(CalibrationTable& table, const CalibrationModules& modules,
-                const CalibrationProgress& progress) {
+ZeroingOutcome RunZeroing(CalibrationTable& table, const CalibrationModules& modules,
+                          const CalibrationProgress& progress) {
   if (progress) progress(ZeroingProgress);
   SetOutputs(modules);
   const double z = modules.Kapmod.KapmodZero().Get();
   Prepare(modules);
   const double s = SumOfReadings(modules);
-  table.ZeroOffsets[0].Set(s / CalibrationReadings - z);
+  // The mean lies within the raw scale; a zero reading beyond it (a driver outside its
+  // contract) would give an offset that makes nonsense of every reading.
+  const double offset = s / CalibrationReadings - z;
+  const bool usable = SoundZeroOffset(offset);
+  if (usable) table.ZeroOffsets[0].Set(offset);
   if (progress) progress("");
+  return usable ? ZeroingOutcome::Done : ZeroingOutcome::InvalidResult;
 }
 
 RangeOutcome RunRangeCalibration(CalibrationTable& table, std::string_view capacitanceText,
@@ -68,11 +74,10 @@ RangeOutcome RunRangeCalibration(CalibrationTable& table, std::string_view capac
   const double gain = table.Gains[0].Get();
   const double t =
       RoundReal6(((s / CalibrationReadings - z) - table.ZeroOffsets[0].Get()) * 0.001 * gain);
-  // t of 0 (the reading equals zero reading plus offset, or the gain is 0) would divide by
-  // zero; a negative, overflowing or vanishing gain would turn every reading into nonsense.
+  // t of 0 (the reading equals zero reading plus offset) would divide by zero; a negative,
+  // overflowing or vanishing gain would turn every reading into nonsense.
   const double newGain = t != 0 ? gain * c / t : 0.0;
-  const bool usable =
-      std::isfinite(newGain) && newGain > 0 && FitsReal6(newGain) && RoundReal6(newGain) > 0;
+  const bool usable = SoundGain(newGain);
   if (usable) table.Gains[0].Set(newGain);
   if (progress) progress("");
   return usable ? RangeOutcome::Done : RangeOutcome::InvalidResult;
@@ -84,14 +89,24 @@ std::string ZeroOffsetText(const CalibrationTable& table) {
 
 std::string GainText(const CalibrationTable& table) { return FormatFixed(table.Gains[0].Get(), 6); }
 
-void TakeTypedValues(CalibrationTable& table, std::string_view zeroText,
-                     std::string_view gainText) {
-  // A number the stored format would keep as its largest value is ignored, as a text that is
-  // no number: it would turn every reading into nonsense.
-  const auto take = [](Real6& value, std::string_view text) {
+std::string TakeTypedValues(CalibrationTable& table, std::string_view zeroText,
+                            std::string_view gainText) {
+  std::string refused;
+  const auto take = [&refused](Real6& value, std::string_view text, bool (*sound)(double),
+                               const std::string& why) {
     const std::optional<double> typed = ReadRealText(text);
-    if (typed && FitsReal6(*typed)) value.Set(*typed);
+    if (!typed) return;
+    if (sound(*typed)) {
+      value.Set(*typed);
+      return;
+    }
+    if (!refused.empty()) refused += "\n";
+    refused += why;
   };
-  take(table.ZeroOffsets[0], zeroText);
-  take(table.Gains[0], gainText);
+  take(table.ZeroOffsets[0], zeroText, SoundZeroOffset,
+       "Invalid value of Zero: the zero offset must be from " + ZeroOffsetRangeText() +
+           " raw units.");
+  take(table.Gains[0], gainText, SoundGain,
+       "Invalid value of Cal: the gain must be from " + GainRangeText() + " pF per raw unit.");
+  return refused;
 }

@@ -19,10 +19,14 @@ inline constexpr const char* CalibrationCaption = "Capacitance calibration";
 inline constexpr const char* ZeroingProgress = "Zeroing ...";
 inline constexpr const char* RangeProgress = "Calibration";
 inline constexpr const char* InvalidCapacitanceText = "Invalid value of capacitance";
-// A measured capacitor that gives no usable gain (it reads as nothing, or below the zero
-// offset, or the gain in use is 0): the gain is kept.
+// A measured capacitor that gives no gain in the sound range (it reads as nothing, or below
+// the zero offset, or the typed capacitance is far from what it reads): the gain is kept.
 inline constexpr const char* InvalidCalibrationText =
     "Invalid result of calibration; the gain is unchanged.";
+// A zeroing whose offset lies beyond the converter's raw scale (only a zero reading outside
+// that scale gives one): the offset is kept.
+inline constexpr const char* InvalidZeroingText =
+    "Invalid result of zeroing; the zero offset is unchanged.";
 inline constexpr const char* SaveCalibrationQuestion = "Save the calibration file KAPMOD.CAL?";
 
 inline constexpr int CalibrationReadings = 1000;
@@ -38,14 +42,20 @@ struct CalibrationModules {
 // after its last one. The dialog shows it in field 107 and repaints.
 using CalibrationProgress = std::function<void(std::string_view text)>;
 
-// ZeroOffsets[0] of `table` = mean of 1000 raw readings less the zero reading.
-void RunZeroing(CalibrationTable& table, const CalibrationModules& modules,
-                const CalibrationProgress& progress);
+enum class ZeroingOutcome {
+  Done,           // ZeroOffsets[0] changed
+  InvalidResult,  // the procedure ran, but the offset is not sound; nothing changed
+};
+
+// ZeroOffsets[0] of `table` = mean of 1000 raw readings less the zero reading, when that is
+// a sound offset (SoundZeroOffset).
+ZeroingOutcome RunZeroing(CalibrationTable& table, const CalibrationModules& modules,
+                          const CalibrationProgress& progress);
 
 enum class RangeOutcome {
   Done,                // Gains[0] changed
   InvalidCapacitance,  // the text is no capacitance above 0; nothing ran, nothing changed
-  InvalidResult,       // the procedure ran, but gives no finite positive gain; nothing changed
+  InvalidResult,       // the procedure ran, but gives no sound gain (SoundGain); nothing changed
 };
 
 // Gains[0] of `table` so that the capacitor of `capacitanceText` nanofarads (a plain number)
@@ -58,6 +68,11 @@ RangeOutcome RunRangeCalibration(CalibrationTable& table, std::string_view capac
 std::string ZeroOffsetText(const CalibrationTable& table);
 std::string GainText(const CalibrationTable& table);
 
-// Takes the typed fields 108 and 109 into the table; a text that is no number, or a number
-// beyond the stored format's range, keeps the value it would have replaced. No message.
-void TakeTypedValues(CalibrationTable& table, std::string_view zeroText, std::string_view gainText);
+// Takes the typed fields 108 and 109 into the table. A text that is no number keeps the
+// value it would have replaced, without a word. A number outside the sound range of its
+// value (SoundZeroOffset, SoundGain) keeps it too, and is named in the text returned, which
+// the dialog shows ("Invalid value of Cal: the gain must be from 0.000001 to 1000000 pF per
+// raw unit."); empty when nothing typed was refused. So the dialog never holds, uses or
+// saves a table the calibration file's reader would refuse.
+[[nodiscard]] std::string TakeTypedValues(CalibrationTable& table, std::string_view zeroText,
+                                          std::string_view gainText);

@@ -1,5 +1,7 @@
 #include "calibration/calibration_table.h"
 
+#include <cmath>
+
 CalibrationTable DefaultCalibrationTable() {
   CalibrationTable t;
   for (int i = 0; i < 8; ++i) {
@@ -9,6 +11,17 @@ CalibrationTable DefaultCalibrationTable() {
     t.Gains[i].Set(1.0);
   }
   return t;
+}
+
+bool SoundZeroOffset(double rawUnits) {
+  const double stored = RoundReal6(rawUnits);
+  return std::isfinite(rawUnits) && stored >= -MaxZeroOffset && stored <= MaxZeroOffset;
+}
+
+bool SoundGain(double picofaradsPerRawUnit) {
+  const double stored = RoundReal6(picofaradsPerRawUnit);
+  return std::isfinite(picofaradsPerRawUnit) && stored >= RoundReal6(MinGain) &&
+         stored <= RoundReal6(MaxGain);
 }
 
 double CalibratedCapacitance(const CalibrationTable& table, double meanRaw, double zeroRaw,

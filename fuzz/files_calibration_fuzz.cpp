@@ -1,5 +1,7 @@
 // The calibration file reader on arbitrary bytes: a table it accepts is the first 192
-// bytes, unchanged, and takes part in the formula without trouble.
+// bytes, unchanged, with a sound zero offset and gain, and takes part in the formula without
+// trouble; a table it refuses says why and leaves the neutral one.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +13,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const CalibrationReadResult r = ParseCalibrationBytes(std::span<const std::uint8_t>(data, size));
   if (r.Result != CalibrationReadResult::Outcome::Loaded) {
-    if (size >= sizeof(CalibrationTable) || r.Problem.empty()) std::abort();
+    if (r.Problem.empty()) std::abort();
+    if (RecordBytes(r.Table) != RecordBytes(DefaultCalibrationTable())) std::abort();
+    // A whole table is refused only for its values in use.
+    if (size >= sizeof(CalibrationTable) && r.Problem.rfind("its ", 0) != 0) std::abort();
     return 0;
   }
   if (std::memcmp(RecordBytes(r.Table).data(), data, sizeof(CalibrationTable)) != 0) std::abort();
-  volatile double pf = CalibratedCapacitance(r.Table, 1234.5, 17.0, 3.0);
-  (void)pf;
+  if (!SoundZeroOffset(r.Table.ZeroOffsets[0].Get()) || !SoundGain(r.Table.Gains[0].Get())) {
+    std::abort();
+  }
+  const double pf = CalibratedCapacitance(r.Table, 65535.0, 0.0, 0.0);
+  if (!std::isfinite(pf) || !FitsReal6(pf)) std::abort();
   return 0;
 }

@@ -57,24 +57,37 @@ TCalibrationDialog::Mode TCalibrationDialog::CurrentMode() const {
 }
 
 void TCalibrationDialog::Execute() {
-  TakeTypedValues(Copy, FieldText(ZeroField), FieldText(GainField));
+  // A typed value outside its sound range is reported and left in its field to be
+  // corrected; the procedure does not run on the value it would have replaced.
+  const std::string refused = TakeTypedValues(Copy, FieldText(ZeroField), FieldText(GainField));
+  if (!refused.empty()) {
+    Tell(refused);
+    return;
+  }
   const auto progress = [this](std::string_view text) { ShowProgress(text); };
-  RangeOutcome outcome = RangeOutcome::Done;
+  ZeroingOutcome zeroing = ZeroingOutcome::Done;
+  RangeOutcome range = RangeOutcome::Done;
   {
     TWaitCursor wait;
     if (CurrentMode() == Mode::Zero) {
-      RunZeroing(Copy, Modules, progress);
+      zeroing = RunZeroing(Copy, Modules, progress);
     } else {
-      outcome = RunRangeCalibration(Copy, FieldText(CapacitanceField), Modules, progress);
+      range = RunRangeCalibration(Copy, FieldText(CapacitanceField), Modules, progress);
     }
   }
-  if (outcome == RangeOutcome::InvalidCapacitance) Tell(InvalidCapacitanceText);
-  if (outcome == RangeOutcome::InvalidResult) Tell(InvalidCalibrationText);
+  if (zeroing == ZeroingOutcome::InvalidResult) Tell(InvalidZeroingText);
+  if (range == RangeOutcome::InvalidCapacitance) Tell(InvalidCapacitanceText);
+  if (range == RangeOutcome::InvalidResult) Tell(InvalidCalibrationText);
   ShowTable();
 }
 
 void TCalibrationDialog::Confirm() {
-  TakeTypedValues(Copy, FieldText(ZeroField), FieldText(GainField));
+  // The dialog stays open over a refused value: nothing is asked, used or saved.
+  const std::string refused = TakeTypedValues(Copy, FieldText(ZeroField), FieldText(GainField));
+  if (!refused.empty()) {
+    Tell(refused);
+    return;
+  }
   const MessageAnswer save =
       Prompts.AskMessage(this, MessageBoxRequest{CalibrationCaption, SaveCalibrationQuestion,
                                                  MessageIcon::Question, MessageButtons::YesNo});

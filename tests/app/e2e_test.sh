@@ -13,8 +13,9 @@
 #   not-ready  Return (--simulate=not-ready likewise); the program still answers
 #   second-copy  one copy of the program holds the modules: the other's Run and
 #              Continue are told so, and both copies end by File > Exit
-#   startup    unusable settings and calibration files, and a driver folder without the
-#              libraries: the messages at start-up are answered by Return
+#   startup    unusable settings and calibration files (short ones, a whole table whose
+#              gain is 0), and a driver folder without the libraries: the messages at
+#              start-up are answered by Return
 #   prepare    Work > Measurement by its key (the period typed), Work > Description from
 #              the menu, Setup > Capacitance calibration (a zeroing, saved), Setup > Graph
 #              setup; then a run saved: the period and the name read back with
@@ -176,8 +177,19 @@ if [ "${1:-}" = "--inside" ]; then
       done
       wait_until 20 main_window_up || fail "no main window after the messages"
       exit_program
+      # A whole calibration table whose gain is 0 (every byte 0): as damaged as a short
+      # file, and said so in one box before the window shows.
+      rm tavrine.ini
+      head -c 192 /dev/zero >kapmod.cal
+      log "start kestrom with a calibration of gain 0"
+      QT_QPA_PLATFORM=xcb "$KESTROM" --simulate >>"$PWD/program.log" 2>&1 &
+      PID=$!
+      box=$(wait_dialog Kestrom 20) || fail "no message about the calibration of gain 0"
+      answer "$box" Return
+      wait_until 20 main_window_up || fail "no main window after the calibration message"
+      exit_program
       # Driver libraries that are not there: said once the window is up.
-      rm tavrine.ini kapmod.cal
+      rm kapmod.cal
       mkdir -m 700 empty
       start_program --drivers "$PWD/empty"
       answered=0

@@ -277,6 +277,8 @@ class ManualQuotes : public WindowTest {
     }
     Messages.insert(FullDiskMessage);
     Messages.insert(InvalidCapacitanceText);  // the range calibration's refusal
+    Messages.insert(InvalidCalibrationText);  // the procedures' refusals of a result
+    Messages.insert(InvalidZeroingText);
 
     // Two methods, so that Delete method opens its dialog.
     ConfigRecord config = DefaultConfigRecord();

@@ -41,6 +41,7 @@ struct CalibrationCase {
   double Expected;    // pF, from readings of 1000 raw and a zero reading of 37.25 raw
   const char* Shown;  // status field 903
   bool Reported;      // a message says the file was not used
+  friend void PrintTo(const CalibrationCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class Calibration : public SimWindowTest, public ::testing::WithParamInterface<CalibrationCase> {};
@@ -96,6 +97,33 @@ INSTANTIATE_TEST_SUITE_P(
         // A file that cannot be read whole is reported and the neutral table used.
         CalibrationCase{.Name = "Short",
                         .File = Bytes(100, 0x81),
+                        .Vessel = 0.0,
+                        .Expected = 962.75,
+                        .Shown = "0.963 nF",
+                        .Reported = true},
+        CalibrationCase{.Name = "SixBytes",
+                        .File = Bytes(6, 0x81),
+                        .Vessel = 0.0,
+                        .Expected = 962.75,
+                        .Shown = "0.963 nF",
+                        .Reported = true},
+        // Gains that would turn every reading into nonsense: as damaged as a short file.
+        // The largest 6-byte real (FF FF FF FF FF 7F) would record about 1.6e41 pF.
+        CalibrationCase{
+            .Name = "GainLargest",
+            .File = CalibrationFile({0, 0, 0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
+            .Vessel = 0.0,
+            .Expected = 962.75,
+            .Shown = "0.963 nF",
+            .Reported = true},
+        CalibrationCase{.Name = "GainNegative",
+                        .File = CalibrationFile({0, 0, 0, 0, 0, 0}, {0x81, 0, 0, 0, 0, 0x80}),
+                        .Vessel = 0.0,
+                        .Expected = 962.75,
+                        .Shown = "0.963 nF",
+                        .Reported = true},
+        CalibrationCase{.Name = "GainZero",
+                        .File = CalibrationFile({0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}),
                         .Vessel = 0.0,
                         .Expected = 962.75,
                         .Shown = "0.963 nF",

@@ -105,7 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"SettingsWithTooManyMethods", SettingsFileName, 7781, 0xFF,
                                    "default settings"},
                       UnusableCase{"ShortCalibration", CalibrationFileName, 10, 0,
-                                   "neutral calibration"}),
+                                   "neutral calibration"},
+                      UnusableCase{"SixByteCalibration", CalibrationFileName, 6, 0x81,
+                                   "the file is shorter than 192 bytes"},
+                      // Every byte 0: a gain of 0, which would record nothing but 0 pF.
+                      UnusableCase{"CalibrationWithGainZero", CalibrationFileName, 192, 0,
+                                   "its gain of 0 pF per raw unit is outside 0.000001 to "
+                                   "1000000. The neutral calibration is used."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The reader's range is the dialog's.

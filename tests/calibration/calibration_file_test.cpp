@@ -99,6 +99,78 @@ INSTANTIATE_TEST_SUITE_P(Calibration, ShortCalibration,
                                            ShortCase{"HalfATable", 96}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Only the zero offset and the gain in use are judged: a table that would turn every
+// reading into nonsense (-1.7e38 pF) is a damaged file. The bytes are the test's own:
+// 6-byte reals, exponent first (bias 129), the sign in the top bit of the last byte.
+struct AbsurdCase {
+  const char* Name;
+  Bytes Offset;
+  Bytes Gain;
+  const char* Problem;  // null: the table is used
+  friend void PrintTo(const AbsurdCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+const Bytes ZeroReal = {0, 0, 0, 0, 0, 0};
+const Bytes Largest = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};  // (2 - 2^-39) x 2^126, 1.7e38
+const Bytes MinusLargest = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+const Bytes MinusTwoAndAHalf = {0x82, 0, 0, 0, 0, 0xA0};
+const Bytes Scale = {0x91, 0, 0, 0, 0, 0};                     // 65536
+const Bytes MinusScale = {0x91, 0, 0, 0, 0, 0x80};             // -65536
+const Bytes BeyondScale = {0x91, 0, 0, 0x40, 0, 0};            // 65536.5
+const Bytes Million = {0x94, 0, 0, 0, 0x24, 0x74};             // 1000000
+const Bytes AboveMillion = {0x94, 0, 0, 0x01, 0x24, 0x74};     // 1000000.0625
+const Bytes Millionth = {0x6D, 0xAF, 0x05, 0xBD, 0x37, 0x06};  // 1e-6 as the writer keeps it
+const Bytes BelowMillionth = {0x6D, 0xAE, 0x05, 0xBD, 0x37, 0x06};
+
+TEST(CalibrationBytes, AMillionthIsKeptAsTheTestStatesIt) {
+  const Real6 r = WriteReal6(1e-6);
+  EXPECT_EQ(Bytes(r.Bytes, r.Bytes + 6), Millionth);
+}
+
+class AbsurdCalibration : public ::testing::TestWithParam<AbsurdCase> {};
+
+TEST_P(AbsurdCalibration, IsRefusedAsADamagedFile) {
+  const AbsurdCase& c = GetParam();
+  Bytes file = NeutralBytes();
+  std::copy(c.Offset.begin(), c.Offset.end(), file.begin() + 96);
+  std::copy(c.Gain.begin(), c.Gain.end(), file.begin() + 144);
+  TTempDir dir;
+  WriteAll(dir / "kapmod.cal", file);
+  const CalibrationReadResult r = ReadCalibration(dir.Path);
+  if (c.Problem == nullptr) {
+    EXPECT_EQ(r.Result, CalibrationReadResult::Outcome::Loaded) << r.Problem;
+    EXPECT_EQ(ImageOf(r.Table), file);
+    return;
+  }
+  EXPECT_EQ(r.Result, CalibrationReadResult::Outcome::Unusable);
+  EXPECT_EQ(r.Problem, c.Problem);
+  EXPECT_EQ(ImageOf(r.Table), NeutralBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calibration, AbsurdCalibration,
+    ::testing::Values(
+        AbsurdCase{"GainZero", ZeroReal, ZeroReal,
+                   "its gain of 0 pF per raw unit is outside 0.000001 to 1000000"},
+        AbsurdCase{"GainNegative", ZeroReal, MinusTwoAndAHalf,
+                   "its gain of -2.5 pF per raw unit is outside 0.000001 to 1000000"},
+        AbsurdCase{"GainLargest", ZeroReal, Largest,
+                   "its gain of 1.7014118346e+38 pF per raw unit is outside 0.000001 to 1000000"},
+        AbsurdCase{"GainAboveAMillion", ZeroReal, AboveMillion,
+                   "its gain of 1000000.0625 pF per raw unit is outside 0.000001 to 1000000"},
+        AbsurdCase{"GainBelowAMillionth", ZeroReal, BelowMillionth,
+                   "its gain of 9.99999999998e-07 pF per raw unit is outside 0.000001 to 1000000"},
+        AbsurdCase{"OffsetLargest", Largest, One,
+                   "its zero offset of 1.7014118346e+38 raw units is outside -65536 to 65536"},
+        AbsurdCase{"OffsetBeyondTheScale", BeyondScale, One,
+                   "its zero offset of 65536.5 raw units is outside -65536 to 65536"},
+        AbsurdCase{"Both", MinusLargest, ZeroReal,
+                   "its zero offset of -1.7014118346e+38 raw units is outside -65536 to 65536, and "
+                   "its gain of 0 pF per raw unit is outside 0.000001 to 1000000"},
+        AbsurdCase{"AtTheLowEdges", MinusScale, Millionth, nullptr},
+        AbsurdCase{"AtTheHighEdges", Scale, Million, nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(CalibrationFile, OnlyTheFirst192BytesOfALongerFileAreRead) {
   Bytes file = NeutralBytes();
   file[96] = 0x83;  // ZeroOffsets[0] = 4.0

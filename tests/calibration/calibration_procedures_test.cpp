@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_file.h"
 #include "drivers/sim/sim_world.h"
 #include "drivers/sim/simulated_modules.h"
 #include "drivers/sim/virtual_time.h"
 #include "records/record_bytes.h"
 #include "tests/support/fake_modules.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -154,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Below the offset the gain would come out negative.
                       RefusedCase{"BelowTheOffset", "10", RangeOutcome::InvalidResult, 12},
                       // A gain the stored format cannot hold.
-                      RefusedCase{"GainOverflows", "1e37", RangeOutcome::InvalidResult, 15, 1e-5}),
+                      RefusedCase{"GainOverflows", "1e37", RangeOutcome::InvalidResult, 15, 1e-5},
+                      // Gains outside the sound range: 2000 raw units read as 1e-9 nF, or as
+                      // 1e7 nF (a 16-bit reading would span 5e-10 pF or 5e6 pF per unit).
+                      RefusedCase{"GainBelowTheRange", "1e-9", RangeOutcome::InvalidResult},
+                      RefusedCase{"GainAboveTheRange", "1e7", RangeOutcome::InvalidResult}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- The two fields
@@ -175,12 +181,18 @@ struct TypedCase {
   const char* Gain;
   double ZeroAfter;
   double GainAfter;
+  const char* Refused = "";  // the text for the dialog to show
   friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.Name; }
 };
 
+const char* const ZeroRefused =
+    "Invalid value of Zero: the zero offset must be from -65536 to 65536 raw units.";
+const char* const GainRefused =
+    "Invalid value of Cal: the gain must be from 0.000001 to 1000000 pF per raw unit.";
+
 class TypedValues : public ::testing::TestWithParam<TypedCase> {};
 
-TEST_P(TypedValues, ANumberReplacesItsValueAnythingElseKeepsIt) {
+TEST_P(TypedValues, ASoundNumberReplacesItsValueAnythingElseKeepsIt) {
   const TypedCase& c = GetParam();
   CalibrationTable t = Marked();
   t.ZeroOffsets[0].Set(7.0);
@@ -188,20 +200,87 @@ TEST_P(TypedValues, ANumberReplacesItsValueAnythingElseKeepsIt) {
   CalibrationTable expected = t;
   expected.ZeroOffsets[0].Set(c.ZeroAfter);
   expected.Gains[0].Set(c.GainAfter);
-  TakeTypedValues(t, c.Zero, c.Gain);
+  EXPECT_EQ(TakeTypedValues(t, c.Zero, c.Gain), c.Refused);
   EXPECT_EQ(RecordBytes(t), RecordBytes(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TypedValues,
-                         ::testing::Values(TypedCase{"Both", "12.5", "0.9", 12.5, 0.9},
-                                           TypedCase{"LeadingSpaces", "  -3", " 2e-1", -3.0, 0.2},
-                                           TypedCase{"ZeroNotANumber", "x", "0.9", 7.0, 0.9},
-                                           TypedCase{"GainNotANumber", "1", "0,9", 1.0, 0.5},
-                                           TypedCase{"TrailingSpace", "1 ", "2 ", 7.0, 0.5},
-                                           TypedCase{"Empty", "", "", 7.0, 0.5},
-                                           TypedCase{"BeyondStoredRange", "1e39", "-1e40", 7.0,
-                                                     0.5}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedValues,
+    ::testing::Values(
+        TypedCase{"Both", "12.5", "0.9", 12.5, 0.9},
+        TypedCase{"LeadingSpaces", "  -3", " 2e-1", -3.0, 0.2},
+        TypedCase{"ZeroNotANumber", "x", "0.9", 7.0, 0.9},
+        TypedCase{"GainNotANumber", "1", "0,9", 1.0, 0.5},
+        TypedCase{"TrailingSpace", "1 ", "2 ", 7.0, 0.5}, TypedCase{"Empty", "", "", 7.0, 0.5},
+        // Numbers, but ones that would make nonsense of every reading: refused, with a word.
+        TypedCase{"GainZero", "1", "0", 1.0, 0.5, GainRefused},
+        TypedCase{"GainNegative", "1", "-0.9", 1.0, 0.5, GainRefused},
+        TypedCase{"GainBelowTheRange", "1", "0.0000009", 1.0, 0.5, GainRefused},
+        TypedCase{"GainAboveTheRange", "1", "1000001", 1.0, 0.5, GainRefused},
+        TypedCase{"ZeroBeyondTheScale", "-65537", "0.9", 7.0, 0.9, ZeroRefused},
+        TypedCase{"BeyondStoredRange", "1e39", "-1e40", 7.0, 0.5,
+                  "Invalid value of Zero: the zero offset must be from -65536 to 65536 raw "
+                  "units.\nInvalid value of Cal: the gain must be from 0.000001 to 1000000 pF "
+                  "per raw unit."},
+        // The ends of the ranges, as a user types them, are sound.
+        TypedCase{"AtTheLowEnds", "-65536", "0.000001", -65536.0, 1e-6},
+        TypedCase{"AtTheHighEnds", "65536", "1000000", 65536.0, 1e6}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- What the procedures make, the calibration file's reader takes
+
+// A zero reading outside the converter's raw scale (a driver outside its contract) gives an
+// offset beyond it: refused, the table kept.
+TEST_F(Procedures, ZeroingRefusesAnOffsetBeyondTheRawScale) {
+  Kapmod.Reading = 2014;
+  for (const double zero : {-70000.0, 1e30, -1.7e38}) {
+    SCOPED_TRACE(zero);
+    Kapmod.Zero = zero;
+    CalibrationTable table = Marked();
+    const CalibrationTable before = table;
+    EXPECT_EQ(RunZeroing(table, Modules(), Progress()), ZeroingOutcome::InvalidResult);
+    EXPECT_EQ(RecordBytes(table), RecordBytes(before));
+  }
+  EXPECT_EQ(Shown,
+            (std::vector<std::string>{"Zeroing ...", "", "Zeroing ...", "", "Zeroing ...", ""}));
+}
+
+// Over typed capacitances from far too small to far too large, and readings from just above
+// the offset to full scale, each result is either refused with the table unchanged or a
+// table that the reader takes back as it was written (the unused entries of Marked(), gains
+// of -1 to -7 among them, are not judged).
+TEST_F(Procedures, EveryTableTheyMakeIsOneTheReaderTakes) {
+  TTempDir dir;
+  Kapmod.Zero = 4;
+  int done = 0;
+  int refused = 0;
+  for (const std::uint16_t reading :
+       {std::uint16_t{15}, std::uint16_t{2014}, std::uint16_t{65535}}) {
+    for (const char* c :
+         {"1e-12", "1e-9", "0.001", "1", "10", "65", "1000", "1e6", "1e9", "1e30"}) {
+      SCOPED_TRACE(std::string(c) + " nF at " + std::to_string(reading));
+      Kapmod.Reading = reading;
+      CalibrationTable table = Marked();
+      table.ZeroOffsets[0].Set(10);
+      const CalibrationTable before = table;
+      const RangeOutcome outcome = RunRangeCalibration(table, c, Modules(), {});
+      if (outcome == RangeOutcome::Done) {
+        ++done;
+        ASSERT_TRUE(WriteCalibration(dir.path(), table));
+        const CalibrationReadResult back = ReadCalibration(dir.path());
+        EXPECT_EQ(back.Result, CalibrationReadResult::Outcome::Loaded) << back.Problem;
+        EXPECT_EQ(RecordBytes(back.Table), RecordBytes(table));
+      } else {
+        ++refused;
+        EXPECT_EQ(outcome, RangeOutcome::InvalidResult);
+        EXPECT_EQ(RecordBytes(table), RecordBytes(before));
+      }
+    }
+  }
+  // Both sides of the range were met.
+  EXPECT_GT(done, 0);
+  EXPECT_GT(refused, 0);
+}
 
 // ---- The simulated converter, calibrated as a user does it
 

@@ -227,6 +227,75 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"BelowTheOffset", "10", 12, InvalidCalibrationText}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A typed number that would make nonsense of every reading is refused by Execute and by OK:
+// said, left in its field to be corrected, the dialog open, no procedure run, nothing asked
+// or saved.
+struct TypedRefusalCase {
+  const char* Name;
+  const char* Zero;
+  const char* Gain;
+  int Button;  // 104 Execute, 1 OK
+  const char* Message;
+  friend void PrintTo(const TypedRefusalCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+const char* const GainOutOfRange =
+    "Invalid value of Cal: the gain must be from 0.000001 to 1000000 pF per raw unit.";
+const char* const ZeroOutOfRange =
+    "Invalid value of Zero: the zero offset must be from -65536 to 65536 raw units.";
+
+class TypedRefusal : public CalibrationDialog,
+                     public ::testing::WithParamInterface<TypedRefusalCase> {};
+
+TEST_P(TypedRefusal, IsSaidAndTheDialogStaysOpen) {
+  const TypedRefusalCase& c = GetParam();
+  auto dialog = Make();
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  Prompts.DialogScripts = {[&c](QDialog& d) {
+    auto& dialog = static_cast<TCalibrationDialog&>(d);
+    Type(dialog.Edit(108), c.Zero);
+    Type(dialog.Edit(109), c.Gain);
+    QTest::mouseClick(&dialog.Button(c.Button), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Edit(108).text().toStdString(), c.Zero);
+    EXPECT_EQ(dialog.Edit(109).text().toStdString(), c.Gain);
+  }};
+  EXPECT_EQ(Prompts.RunDialog(*dialog), QDialog::Rejected);
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text, c.Message);
+  EXPECT_EQ(Prompts.Messages[0].Caption, "Capacitance calibration");
+  EXPECT_EQ(Prompts.Messages[0].Icon, MessageIcon::Exclamation);
+  EXPECT_TRUE(Fakes->Log.empty());
+  EXPECT_TRUE(fs::is_empty(Dir));
+  EXPECT_EQ(dialog->Table().Gains[0].Get(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedRefusal,
+    ::testing::Values(TypedRefusalCase{"GainZeroAtOk", "0", "0", 1, GainOutOfRange},
+                      TypedRefusalCase{"GainNegativeAtExecute", "0", "-1", 104, GainOutOfRange},
+                      TypedRefusalCase{"GainHugeAtOk", "0", "1.7e38", 1, GainOutOfRange},
+                      TypedRefusalCase{"ZeroBeyondTheScaleAtOk", "1e38", "1", 1, ZeroOutOfRange},
+                      TypedRefusalCase{"ZeroBeyondTheScaleAtExecute", "-70000", "1", 104,
+                                       ZeroOutOfRange}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CalibrationDialog, AZeroingBeyondTheRawScaleIsRefused) {
+  Kapmod.Zero = -70000;  // a driver whose zero reading lies outside its own scale
+  Table.ZeroOffsets[0].Set(12.5);
+  auto dialog = Make();
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  Prompts.DialogScripts = {[](QDialog& d) {
+    auto& c = static_cast<TCalibrationDialog&>(d);
+    QTest::mouseClick(&c.Button(104), Qt::LeftButton);
+    EXPECT_EQ(c.Edit(108).text().toStdString(), "12.50");
+  }};
+  Prompts.RunDialog(*dialog);
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text, InvalidZeroingText);
+  EXPECT_EQ(dialog->Table().ZeroOffsets[0].Get(), 12.5);
+}
+
 TEST_F(CalibrationDialog, OkAnsweredNoUsesTheValuesWithoutWritingTheFile) {
   auto dialog = Make();
   Prompts.MessageAnswers = {MessageAnswer::No};
@@ -348,6 +417,46 @@ TEST_F(CalibrationDialog, RealMessageBoxesAnsweredByKeys) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Invalid value of capacitance",
                                              "Save the calibration file KAPMOD.CAL?"}));
   EXPECT_EQ(FileBytes(Dir / "kapmod.cal").size(), 192u);
+}
+
+// The refusals of typed values and of a zeroing with the real message boxes, answered by
+// Return: OK over a gain of 0, Execute (Enter in a field) over a zero offset beyond the raw
+// scale, then a zeroing whose zero reading lies outside the scale; Cancel at last.
+TEST_F(CalibrationDialog, RealMessageBoxesSayWhatWasRefused) {
+  Kapmod.Zero = -70000;
+  TQtPrompts prompts;
+  auto dialog = Make(prompts);
+  std::vector<std::string> texts;
+  const auto answer = [&texts](QMessageBox& box) {
+    texts.push_back(box.text().toStdString());
+    QTest::keyClick(&box, Qt::Key_Return);
+  };
+  TModalScript script;
+  script
+      .Then<TCalibrationDialog>([](TCalibrationDialog& c) {
+        Type(c.Edit(109), "0");
+        QTest::mouseClick(&c.Button(1), Qt::LeftButton);
+      })
+      .Then<QMessageBox>(answer)
+      .Then<TCalibrationDialog>([](TCalibrationDialog& c) {
+        EXPECT_EQ(c.Edit(109).text().toStdString(), "0");
+        Type(c.Edit(109), "1");
+        Type(c.Edit(108), "99999");
+        QTest::keyClick(&c.Edit(108), Qt::Key_Return);  // Enter is Execute
+      })
+      .Then<QMessageBox>(answer)
+      .Then<TCalibrationDialog>([](TCalibrationDialog& c) {
+        Type(c.Edit(108), "0");
+        QTest::keyClick(&c.Edit(108), Qt::Key_Return);
+      })
+      .Then<QMessageBox>(answer)
+      .Then<TCalibrationDialog>(
+          [](TCalibrationDialog& c) { QTest::mouseClick(&c.Button(2), Qt::LeftButton); });
+  script.Start();
+  EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(texts, (std::vector<std::string>{GainOutOfRange, ZeroOutOfRange, InvalidZeroingText}));
+  EXPECT_TRUE(fs::is_empty(Dir));
 }
 
 }  // namespace
