@@ -1,5 +1,9 @@
 /* The C interface of the module driver libraries.
  *
+ * Installed as <prefix>/include/kestrom/kestrom_driver.h; include it as "kestrom_driver.h"
+ * with -I<prefix>/include/kestrom. Written in C99; a library built with -std=c99 defines
+ * _POSIX_C_SOURCE (200809L) before its first #include for clock_gettime and nanosleep.
+ *
  * A laboratory with the hardware installs three shared libraries, libkapmod.so (the
  * capacitance converter), libvoltan.so (the voltage output module) and libticklib.so (the
  * timer module). Each exports the functions of its module below with C linkage; the program
@@ -21,7 +25,7 @@
  *  - Real values are C doubles (the program converts them to and from its own 6-byte reals;
  *    a NaN it receives counts as 0).
  *  - No function reports errors beyond the readiness flags and the owner texts; a reading
- *    of 0 counts as "no membrane".
+ *    of 0 means that the converter did not answer, never a capacitance.
  *  - No function may throw a C++ exception or call exit().
  */
 #ifndef KESTROM_DRIVER_H
@@ -55,7 +59,9 @@ KESTROM_DRIVER_EXPORT int KapmodReady(void);
 /* A short identification of the converter, shown to the user unchanged. */
 KESTROM_DRIVER_EXPORT void KapmodInfo(char text[KESTROM_DRIVER_TEXT_SIZE]);
 /* Reserves the converter for the program named owner ("Kestrom"); the empty text frees it.
- * The reservation must be visible to every process on the machine through KapmodOwner. */
+ * The reservation must be visible to every process on the machine through KapmodOwner and
+ * end by itself when its process dies. While another process holds the converter, a claim
+ * (also with "") leaves that reservation as it is. */
 KESTROM_DRIVER_EXPORT void KapmodClaim(const char* owner);
 /* The owner that holds the converter, also when it is the calling program; "" when free. */
 KESTROM_DRIVER_EXPORT void KapmodOwner(char text[KESTROM_DRIVER_TEXT_SIZE]);
@@ -67,8 +73,9 @@ KESTROM_DRIVER_EXPORT void KapmodSetElectrodes(uint8_t n);
 KESTROM_DRIVER_EXPORT void KapmodPrepare(void);
 /* The last step before the converter is freed. */
 KESTROM_DRIVER_EXPORT void KapmodFinish(void);
-/* One raw reading, 0..65535. Above 100 means a membrane is present, below 500 that it is
- * broken or absent. Blocks for one conversion. */
+/* One raw reading, 1..65535; 0 when the converter did not answer. Above 100 means a
+ * membrane is present, below 500 that it is broken or absent. Blocks for one conversion; a
+ * converter that has gone away returns 0 at once (within a conversion time). */
 KESTROM_DRIVER_EXPORT uint16_t KapmodRead(void);
 /* The raw reading that corresponds to no capacitance, in the units of KapmodRead. */
 KESTROM_DRIVER_EXPORT double KapmodZero(void);
@@ -90,8 +97,9 @@ KESTROM_DRIVER_EXPORT void VoltanSetOutputB(double volts);
 KESTROM_DRIVER_EXPORT uint32_t TicklibAbiVersion(void);
 KESTROM_DRIVER_EXPORT int TicklibReady(void);
 KESTROM_DRIVER_EXPORT void TicklibInfo(char text[KESTROM_DRIVER_TEXT_SIZE]);
-/* A millisecond clock that never goes back while the program runs (it may wrap around
- * after 2^31 ms like a signed 32-bit counter). Cheap: called between readings. */
+/* A millisecond clock that never goes back while the program runs. It may wrap like a
+ * signed 32-bit counter; the program takes every difference in wrapping 32-bit arithmetic.
+ * Cheap: called between readings. */
 KESTROM_DRIVER_EXPORT int32_t TicklibTime(void);
 /* Returns after the given time in milliseconds (fractions count: 0.5 is half a
  * millisecond); 0 or less returns at once. */

@@ -32,6 +32,9 @@
 #              of them high up the capacitance axis, Ctrl+Z takes the second correction
 #              back; saved through the real save dialog, the file holds the first
 #              correction and not the second (kestrom-export)
+#   c-driver   --drivers with the tests' own driver set in C (KESTROM_C_DRIVERS, built by
+#              the test drivers_c_driver_build): no message, a run recorded and saved; every
+#              point of the file (kestrom-export) is what the driver's readings give
 #   marks      record, E, a text typed while the run goes on, Return, Stop, Save; started
 #              again, Open and Save as: the mark is back (the marks files compared), and
 #              kestrom-export writes it beside the text
@@ -520,6 +523,46 @@ if [ "${1:-}" = "--inside" ]; then
       exit_program
       ;;
 
+    c-driver)
+      # The tests' own driver set, written in C from drivers/README.md and built with its
+      # command (tests/drivers/c_driver): taken without a word, it records what its source
+      # says. Every reading is 2345 raw, the zero reading 12.5: through the neutral
+      # calibration, without vessel, every point is 2332.5 pF.
+      [ -f "${KESTROM_C_DRIVERS:-}/libkapmod.so" ] || fail "no C driver set in '${KESTROM_C_DRIVERS:-}'"
+      start_window_manager
+      start_program --drivers "$KESTROM_C_DRIVERS"
+      ! has_dialog Kestrom 2 || fail "a message at start-up: the C driver set was not taken"
+      # The capacitance axis up to 900 pF (the fifth field from the OK button): the values
+      # are written in pF with one decimal.
+      back_to_main
+      key m
+      box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
+      key Tab Tab Tab Tab Tab ctrl+a
+      xdotool type --delay 30 "900 pF"
+      answer "$box" Return
+      back_to_main
+      key r
+      sleep 2
+      key s
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 cdriver
+      answer "$dialog" Return
+      wait_until 10 test -s cdriver.frm || fail "the save dialog wrote no cdriver.frm"
+      "$KESTROM_EXPORT" cdriver.frm >cdriver.txt || fail "kestrom-export refused cdriver.frm"
+      points=$(point_lines cdriver.txt)
+      [ "$points" -ge 3 ] || fail "cdriver.frm holds $points points: $(cat cdriver.txt)"
+      grep -qE $'^\[s\]\t\[pF\]\r?$' cdriver.txt || fail "the export is not in pF: $(head -n 18 cdriver.txt)"
+      rows=$(tail -n +17 cdriver.txt | tr -d '\r ' | grep -E $'^[0-9.]+\t[0-9.]+$')
+      values=$(echo "$rows" | cut -f2 | sort -u)
+      [ "$values" = 2332.5 ] || fail "the points are not all 2332.5 pF: $(cat cdriver.txt)"
+      echo "$rows" | cut -f1 | awk 'NR > 1 && $1 <= last { exit 1 } { last = $1 }' ||
+        fail "the times do not increase: $(cat cdriver.txt)"
+      log "cdriver.frm: $points points of 2332.5 pF"
+      exit_program
+      ;;
+
     *)
       echo "unknown case $case_name"
       exit 2
@@ -540,9 +583,11 @@ done
 work=$(mktemp -d)
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime" "$work/run" "$work/state"
-# The recording journals go to the test's own state directory, never the machine's home.
+mkdir -m 700 "$work/runtime" "$work/run" "$work/state" "$work/config"
+# The recording journals go to the test's own state directory, never the machine's home;
+# the configuration directory is the test's own too.
 export KESTROM KESTROM_EXPORT XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state"
+export XDG_CONFIG_HOME="$work/config"
 KESTROM=$(realpath "$2")
 KESTROM_EXPORT=$(realpath "$3")
 # The display number is chosen here, at random from a wide range, and not by the server
