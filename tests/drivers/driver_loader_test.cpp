@@ -303,7 +303,9 @@ std::vector<fs::path> Traces(const fs::path& root) {
 }
 
 TEST_P(LoadTraceTest, NoLibraryOfARefusedSetIsLoaded) {
-  const auto& [c, name] = GetParam();
+  // Not a structured binding: the lambda below captures the name.
+  const LoadTraceCase& c = std::get<0>(GetParam());
+  const char* const name = std::get<1>(GetParam());
   TTempDir temp;
   const fs::path dir = temp / "drivers";
   const fs::path elsewhere = temp / "elsewhere";
