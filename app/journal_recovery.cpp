@@ -12,6 +12,7 @@
 #include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "experiment/experiment.h"
+#include "files/settings_values.h"
 #include "journal/journal_claim.h"
 #include "journal/journal_directory.h"
 #include "journal/journal_reader.h"
@@ -117,13 +118,21 @@ void Offer(const fs::path& file, TWindowJournal& journal, TFileCommands& files,
   question.DefaultButton = Recover;
   question.EscapeButton = Keep;
   switch (prompts.AskChoice(question)) {
-    case Recover:
+    case Recover: {
       // The one recovered before goes back to its file: it is offered again next time.
       journal.Leave();
-      files.TakeUnsavedExperiment(contents.Method, contents.Data, MarksOf(contents));
-      journal.Resume(std::move(claim), contents);
+      // A damping or period the dialogs would refuse would rule the next Continue.
+      MethodRecord method = contents.Method;
+      const std::vector<std::string> replaced = ReplaceMethodValuesOutOfRange(method);
+      files.TakeUnsavedExperiment(method, contents.Data, MarksOf(contents));
+      journal.Resume(std::move(claim), contents, method);
       if (contents.DroppedRecords > 0) prompts.ShowText(DroppedText(contents));
+      if (!replaced.empty()) {
+        prompts.ShowText(ValuesReplacedText(
+            "the recording journal \"" + AnsiOf(file.string()) + "\"", replaced));
+      }
       return;
+    }
     case Discard:
       if (!ConfirmDiscard(prompts, contents, file)) return;
       if (const FileResult deleted = claim.Discard(); !deleted) {

@@ -503,6 +503,72 @@ TEST_F(JournalWindowTest, ARecoveredRecordingStaysJournalledThroughContinue) {
   EXPECT_EQ(JournalFiles().size(), 1u);
 }
 
+// A journal is outside input: a period or damping that the dialogs would refuse, written
+// there by whatever damaged it, would rule the Continue of the recovered recording (a period
+// of 0 s or 1e-30 s a point every millisecond, 1.7e38 s no point ever, a damping of 32767 %
+// seconds per point). They are replaced by the defaults of a new method, as Open does with an
+// experiment file, the user is told, and the journal goes on with the method in memory.
+struct OutOfRangeCase {
+  const char* Name;
+  double Period;
+  int Damping;
+  const char* Replaced;  // the fields named
+  friend void PrintTo(const OutOfRangeCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class RecoveredOutOfRange : public JournalWindowTest,
+                            public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+TEST_P(RecoveredOutOfRange, ValuesAreReplacedByTheirDefaults) {
+  const OutOfRangeCase& c = GetParam();
+  MakeSim();
+  Key(Qt::Key_R);
+  FireTimers(3);
+  Key(Qt::Key_S);
+  // What a damaged journal brings back.
+  Exp().Method.Period.Set(c.Period);
+  Exp().Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
+  Exp().NoteMethodChanged();
+  const fs::path file = JournalFiles().at(0);
+  Window.reset();
+
+  Prompts.ChoiceAnswers = {0};
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  MakeSim();
+  ASSERT_EQ(Exp().Data.Count(), 3);
+  const MethodRecord defaults = DefaultMethodRecord();
+  EXPECT_EQ(Exp().Method.Period, defaults.Period);
+  EXPECT_EQ(Exp().Method.Damping.Get(), defaults.Damping.Get());
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text,
+            "Values out of range in the recording journal \"" + file.string() +
+                "\" were replaced by their defaults: " + c.Replaced + ".");
+  // Continue records at the default period.
+  Key(Qt::Key_C);
+  EXPECT_EQ(Access::Timer(*Window).interval(), 100);
+  FireTimers(2);
+  Key(Qt::Key_S);
+  // The journal holds the method in memory: recovered again, nothing is out of range.
+  EXPECT_TRUE(SameMethod(OnlyJournal().Method, Exp().Method));
+  Window.reset();
+  Prompts.Messages.clear();
+  Prompts.ChoiceAnswers = {0};
+  MakeSim();
+  EXPECT_EQ(Exp().Data.Count(), 5);
+  EXPECT_TRUE(Prompts.Messages.empty());
+  Exp().DataModified = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RecoveredOutOfRange,
+                         ::testing::Values(OutOfRangeCase{"PeriodZero", 0, 20, "Period"},
+                                           OutOfRangeCase{"PeriodNegative", -1, 20, "Period"},
+                                           OutOfRangeCase{"PeriodTiny", 1e-30, 20, "Period"},
+                                           OutOfRangeCase{"PeriodHuge", 1.7e38, 20, "Period"},
+                                           OutOfRangeCase{"DampingHuge", 0.1, 32767, "Damping"},
+                                           OutOfRangeCase{"DampingNegative", 0.1, -1, "Damping"},
+                                           OutOfRangeCase{"Both", 0, 32767, "Damping, Period"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // ---- Event marks
 
 // A mark made with E during the recording is journalled with the points counted when it was
