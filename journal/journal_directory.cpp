@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "journal/journal_claim.h"
 #include "journal/journal_lock.h"
 
 namespace fs = std::filesystem;
@@ -178,4 +180,31 @@ JournalScan ScanJournalDirectory(const fs::path& directory) {
 
 std::vector<fs::path> ListFreeJournals(const fs::path& directory) {
   return ScanJournalDirectory(directory).Free;
+}
+
+bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link refuses an existing name just as well.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
+JournalSetAside SetJournalAside(const fs::path& file) {
+  constexpr int MaxNames = 100;
+  JournalSetAside result;
+  for (int n = 1; n <= MaxNames; ++n) {
+    fs::path aside = file;
+    aside += UnreadableJournalSuffix;
+    if (n > 1) aside += "-" + std::to_string(n);
+    if (RenameWithoutReplacing(file, aside)) {
+      result.File = aside;
+      result.Problem = SyncJournalDirectory(file.parent_path());
+      return result;
+    }
+    if (errno != EEXIST) break;
+  }
+  result.Problem = JournalErrnoText("cannot rename", file.string());
+  return result;
 }

@@ -52,5 +52,21 @@ struct JournalScan {
 // for writing. No file is read or changed. Blocks while the directory is read.
 JournalScan ScanJournalDirectory(const std::filesystem::path& directory);
 
+// A journal that cannot be read is set aside: renamed, in its directory, to its name with
+// this appended ("kestrom-...-N.journal.unreadable"), which no scan offers again. Its bytes
+// stay as they were, for whoever wants to look at them.
+inline constexpr const char* UnreadableJournalSuffix = ".unreadable";
+
+struct JournalSetAside {
+  std::filesystem::path File;  // the new name, when renamed
+  std::string Problem;         // "" when renamed, else the reason
+};
+// Renames `file` to file + UnreadableJournalSuffix (file + ".unreadable-2" and so on when a
+// file of that name exists: nothing is replaced) and flushes the directory. Never deletes.
+JournalSetAside SetJournalAside(const std::filesystem::path& file);
+
+// Renames `from` to `to` unless a file of that name exists (errno EEXIST then).
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // ScanJournalDirectory(directory).Free.
 std::vector<std::filesystem::path> ListFreeJournals(const std::filesystem::path& directory);
