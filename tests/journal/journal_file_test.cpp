@@ -119,7 +119,12 @@ TEST(JournalFileTest, ALiveJournalIsNotOfferedAndAClosedOneIs) {
   EXPECT_TRUE(ListFreeJournals(dir.Path).empty());
   TJournalClaim intruder(file);
   EXPECT_FALSE(intruder.Held());
+  EXPECT_TRUE(intruder.HeldElsewhere());
+  EXPECT_FALSE(intruder.Gone());
   EXPECT_EQ(intruder.Problem(), file.string() + " is held by another program");
+  const TJournalClaim gone(dir / "kestrom-20240101-000000-1-0.journal");
+  EXPECT_TRUE(gone.Gone());
+  EXPECT_FALSE(gone.HeldElsewhere());
 
   writer->Close();
   EXPECT_EQ(ListFreeJournals(dir.Path), std::vector<fs::path>{file});
@@ -445,6 +450,29 @@ TEST(JournalDirectoryTest, FollowsTheStateDirectoryOfTheUser) {
     unsetenv("XDG_STATE_HOME");
   }
   setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A journal that cannot be read is renamed beside itself, never over another file, and no
+// scan lists it again; its bytes stay.
+TEST(JournalDirectoryTest, AJournalSetAsideIsNeverListedAgain) {
+  TTempDir dir;
+  const fs::path file = dir / "kestrom-20240312-094107-9-3.journal";
+  const Bytes bytes = {1, 2, 3};
+  WriteAll(file, bytes);
+  WriteAll(dir / "kestrom-20240312-094107-9-3.journal.unreadable", {9});  // one set aside before
+  const JournalSetAside aside = SetJournalAside(file);
+  EXPECT_EQ(aside.Problem, "");
+  EXPECT_EQ(aside.File, dir / "kestrom-20240312-094107-9-3.journal.unreadable-2");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(ReadAll(aside.File), bytes);
+  EXPECT_EQ(ReadAll(dir / "kestrom-20240312-094107-9-3.journal.unreadable"), Bytes{9});
+  EXPECT_FALSE(IsJournalFileName(aside.File.filename().string()));
+  EXPECT_TRUE(ListFreeJournals(dir.Path).empty());
+
+  const JournalSetAside missing = SetJournalAside(file);
+  EXPECT_TRUE(missing.File.empty());
+  EXPECT_EQ(missing.Problem.rfind("cannot rename " + file.string() + ": ", 0), 0u)
+      << missing.Problem;
 }
 
 TEST(JournalDirectoryTest, NamesSortByTimeAndOnlyJournalsAreListed) {
