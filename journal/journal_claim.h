@@ -1,7 +1,7 @@
 #pragma once
 // Holding a journal left behind by a program that ended without saving, while this program
-// offers it, reads it and recovers, keeps or discards it. While one program holds it, no
-// other program lists or takes it.
+// reads it (for the question at start-up) and recovers or discards it. While one program
+// holds it, no other program lists or takes it.
 // Not thread-safe (the UI thread uses it at start-up); no call waits for another holder.
 
 #include <filesystem>
