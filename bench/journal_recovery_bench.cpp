@@ -56,9 +56,9 @@ struct TLeftJournals {
       method.TimeText.Set("9:30:00");
       AppendJournalRecord(bytes, JournalRecordType::Method, MethodPayload(method));
       for (int p = 0; p < PointsPerJournal; ++p) {
-        AppendJournalRecord(bytes, JournalRecordType::Point,
-                            PointPayload(static_cast<std::uint32_t>(p),
-                                         TDataPoint(0.5 * (p + 1), 1000.0 + p)));
+        AppendJournalRecord(
+            bytes, JournalRecordType::Point,
+            PointPayload(static_cast<std::uint32_t>(p), TDataPoint(0.5 * (p + 1), 1000.0 + p)));
       }
       std::ofstream out(Dir / "journal" / JournalFileName(header.CreatedUnixTime, 1, 0),
                         std::ios::binary);
