@@ -547,6 +547,7 @@ TEST_P(RecoveredOutOfRange, ValuesAreReplacedByTheirDefaults) {
   Exp().Method.Period.Set(c.Period);
   Exp().Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
   Exp().NoteMethodChanged();
+  WaitWritten();  // the writer thread names the file
   const fs::path file = JournalFiles().at(0);
   Window.reset();
 
