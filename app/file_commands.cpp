@@ -54,6 +54,12 @@ std::string AnsiOf(const std::string& native) {
 
 }  // namespace
 
+std::string ValuesReplacedText(const std::string& source, const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return "Values out of range in " + source + " were replaced by their defaults: " + list + ".";
+}
+
 TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu,
                              TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
                              TSaveQuestion& saveQuestion, TCorrectionUndo& corrections,
@@ -191,10 +197,7 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   Exp.Untitled = false;
   Graph.Repaint();
   if (!replaced.empty()) {
-    std::string names;
-    for (const std::string& name : replaced) names += (names.empty() ? "" : ", ") + name;
-    Prompts.ShowText("Values out of range in the experiment file \"" + file.string() +
-                     "\" were replaced by their defaults: " + names + ".");
+    Prompts.ShowText(ValuesReplacedText("the experiment file \"" + file.string() + "\"", replaced));
   }
   if (marks.NeedsReport()) Prompts.ShowText(AnsiOf(marks.Report()));
   return true;

@@ -39,6 +39,11 @@ struct FileDialogState {
   int SaveAsFilterIndex = 1;      // filter of the Save as dialog, 1-based
 };
 
+// "Values out of range in SOURCE were replaced by their defaults: Damping, Period.": what
+// is said when a method read from outside (an experiment file, a recording journal) had
+// values that ReplaceMethodValuesOutOfRange replaced; `names` as it returns them.
+std::string ValuesReplacedText(const std::string& source, const std::vector<std::string>& names);
+
 class TFileCommands {
  public:
   // The experiment is read, written and replaced; `config` holds the stored methods; the
@@ -80,6 +85,7 @@ class TFileCommands {
   // "Kestrom", status field 902 the time of the last point and 904 their number (until the
   // next repaint, as after a Stop). What was in memory goes as after Open.
   // For a recording recovered from its journal.
+  // `method` is taken as it is: its values out of range are the caller's to replace first.
   void TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data,
                              std::vector<EventMark> marks = {});
   // Writes the experiment to `file`, and its event marks to the marks file beside it in the

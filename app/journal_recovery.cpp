@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "experiment/experiment.h"
+#include "files/settings_values.h"
 #include "journal/journal_claim.h"
 #include "journal/journal_directory.h"
 #include "journal/journal_reader.h"
@@ -22,6 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Journals named one by one in a message; the rest are counted.
+constexpr std::size_t MaxNamed = 10;
 
 // The event marks of a journal as the experiment keeps them: a journal counts the points
 // stored when a mark was made, the experiment names the latest of them.
@@ -42,37 +47,85 @@ std::vector<EventMark> MarksOf(const JournalContents& contents) {
   return marks;
 }
 
-enum Choice { Recover = 0, Keep = 1, Discard = 2 };
-
 std::string AnsiOf(const std::string& native) {
   return ToAnsi(QFile::decodeName(QByteArray::fromStdString(native)));
 }
 
+std::string NameOf(const fs::path& file) { return AnsiOf(file.filename().string()); }
+
 std::string Points(int count) { return FormatWhole(count) + (count == 1 ? " point" : " points"); }
 
-// "NAME, started DATE TIME, N points": the recording as the questions name it.
-std::string Recording(const JournalContents& contents, const fs::path& file) {
+// A recording left behind, as the question lists it.
+struct TLeftRecording {
+  fs::path File;
+  std::string Name;     // the description's name, else the journal's file name
+  std::string Started;  // "DATE TIME" of the run's start
+  int Points = 0;
+  std::string LastPoint;  // the last point's time in the units of its time axis; "" without
+
+  // "NAME, started DATE TIME, N points": the recording as the messages name it.
+  std::string Text() const { return Name + ", started " + Started + ", " + ::Points(Points); }
+};
+
+TLeftRecording Summary(const JournalContents& contents, const fs::path& file) {
   const MethodRecord& m = contents.Method;
-  std::string name = m.NameText.Get();
-  if (name.find_first_not_of(' ') == std::string::npos) name = AnsiOf(file.filename().string());
+  TLeftRecording left;
+  left.File = file;
+  left.Name = m.NameText.Get();
+  if (left.Name.find_first_not_of(' ') == std::string::npos) left.Name = NameOf(file);
   // A run continued later has the times of its continuations appended.
   std::string time = m.TimeText.Get();
   time = time.substr(0, time.find(','));
-  return name + ", started " + m.DateText.Get() + " " + time + ", " + Points(contents.Data.Count());
-}
-
-std::string QuestionText(const JournalContents& contents, const fs::path& file) {
-  std::string text = "An unsaved recording was found: " + Recording(contents, file);
+  left.Started = m.DateText.Get() + " " + time;
+  left.Points = contents.Data.Count();
   if (!contents.Data.Empty()) {
-    // The time in the units of the recording's own time axis, as the status row shows it.
+    // The time in the units of the recording's own time axis, as the status row shows it;
+    // axis texts that do not parse leave the default axis.
     Experiment shown;
     shown.Method = DefaultMethodRecord();
     shown.ParseAxes();
     shown.Method = contents.Method;
     shown.ParseAxes();
-    text += ", last point at " + FormatWithUnit(contents.LastPointTime(), shown.TimeAxis);
+    left.LastPoint = FormatWithUnit(contents.LastPointTime(), shown.TimeAxis);
   }
-  return text + ". Recover it?";
+  return left;
+}
+
+// A journal that cannot be read, and what became of it.
+struct TUnreadable {
+  fs::path File;
+  std::string Reason;
+  JournalSetAside Aside;
+};
+
+std::string UnreadableReason(const JournalContents& contents) {
+  return AnsiOf(contents.Result.Ok() ? contents.DropReason : contents.Result.Reason);
+}
+
+// One message for all of them: which they were, why, and where they are now.
+std::string SetAsideText(const std::vector<TUnreadable>& unreadable, const fs::path& directory) {
+  std::string text;
+  const std::size_t n = unreadable.size();
+  text = n == 1 ? "A recording journal cannot be read"
+                : FormatWhole(static_cast<int>(n)) + " recording journals cannot be read";
+  text += ". In \"" + AnsiOf(directory.string()) + "\", ";
+  text += n == 1 ? "it was" : "they were";
+  text += " set aside: renamed with \"" + std::string(UnreadableJournalSuffix) +
+          "\" at the end, never to be offered again, and kept as they were.";
+  std::size_t named = 0;
+  for (const TUnreadable& u : unreadable) {
+    if (named == MaxNamed) break;
+    ++named;
+    text += "\n" + NameOf(u.File);
+    if (u.Aside.Problem.empty()) {
+      text += " is now " + NameOf(u.Aside.File);
+    } else {
+      text += " could not be renamed (" + AnsiOf(u.Aside.Problem) + ") and stays";
+    }
+    text += ": " + u.Reason + ".";
+  }
+  if (n > named) text += "\n... and " + FormatWhole(static_cast<int>(n - named)) + " more.";
+  return text;
 }
 
 std::string DroppedText(const JournalContents& contents) {
@@ -83,63 +136,169 @@ std::string DroppedText(const JournalContents& contents) {
          Points(contents.Data.Count()) + ".";
 }
 
-bool ConfirmDiscard(TWindowPrompts& prompts, const JournalContents& contents,
-                    const fs::path& file) {
-  const std::string text = "Discard the unsaved recording " + Recording(contents, file) +
-                           "? It cannot be recovered afterwards.";
+enum Button { Recover = 0, Discard = 1, Keep = 2 };
+
+ListChoiceRequest Question(const std::vector<TLeftRecording>& left) {
+  ListChoiceRequest q;
+  q.Caption = MessageCaption;
+  const bool one = left.size() == 1;
+  q.Text = one ? "An unsaved recording was found. Recover it, discard it, or keep it for later."
+               : FormatWhole(static_cast<int>(left.size())) +
+                     " unsaved recordings were found, the latest first. Select the one to "
+                     "recover: the others are kept for later. Discard deletes the ones "
+                     "selected.";
+  q.ListName = "Unsaved recordings";
+  q.Columns = {"Recording", "Started", "Points", "Last point"};
+  for (const TLeftRecording& l : left) {
+    q.Rows.push_back({l.Name, l.Started, FormatWhole(l.Points), l.LastPoint});
+  }
+  q.Buttons = {{"&Recover", ListChoiceButton::Needs::One},
+               {"&Discard...", ListChoiceButton::Needs::Some},
+               {one ? "&Keep for later" : "&Keep all for later", ListChoiceButton::Needs::Nothing}};
+  q.DefaultButton = Recover;
+  q.EscapeButton = Keep;
+  q.Selected = 0;
+  return q;
+}
+
+bool ConfirmDiscard(TWindowPrompts& prompts, const std::vector<const TLeftRecording*>& chosen) {
+  std::string text;
+  if (chosen.size() == 1) {
+    text = "Discard the unsaved recording " + chosen[0]->Text() +
+           "? It cannot be recovered afterwards.";
+  } else {
+    text = "Discard these " + FormatWhole(static_cast<int>(chosen.size())) +
+           " unsaved recordings? They cannot be recovered afterwards.";
+    for (std::size_t i = 0; i < chosen.size() && i < MaxNamed; ++i) {
+      text += "\n" + chosen[i]->Text();
+    }
+    if (chosen.size() > MaxNamed) {
+      text += "\n... and " + FormatWhole(static_cast<int>(chosen.size() - MaxNamed)) + " more";
+    }
+  }
   return prompts.AskMessage(MessageBoxRequest{MessageCaption, text, MessageIcon::Exclamation,
                                               MessageButtons::YesNo}) == MessageAnswer::Yes;
 }
 
-void Offer(const fs::path& file, TWindowJournal& journal, TFileCommands& files,
-           TWindowPrompts& prompts) {
-  TJournalClaim claim(file);
-  // Another program took it meanwhile, or it went: nothing to offer.
-  if (!claim.Held()) return;
-  const JournalContents contents = claim.Read();
-  if (!contents.Recoverable()) {
-    // A header alone: the program ended while making it; it holds nothing.
-    if (contents.Result.Ok() && contents.DroppedRecords == 0) {
-      claim.Discard();
-      return;
-    }
-    prompts.ShowText(
-        "The recording journal \"" + AnsiOf(file.string()) +
-        "\" cannot be recovered and is left in place: " +
-        AnsiOf(contents.Result.Ok() ? contents.DropReason : contents.Result.Message()) + ".");
-    return;
-  }
-  ChoiceRequest question;
-  question.Caption = MessageCaption;
-  question.Text = QuestionText(contents, file);
-  question.Icon = MessageIcon::Question;
-  question.Buttons = {"&Recover", "&Keep for later", "&Discard"};
-  question.DefaultButton = Recover;
-  question.EscapeButton = Keep;
-  switch (prompts.AskChoice(question)) {
-    case Recover:
-      // The one recovered before goes back to its file: it is offered again next time.
-      journal.Leave();
-      files.TakeUnsavedExperiment(contents.Method, contents.Data, MarksOf(contents));
-      journal.Resume(std::move(claim), contents);
-      if (contents.DroppedRecords > 0) prompts.ShowText(DroppedText(contents));
-      return;
-    case Discard:
-      if (!ConfirmDiscard(prompts, contents, file)) return;
-      if (const FileResult deleted = claim.Discard(); !deleted) {
-        prompts.ShowText(AnsiOf(deleted.Message()));
+// Deletes the chosen journals; says once which could not be deleted. Returns the files gone.
+std::vector<fs::path> DiscardAll(TWindowPrompts& prompts,
+                                 const std::vector<const TLeftRecording*>& chosen) {
+  std::vector<fs::path> gone;
+  std::string failures;
+  for (const TLeftRecording* l : chosen) {
+    TJournalClaim claim(l->File);
+    if (!claim.Held()) {
+      if (claim.Gone()) {
+        gone.push_back(l->File);
+      } else {
+        failures += "\n" + l->Text() + ": " + AnsiOf(claim.Problem());
       }
-      return;
-    default:
-      return;  // kept for later: the claim lets it go
+      continue;
+    }
+    if (const FileResult deleted = claim.Discard(); deleted || deleted.SystemError == ENOENT) {
+      gone.push_back(l->File);
+    } else {
+      failures += "\n" + l->Text() + ": " + AnsiOf(deleted.Message());
+    }
   }
+  if (!failures.empty()) prompts.ShowText("Not discarded:" + failures);
+  return gone;
+}
+
+// Recovers `left`; false (said why) when it cannot be taken or read any more.
+bool RecoverOne(const TLeftRecording& left, TWindowJournal& journal, TFileCommands& files,
+                TWindowPrompts& prompts) {
+  TJournalClaim claim(left.File);
+  JournalContents contents;
+  std::string problem;
+  if (!claim.Held()) {
+    problem = AnsiOf(claim.Problem());
+  } else {
+    contents = claim.Read();
+    if (!contents.Recoverable()) problem = UnreadableReason(contents);
+  }
+  if (!problem.empty()) {
+    prompts.ShowText("The unsaved recording " + left.Text() + " cannot be recovered: " + problem +
+                     ".");
+    return false;
+  }
+  // The one recovered before, if any, goes back to its file: it is offered again next time.
+  journal.Leave();
+  // A damping or period the dialogs would refuse would rule the next Continue.
+  MethodRecord method = contents.Method;
+  const std::vector<std::string> replaced = ReplaceMethodValuesOutOfRange(method);
+  files.TakeUnsavedExperiment(method, contents.Data, MarksOf(contents));
+  journal.Resume(std::move(claim), contents, method);
+  if (contents.DroppedRecords > 0) prompts.ShowText(DroppedText(contents));
+  if (!replaced.empty()) {
+    prompts.ShowText(ValuesReplacedText(
+        "the recording journal \"" + AnsiOf(left.File.string()) + "\"", replaced));
+  }
+  return true;
 }
 
 }  // namespace
 
 void OfferLeftJournals(TWindowJournal& journal, TFileCommands& files, TWindowPrompts& prompts) {
-  if (journal.Directory().empty()) return;
-  for (const fs::path& file : ListFreeJournals(journal.Directory())) {
-    Offer(file, journal, files, prompts);
+  const fs::path& directory = journal.Directory();
+  if (directory.empty()) return;
+  const JournalScan scan = ScanJournalDirectory(directory);
+  if (!scan.Problem.empty()) {
+    // Reading follows the rule of writing: what is in a folder refused is not offered.
+    if (scan.Waiting > 0) {
+      prompts.ShowText(FormatWhole(scan.Waiting) +
+                       (scan.Waiting == 1 ? " recording journal is" : " recording journals are") +
+                       " not offered: " + AnsiOf(scan.Problem) + ".");
+    }
+    return;
+  }
+
+  std::vector<TLeftRecording> left;
+  std::vector<TUnreadable> unreadable;
+  for (const fs::path& file : scan.Free) {
+    TJournalClaim claim(file);
+    if (!claim.Held()) {
+      // Taken by another copy of the program meanwhile, or gone: not to be offered.
+      if (claim.HeldElsewhere() || claim.Gone()) continue;
+      unreadable.push_back({file, AnsiOf(claim.Problem()), SetJournalAside(file)});
+      continue;
+    }
+    const JournalContents contents = claim.Read();
+    if (contents.Recoverable()) {
+      left.push_back(Summary(contents, file));
+    } else if (contents.Result.Ok() && contents.DroppedRecords == 0) {
+      // A header alone: the program ended while making it; it holds nothing.
+      claim.Discard();
+    } else {
+      // Renamed while it is still held, so that no other copy takes it meanwhile.
+      unreadable.push_back({file, UnreadableReason(contents), SetJournalAside(file)});
+    }
+  }
+  if (!unreadable.empty()) prompts.ShowText(SetAsideText(unreadable, directory));
+
+  // The latest first: the recording that just broke off is the one most often wanted.
+  std::reverse(left.begin(), left.end());
+  while (!left.empty()) {
+    const ListChoiceAnswer answer = prompts.AskListChoice(Question(left));
+    if (answer.Button == Recover && answer.Rows.size() == 1) {
+      const auto row = static_cast<std::size_t>(answer.Rows[0]);
+      if (row >= left.size()) continue;
+      if (RecoverOne(left[row], journal, files, prompts)) return;
+      left.erase(left.begin() + static_cast<std::ptrdiff_t>(row));
+    } else if (answer.Button == Discard && !answer.Rows.empty()) {
+      std::vector<const TLeftRecording*> chosen;
+      for (int row : answer.Rows) {
+        if (row >= 0 && static_cast<std::size_t>(row) < left.size()) {
+          chosen.push_back(&left[static_cast<std::size_t>(row)]);
+        }
+      }
+      if (chosen.empty() || !ConfirmDiscard(prompts, chosen)) continue;
+      const std::vector<fs::path> gone = DiscardAll(prompts, chosen);
+      std::erase_if(left, [&gone](const TLeftRecording& l) {
+        return std::find(gone.begin(), gone.end(), l.File) != gone.end();
+      });
+    } else {
+      return;  // kept for later
+    }
   }
 }

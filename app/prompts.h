@@ -41,6 +41,34 @@ struct ChoiceRequest {
   int EscapeButton = -1;  // the button Escape or closing the box presses; -1: they answer -1
 };
 
+// A question over a list: each item a row of texts in columns; the user selects rows and
+// presses one of the buttons. The list is the keyboard's at first, with `Selected` selected:
+// Up and Down move, Shift and Ctrl with them or a click select several; Return presses the
+// default button, Escape (or closing the box) the escape button, a double click on a row
+// the default button for that row.
+struct ListChoiceButton {
+  std::string Label;  // '&' marks the letter of the key (with Alt)
+  // What the selection must be for the button to be enabled.
+  enum class Needs { Nothing, One, Some } Selection = Needs::Nothing;
+};
+
+struct ListChoiceRequest {
+  std::string Caption;   // the window title, normally "Kestrom"
+  std::string Text;      // above the list
+  std::string ListName;  // the list's accessible name
+  std::vector<std::string> Columns;
+  std::vector<std::vector<std::string>> Rows;  // as many texts as columns each
+  std::vector<ListChoiceButton> Buttons;       // shown left to right in this order
+  int DefaultButton = 0;                       // the button Return presses
+  int EscapeButton = -1;  // the button Escape or closing presses; -1: they answer -1
+  int Selected = 0;       // the row selected at first; -1: none
+};
+
+struct ListChoiceAnswer {
+  int Button = -1;        // the index of the button pressed, or -1
+  std::vector<int> Rows;  // the rows selected when it was pressed, in list order
+};
+
 struct FileFilter {
   std::string Name;      // "Experiment files"
   std::string Patterns;  // "*.frm", several separated by spaces
@@ -73,6 +101,10 @@ class TPrompts {
   // A modal message box with the buttons of `request`; returns the index of the button
   // pressed, or -1 when the box was closed without one.
   virtual int AskChoice(QWidget* owner, const ChoiceRequest& request) = 0;
+
+  // A modal box with the list and the buttons of `request`; returns the button pressed and
+  // the rows selected then.
+  virtual ListChoiceAnswer AskListChoice(QWidget* owner, const ListChoiceRequest& request) = 0;
 
   // A message that does not block: shows the box and returns at once; the box stays open,
   // beside the window, until the user closes it, and does not take the keyboard from the

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ansi_text.h"
+#include "app/list_choice_dialog.h"
 #include "graph/qt_color.h"
 
 namespace {
@@ -158,6 +159,12 @@ int TQtPrompts::AskChoice(QWidget* owner, const ChoiceRequest& request) {
   box.exec();
   const auto found = std::find(buttons.begin(), buttons.end(), box.clickedButton());
   return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
+}
+
+ListChoiceAnswer TQtPrompts::AskListChoice(QWidget* owner, const ListChoiceRequest& request) {
+  TListChoiceDialog dialog(request, owner);
+  dialog.exec();
+  return dialog.Answer();
 }
 
 void TQtPrompts::ShowNotice(QWidget* owner, const MessageBoxRequest& request) {

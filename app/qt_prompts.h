@@ -7,6 +7,8 @@ class TQtPrompts : public TPrompts {
  public:
   MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) override;
   int AskChoice(QWidget* owner, const ChoiceRequest& request) override;
+  // TListChoiceDialog.
+  ListChoiceAnswer AskListChoice(QWidget* owner, const ListChoiceRequest& request) override;
   void ShowNotice(QWidget* owner, const MessageBoxRequest& request) override;
   std::optional<FileDialogAnswer> AskOpenFileName(QWidget* owner,
                                                   const FileDialogRequest& request) override;

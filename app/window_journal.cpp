@@ -89,12 +89,14 @@ void TWindowJournal::Saved(const Experiment& experiment, const std::filesystem::
 
 void TWindowJournal::Discarded(const Experiment&) { Remove(); }
 
-void TWindowJournal::Resume(TJournalClaim&& claim, const JournalContents& contents) {
+void TWindowJournal::Resume(TJournalClaim&& claim, const JournalContents& contents,
+                            const MethodRecord& method) {
   Leave();
   TJournalWriterOptions options;
   options.Space = &Space;
   Open = ResumeJournal(std::move(claim), contents, options);
   Written = contents.Method;
+  WriteMethod(method);
   NoticeTimer.start();
 }
 

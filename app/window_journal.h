@@ -60,8 +60,10 @@ class TWindowJournal final : public TExperimentObserver {
 
   // Goes on with a journal recovered at start-up (`claim` holds it, `contents` is what it
   // was read as), so that the recovered experiment stays journalled until it is saved or
-  // discarded. A journal open before is closed and left behind.
-  void Resume(TJournalClaim&& claim, const JournalContents& contents);
+  // discarded. `method` is the method the experiment goes on with: written at once when it
+  // is not the journal's latest (its values out of range were replaced). A journal open
+  // before is closed and left behind.
+  void Resume(TJournalClaim&& claim, const JournalContents& contents, const MethodRecord& method);
   // Closes the open journal, if any, and leaves it behind for a later start.
   void Leave();
 

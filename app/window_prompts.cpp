@@ -27,6 +27,10 @@ int TWindowPrompts::AskChoice(const ChoiceRequest& request) {
   return Prompts.AskChoice(&OwnerWidget, request);
 }
 
+ListChoiceAnswer TWindowPrompts::AskListChoice(const ListChoiceRequest& request) {
+  return Prompts.AskListChoice(&OwnerWidget, request);
+}
+
 void TWindowPrompts::ShowNotice(std::string_view text) {
   Prompts.ShowNotice(&OwnerWidget, MessageBoxRequest{MessageCaption, std::string(text),
                                                      MessageIcon::Exclamation, MessageButtons::Ok});

@@ -20,6 +20,11 @@ class TUnattendedPrompts final : public TPrompts {
     std::cerr << "question: " << request.Text << "\n";
     return request.EscapeButton;
   }
+  // The escape button: the recordings left behind are kept for later.
+  ListChoiceAnswer AskListChoice(QWidget*, const ListChoiceRequest& request) override {
+    std::cerr << "question: " << request.Text << "\n";
+    return {request.EscapeButton, {}};
+  }
   void ShowNotice(QWidget*, const MessageBoxRequest& request) override {
     std::cerr << "notice: " << request.Text << "\n";
   }

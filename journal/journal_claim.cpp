@@ -14,6 +14,7 @@
 TJournalClaim::TJournalClaim(std::filesystem::path file) : Path(std::move(file)) {
   const int fd = open(Path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    Missing = errno == ENOENT;
     LastProblem = JournalErrnoText("cannot open", Path.string());
     return;
   }
@@ -25,6 +26,7 @@ TJournalClaim::TJournalClaim(std::filesystem::path file) : Path(std::move(file))
   }
   const std::string locked = LockJournalFile(fd);
   if (!locked.empty()) {
+    Busy = locked == "busy";
     LastProblem = locked == "busy" ? Path.string() + " is held by another program"
                                    : "cannot lock " + Path.string() + ": " + locked;
     close(fd);
@@ -38,6 +40,8 @@ TJournalClaim::~TJournalClaim() { Release(); }
 TJournalClaim::TJournalClaim(TJournalClaim&& other) noexcept
     : Path(std::move(other.Path)),
       Fd(std::exchange(other.Fd, -1)),
+      Busy(other.Busy),
+      Missing(other.Missing),
       LastProblem(std::move(other.LastProblem)) {}
 
 TJournalClaim& TJournalClaim::operator=(TJournalClaim&& other) noexcept {
@@ -45,6 +49,8 @@ TJournalClaim& TJournalClaim::operator=(TJournalClaim&& other) noexcept {
     Release();
     Path = std::move(other.Path);
     Fd = std::exchange(other.Fd, -1);
+    Busy = other.Busy;
+    Missing = other.Missing;
     LastProblem = std::move(other.LastProblem);
   }
   return *this;

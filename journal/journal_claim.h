@@ -1,7 +1,7 @@
 #pragma once
 // Holding a journal left behind by a program that ended without saving, while this program
-// offers it, reads it and recovers, keeps or discards it. While one program holds it, no
-// other program lists or takes it.
+// reads it (for the question at start-up) and recovers or discards it. While one program
+// holds it, no other program lists or takes it.
 // Not thread-safe (the UI thread uses it at start-up); no call waits for another holder.
 
 #include <filesystem>
@@ -22,6 +22,10 @@ class TJournalClaim {
   TJournalClaim& operator=(const TJournalClaim&) = delete;
 
   bool Held() const { return Fd >= 0; }
+  // Not held because another program holds it (it is live: not to be offered), or because
+  // it is gone (deleted meanwhile). Any other failure is a journal that cannot be read.
+  bool HeldElsewhere() const { return Busy; }
+  bool Gone() const { return Missing; }
   const std::string& Problem() const { return LastProblem; }
   const std::filesystem::path& File() const { return Path; }
 
@@ -39,6 +43,8 @@ class TJournalClaim {
  private:
   std::filesystem::path Path;
   int Fd = -1;
+  bool Busy = false;
+  bool Missing = false;
   std::string LastProblem;
 };
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "journal/journal_claim.h"
 #include "journal/journal_lock.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +41,31 @@ std::string MakeDirectory(const fs::path& directory) {
   return {};
 }
 
+// The target of the symbolic link `link` as it is written in the link.
+std::string LinkTarget(const fs::path& link) {
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(link, ec);
+  return ec ? std::string("an unreadable target") : target.string();
+}
+
+// Why the symbolic link `link` cannot be followed, or "". Each link among the parents must
+// lead to a directory; the journal directory's own link to one of this user that no other
+// user may write into (its files are the user's recordings, and what is in it is offered).
+std::string LinkProblem(const fs::path& link, bool journalDirectory) {
+  const std::string says = link.string() + " is a symbolic link to " + LinkTarget(link);
+  struct stat target {};
+  if (stat(link.c_str(), &target) != 0) {
+    if (errno == ENOENT) return says + ", which does not exist";
+    return JournalErrnoText("cannot follow", link.string());
+  }
+  if (!S_ISDIR(target.st_mode)) return says + ", which is not a directory";
+  if (!journalDirectory) return {};
+  if (target.st_uid != getuid()) return says + ", which belongs to another user";
+  if ((target.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return says + ", which other users may write into";
+  return {};
+}
+
 }  // namespace
 
 fs::path JournalDirectory() {
@@ -57,20 +84,33 @@ fs::path JournalDirectory() {
 
 std::string PrepareJournalDirectory(const fs::path& directory) {
   if (directory.empty()) return "there is no directory for the journal";
-  // The parents first, from the root down; ones that exist are left as they are.
+  // The parents first, from the root down, then the directory itself; ones that exist are
+  // left as they are. A link is followed only where it leads somewhere.
   fs::path partial;
-  for (const fs::path& part : directory.parent_path()) {
+  for (const fs::path& part : directory) {
+    if (part.empty()) continue;  // a trailing separator
     partial /= part;
     if (partial == partial.root_path()) continue;
     struct stat info {};
-    if (stat(partial.c_str(), &info) == 0) continue;
+    if (lstat(partial.c_str(), &info) == 0) {
+      if (S_ISLNK(info.st_mode)) {
+        if (std::string problem = LinkProblem(partial, partial == directory); !problem.empty()) {
+          return problem;
+        }
+      }
+      continue;
+    }
+    // Not there (or a file in the way, which mkdir names).
+    if (errno != ENOENT && errno != ENOTDIR) {
+      return JournalErrnoText("cannot examine", partial.string());
+    }
     if (std::string problem = MakeDirectory(partial); !problem.empty()) return problem;
   }
-  if (std::string problem = MakeDirectory(directory); !problem.empty()) return problem;
   struct stat info {};
   if (lstat(directory.c_str(), &info) != 0) {
     return JournalErrnoText("cannot examine", directory.string());
   }
+  if (S_ISLNK(info.st_mode)) return {};  // followed and checked above
   if (!S_ISDIR(info.st_mode)) return directory.string() + " is not a directory";
   if (info.st_uid != getuid()) return directory.string() + " belongs to another user";
   // mkdir's mode passes through the umask; the journal holds the user's data, so make sure.
@@ -103,25 +143,68 @@ bool IsJournalFileName(const std::string& name) {
                      [](char ch) { return (ch >= '0' && ch <= '9') || ch == '-'; });
 }
 
-std::vector<fs::path> ListFreeJournals(const fs::path& directory) {
-  std::vector<fs::path> free;
+JournalScan ScanJournalDirectory(const fs::path& directory) {
+  JournalScan scan;
+  struct stat info {};
+  if (directory.empty() || (lstat(directory.c_str(), &info) != 0 && errno == ENOENT)) return scan;
+  scan.Problem = PrepareJournalDirectory(directory);
   DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return free;
+  if (dir == nullptr) return scan;
   std::vector<std::string> names;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (IsJournalFileName(name)) names.push_back(name);
   }
   closedir(dir);
+  if (!scan.Problem.empty()) {
+    scan.Waiting = static_cast<int>(names.size());
+    return scan;
+  }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     const fs::path file = directory / name;
     const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;  // gone meanwhile, a symbolic link, or not ours to read
+    if (fd < 0) {
+      // Not ours to read: listed, so that it is set aside with its reason. Gone meanwhile,
+      // or a symbolic link: passed over.
+      if (errno == EACCES) scan.Free.push_back(file);
+      continue;
+    }
     struct stat info {};
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (regular && !JournalFileLocked(fd)) free.push_back(file);
+    if (regular && !JournalFileLocked(fd)) scan.Free.push_back(file);
     close(fd);
   }
-  return free;
+  return scan;
+}
+
+std::vector<fs::path> ListFreeJournals(const fs::path& directory) {
+  return ScanJournalDirectory(directory).Free;
+}
+
+bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link refuses an existing name just as well.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
+JournalSetAside SetJournalAside(const fs::path& file) {
+  constexpr int MaxNames = 100;
+  JournalSetAside result;
+  for (int n = 1; n <= MaxNames; ++n) {
+    fs::path aside = file;
+    aside += UnreadableJournalSuffix;
+    if (n > 1) aside += "-" + std::to_string(n);
+    if (RenameWithoutReplacing(file, aside)) {
+      result.File = aside;
+      result.Problem = SyncJournalDirectory(file.parent_path());
+      return result;
+    }
+    if (errno != EEXIST) break;
+  }
+  result.Problem = JournalErrnoText("cannot rename", file.string());
+  return result;
 }

@@ -20,16 +20,6 @@ namespace {
 
 constexpr int MaxNameAttempts = 100;
 
-// Renames without replacing a file of the new name (another journal).
-bool RenameNew(const fs::path& from, const fs::path& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without the flag: a hard link refuses an existing name just as well.
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  unlink(from.c_str());
-  return true;
-}
-
 }  // namespace
 
 TJournalFile::TJournalFile(fs::path directory) : Dir(std::move(directory)) {}
@@ -85,7 +75,7 @@ std::string TJournalFile::Create(std::span<const std::uint8_t> header) {
   bool named = false;
   for (int serial = 0; serial < MaxNameAttempts && !named; ++serial) {
     final = Dir / JournalFileName(now, static_cast<long>(getpid()), serial);
-    named = RenameNew(temporary, final);
+    named = RenameWithoutReplacing(temporary, final);
     if (!named && errno != EEXIST) break;
   }
   if (!named) {

@@ -20,11 +20,15 @@
 #              the menu, Setup > Capacitance calibration (a zeroing, saved), Setup > Graph
 #              setup; then a run saved: the period and the name read back with
 #              kestrom-export, the calibration file's zero offset
-#   journal    record, Pause, Save as a witness, kill -9; start again and recover by R:
-#              the same points as the witness; Continue, Save as a second witness while
-#              recording, a few more points, kill -9; recover again: both witnesses'
-#              points are the first of the recovered ones, the later points are there too;
-#              the last save leaves no journal
+#   journal    record, Pause, Save as a witness, kill -9; start again and recover by
+#              Return in the list of left recordings: the same points as the witness;
+#              Continue, Save as a second witness while recording, a few more points,
+#              kill -9; start, Escape keeps it, a new run killed too; a file that is no
+#              journal put beside them: its message answered, then Down and Return in the
+#              list of two recover the older one: both witnesses' points are the first of
+#              the recovered ones, the later points are there too; the file is set aside
+#              as .unreadable and not mentioned again; the last recording discarded by
+#              Alt+D and Y: no journal is left
 #   print      record, File > Page setup (a margin typed), Save, Config write, then F5:
 #              the real print dialog prints to a PDF file typed in it; the page is one
 #              page and the same as kestrom-export --pdf makes of the saved file
@@ -383,10 +387,14 @@ if [ "${1:-}" = "--inside" ]; then
 
     journal)
       # The recording journal: killed with SIGKILL while paused, then while recording, and
-      # recovered at each next start by a key; the points compared with witnesses that do
-      # not go through the journal (files saved a moment before each kill).
+      # recovered at a next start by keys in the list of left recordings; the points
+      # compared with witnesses that do not go through the journal (files saved a moment
+      # before each kill).
       journals="$XDG_STATE_HOME/kestrom/journal"
-      journal_file() { ls "$journals"/kestrom-*.journal 2>/dev/null | head -1; }
+      journal_count() { find "$journals" -maxdepth 1 -name 'kestrom-*.journal' 2>/dev/null | wc -l; }
+      journals_are() { [ "$(journal_count)" -eq "$1" ]; }
+      # The latest journal (the names sort by their time of creation).
+      journal_file() { ls "$journals"/kestrom-*.journal 2>/dev/null | tail -1; }
       journal_bytes() {
         local f
         f=$(journal_file)
@@ -411,16 +419,17 @@ if [ "${1:-}" = "--inside" ]; then
         PID=""
         wait_until 10 unmanaged "$MAIN" || fail "the window manager still lists the killed window"
       }
-      # The question comes before the main window; R answers Recover.
-      start_and_recover() {
+      # The question comes before the main window; KEYS... answer it (Return recovers the
+      # recording selected, the latest).
+      start_and_answer() {
         log "start kestrom"
         BEFORE=""
         QT_QPA_PLATFORM=xcb "$KESTROM" --simulate >>"$PWD/program.log" 2>&1 &
         PID=$!
         local box
         box=$(wait_dialog Kestrom 20) || fail "no recovery question"
-        answer "$box" r
-        wait_until 20 main_window_up || fail "no main window after the recovery"
+        answer "$box" "$@"
+        wait_until 20 main_window_up || fail "no main window after the recovery question"
       }
       # FILE.points: the point lines of kestrom-export of FILE.frm, after its 16 header lines.
       points_of() {
@@ -440,7 +449,7 @@ if [ "${1:-}" = "--inside" ]; then
       save_as witness1
       kill_program
       [ -n "$(journal_file)" ] || fail "the kill left no journal"
-      start_and_recover
+      start_and_answer Return
       save_as rec1
       n1=$(points_of witness1)
       r1=$(points_of rec1)
@@ -461,7 +470,32 @@ if [ "${1:-}" = "--inside" ]; then
       saved_bytes=$(journal_bytes)
       wait_until 20 grown_by "$saved_bytes" 8 || fail "the run journalled nothing after the save"
       kill_program
-      start_and_recover
+
+      # Kept for later by Escape; a new run (nothing unsaved in memory: no save question)
+      # is killed too, so that two recordings are left.
+      start_and_answer Escape
+      [ "$(journal_count)" -eq 1 ] || fail "Escape did not keep the journal: $(ls -A "$journals")"
+      back_to_main
+      key r
+      wait_until 40 journals_are 2 || fail "the new run made no journal of its own"
+      wait_until 40 journal_has 5 || fail "the new run journalled no points"
+      kill_program
+      # A file named as a journal that is none: said once, then set aside.
+      bad="$journals/kestrom-20200101-000000-1-0.journal"
+      head -c 200 /dev/urandom >"$bad"
+
+      log "start kestrom with two recordings and a damaged journal"
+      BEFORE=""
+      QT_QPA_PLATFORM=xcb "$KESTROM" --simulate >>"$PWD/program.log" 2>&1 &
+      PID=$!
+      box=$(wait_dialog Kestrom 20) || fail "no message about the damaged journal"
+      answer "$box" Return
+      [ -f "$bad.unreadable" ] || fail "the damaged journal was not set aside: $(ls -A "$journals")"
+      [ ! -e "$bad" ] || fail "the damaged journal is still offered"
+      # The list of two, the latest selected: Down selects the older one, Return recovers it.
+      box=$(wait_dialog Kestrom 20) || fail "no recovery question after the message"
+      answer "$box" Down Return
+      wait_until 20 main_window_up || fail "no main window after the recovery"
       save_as rec2
       n2=$(points_of witness2)
       r2=$(points_of rec2)
@@ -469,9 +503,24 @@ if [ "${1:-}" = "--inside" ]; then
       [ "$r2" -ge $((n2 + 5)) ] || fail "only $((r2 - n2)) points after witness2 were recovered"
       is_prefix witness2.points rec2.points || fail "witness2's points are not the first recovered"
       is_prefix rec1.points rec2.points || fail "the first recovery's points are not the first"
-      [ -z "$(journal_file)" ] || fail "the last save left the journal"
+      [ "$(journal_count)" -eq 1 ] || fail "not only the later recording's journal is left: $(ls -A "$journals")"
       exit_program
-      [ -z "$(ls -A "$journals")" ] || fail "the journal folder is not empty: $(ls -A "$journals")"
+
+      # The one left is the only question (the damaged one is not mentioned again): Alt+D
+      # asks whether to discard it, Y does.
+      log "start kestrom with one recording left"
+      BEFORE=""
+      QT_QPA_PLATFORM=xcb "$KESTROM" --simulate >>"$PWD/program.log" 2>&1 &
+      PID=$!
+      box=$(wait_dialog Kestrom 20) || fail "no recovery question"
+      answer "$box" alt+d
+      box=$(wait_dialog Kestrom 10) || fail "Discard asked no second question"
+      answer "$box" y
+      wait_until 20 main_window_up || fail "no main window after the discard"
+      [ "$(journal_count)" -eq 0 ] || fail "the discarded journal is left: $(ls -A "$journals")"
+      exit_program
+      [ "$(ls -A "$journals")" = "$(basename "$bad").unreadable" ] ||
+        fail "the journal folder holds more than the set-aside file: $(ls -A "$journals")"
       ;;
 
     marks)

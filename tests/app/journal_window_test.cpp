@@ -48,6 +48,11 @@ class TSharedFreeSpace : public TFreeSpace {
   std::atomic<std::uint64_t> Bytes;
 };
 
+// The answers to the recovery question: the button and the rows selected.
+ListChoiceAnswer RecoverRow(int row) { return {0, {row}}; }
+ListChoiceAnswer DiscardRows(std::vector<int> rows) { return {1, std::move(rows)}; }
+ListChoiceAnswer KeepAll() { return {2, {}}; }
+
 class JournalWindowTest : public SimWindowTest {
  public:
   // For the tables of cases and their helpers.
@@ -366,7 +371,7 @@ TEST_F(JournalWindowTest, TwoWindowsEachKeepTheirOwn) {
   ModuleSet modules = MakeSimulatedModules(std::make_shared<TSimWorld>(Quiet(), time));
   auto second = std::make_unique<TMainWindow>(
       MainWindowEnvironment{modules, Prompts, clock, Dir, JournalDir});
-  EXPECT_TRUE(Prompts.Choices.empty());
+  EXPECT_TRUE(Prompts.ListChoices.empty());
   second->Dispatch(CmRun);
   QTimer& timer = Access::Timer(*second);
   for (int i = 0; i < 2; ++i) {
@@ -399,8 +404,8 @@ TEST_F(JournalWindowTest, TwoWindowsEachKeepTheirOwn) {
 
 struct RecoveryCase {
   const char* Name;
-  int Answer;                            // the button pressed: 0 Recover, 1 Keep, 2 Discard
-  std::optional<MessageAnswer> Confirm;  // the answer to "Discard ...?"
+  std::vector<ListChoiceAnswer> Answers;  // to the question, each time it is asked
+  std::optional<MessageAnswer> Confirm;   // the answer to "Discard ...?"
   bool Recovered;
   bool FileStays;
   friend void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.Name; }
@@ -421,7 +426,7 @@ TEST_P(RecoveryAnswer, DoesWhatItSays) {
   const std::string time = Texts().StatusText(StatusTime);
   Window.reset();
 
-  Prompts.ChoiceAnswers = {c.Answer};
+  Prompts.ListChoiceAnswers = {c.Answers.begin(), c.Answers.end()};
   if (c.Confirm) Prompts.MessageAnswers = {*c.Confirm};
   BuildSim();
   // As a run leaves it after Stop, before any repaint empties the readout.
@@ -429,16 +434,25 @@ TEST_P(RecoveryAnswer, DoesWhatItSays) {
   EXPECT_EQ(Texts().StatusText(StatusCount), c.Recovered ? "5" : "");
   ShowSim();
 
-  ASSERT_EQ(Prompts.Choices.size(), 1u);
-  const ChoiceRequest& q = Prompts.Choices[0];
+  ASSERT_EQ(Prompts.ListChoices.size(), c.Answers.size());
+  const ListChoiceRequest& q = Prompts.ListChoices[0];
   EXPECT_EQ(q.Caption, "Kestrom");
   EXPECT_EQ(q.Text,
-            "An unsaved recording was found: Bilayer 7, started 2024.06.11 9:30:00, 5 points, "
-            "last point at " +
-                time + ". Recover it?");
-  EXPECT_EQ(q.Buttons, (std::vector<std::string>{"&Recover", "&Keep for later", "&Discard"}));
+            "An unsaved recording was found. Recover it, discard it, or keep it for later.");
+  EXPECT_EQ(q.ListName, "Unsaved recordings");
+  EXPECT_EQ(q.Columns, (std::vector<std::string>{"Recording", "Started", "Points", "Last point"}));
+  EXPECT_EQ(
+      q.Rows,
+      (std::vector<std::vector<std::string>>{{"Bilayer 7", "2024.06.11 9:30:00", "5", time}}));
+  ASSERT_EQ(q.Buttons.size(), 3u);
+  EXPECT_EQ(q.Buttons[0].Label, "&Recover");
+  EXPECT_EQ(q.Buttons[0].Selection, ListChoiceButton::Needs::One);
+  EXPECT_EQ(q.Buttons[1].Label, "&Discard...");
+  EXPECT_EQ(q.Buttons[1].Selection, ListChoiceButton::Needs::Some);
+  EXPECT_EQ(q.Buttons[2].Label, "&Keep for later");
   EXPECT_EQ(q.DefaultButton, 0);
-  EXPECT_EQ(q.EscapeButton, 1);
+  EXPECT_EQ(q.EscapeButton, 2);
+  EXPECT_EQ(q.Selected, 0);
   if (c.Confirm) {
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_EQ(Prompts.Messages[0].Text,
@@ -475,17 +489,21 @@ TEST_P(RecoveryAnswer, DoesWhatItSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RecoveryAnswer,
-    ::testing::Values(RecoveryCase{"Recover", 0, std::nullopt, true, true},
-                      RecoveryCase{"KeepForLater", 1, std::nullopt, false, true},
-                      RecoveryCase{"BoxClosed", -1, std::nullopt, false, true},
-                      RecoveryCase{"DiscardConfirmed", 2, MessageAnswer::Yes, false, false},
-                      RecoveryCase{"DiscardNotConfirmed", 2, MessageAnswer::No, false, true}),
+    ::testing::Values(
+        RecoveryCase{"Recover", {RecoverRow(0)}, std::nullopt, true, true},
+        RecoveryCase{"KeepForLater", {KeepAll()}, std::nullopt, false, true},
+        RecoveryCase{"BoxClosed", {ListChoiceAnswer{-1, {0}}}, std::nullopt, false, true},
+        // Nothing is left to ask about afterwards.
+        RecoveryCase{"DiscardConfirmed", {DiscardRows({0})}, MessageAnswer::Yes, false, false},
+        // The question comes back.
+        RecoveryCase{
+            "DiscardNotConfirmed", {DiscardRows({0}), KeepAll()}, MessageAnswer::No, false, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A recovered recording continued and left again comes back whole.
 TEST_F(JournalWindowTest, ARecoveredRecordingStaysJournalledThroughContinue) {
   LeaveRecording(5);
-  Prompts.ChoiceAnswers = {0};
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
   MakeSim();
   ASSERT_EQ(Exp().Data.Count(), 5);
   Key(Qt::Key_C);
@@ -495,13 +513,80 @@ TEST_F(JournalWindowTest, ARecoveredRecordingStaysJournalledThroughContinue) {
   const MethodRecord method = Exp().Method;
   Window.reset();
 
-  Prompts.ChoiceAnswers = {0};
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
   MakeSim();
-  EXPECT_EQ(Prompts.Choices.size(), 2u);
+  EXPECT_EQ(Prompts.ListChoices.size(), 2u);
   EXPECT_EQ(Exp().Data.All(), points);
   EXPECT_TRUE(SameMethod(Exp().Method, method));
   EXPECT_EQ(JournalFiles().size(), 1u);
 }
+
+// A journal is outside input: a period or damping that the dialogs would refuse, written
+// there by whatever damaged it, would rule the Continue of the recovered recording (a period
+// of 0 s or 1e-30 s a point every millisecond, 1.7e38 s no point ever, a damping of 32767 %
+// seconds per point). They are replaced by the defaults of a new method, as Open does with an
+// experiment file, the user is told, and the journal goes on with the method in memory.
+struct OutOfRangeCase {
+  const char* Name;
+  double Period;
+  int Damping;
+  const char* Replaced;  // the fields named
+  friend void PrintTo(const OutOfRangeCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class RecoveredOutOfRange : public JournalWindowTest,
+                            public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+TEST_P(RecoveredOutOfRange, ValuesAreReplacedByTheirDefaults) {
+  const OutOfRangeCase& c = GetParam();
+  MakeSim();
+  Key(Qt::Key_R);
+  FireTimers(3);
+  Key(Qt::Key_S);
+  // What a damaged journal brings back.
+  Exp().Method.Period.Set(c.Period);
+  Exp().Method.Damping.Set(static_cast<std::int16_t>(c.Damping));
+  Exp().NoteMethodChanged();
+  WaitWritten();  // the writer thread names the file
+  const fs::path file = JournalFiles().at(0);
+  Window.reset();
+
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  MakeSim();
+  ASSERT_EQ(Exp().Data.Count(), 3);
+  const MethodRecord defaults = DefaultMethodRecord();
+  EXPECT_EQ(Exp().Method.Period, defaults.Period);
+  EXPECT_EQ(Exp().Method.Damping.Get(), defaults.Damping.Get());
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text,
+            "Values out of range in the recording journal \"" + file.string() +
+                "\" were replaced by their defaults: " + c.Replaced + ".");
+  // Continue records at the default period.
+  Key(Qt::Key_C);
+  EXPECT_EQ(Access::Timer(*Window).interval(), 100);
+  FireTimers(2);
+  Key(Qt::Key_S);
+  // The journal holds the method in memory: recovered again, nothing is out of range.
+  EXPECT_TRUE(SameMethod(OnlyJournal().Method, Exp().Method));
+  Window.reset();
+  Prompts.Messages.clear();
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
+  MakeSim();
+  EXPECT_EQ(Exp().Data.Count(), 5);
+  EXPECT_TRUE(Prompts.Messages.empty());
+  Exp().DataModified = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RecoveredOutOfRange,
+                         ::testing::Values(OutOfRangeCase{"PeriodZero", 0, 20, "Period"},
+                                           OutOfRangeCase{"PeriodNegative", -1, 20, "Period"},
+                                           OutOfRangeCase{"PeriodTiny", 1e-30, 20, "Period"},
+                                           OutOfRangeCase{"PeriodHuge", 1.7e38, 20, "Period"},
+                                           OutOfRangeCase{"DampingHuge", 0.1, 32767, "Damping"},
+                                           OutOfRangeCase{"DampingNegative", 0.1, -1, "Damping"},
+                                           OutOfRangeCase{"Both", 0, 32767, "Damping, Period"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Event marks
 
@@ -526,7 +611,7 @@ TEST_F(JournalWindowTest, EventMarksAreJournalledAndRecovered) {
   Key(Qt::Key_S);
   Window.reset();
 
-  Prompts.ChoiceAnswers = {0};
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
   MakeSim();
   EXPECT_EQ(Exp().Data.Count(), 6);
   EXPECT_EQ(Exp().Marks, marks);
@@ -554,44 +639,84 @@ TEST_F(JournalWindowTest, AContinuedExperimentJournalsTheMarksItHad) {
   EXPECT_EQ(journal.Events[0].Text, "stirred");
 }
 
-// Journals are offered one after the other, oldest first. Recovering one after another
-// puts the first back into its file, for a later start.
+// All the journals left behind are offered in one question, the latest first; one is
+// recovered, the others kept for later; discarded ones go after a second question, and the
+// question comes back with the rest.
 struct SeveralCase {
   const char* Name;
-  std::vector<int> Answers;
+  std::vector<ListChoiceAnswer> Answers;
+  std::vector<MessageAnswer> Confirms;
   int PointsInMemory;
-  std::vector<int> FreeAfterwards;  // points of the journals left free
+  std::vector<int> FreeAfterwards;  // points of the journals left free, oldest first
   friend void PrintTo(const SeveralCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class SeveralJournals : public JournalWindowTest,
                         public ::testing::WithParamInterface<SeveralCase> {};
 
-TEST_P(SeveralJournals, AreOfferedOldestFirst) {
+TEST_P(SeveralJournals, AreOfferedInOneQuestionLatestFirst) {
   LeaveRecording(2);
-  Prompts.ChoiceAnswers = {1};  // the one before is kept while the next is recorded
+  Prompts.ListChoiceAnswers = {KeepAll()};  // the one before is kept while the next is recorded
   LeaveRecording(3);
-  Prompts.Choices.clear();
+  Prompts.ListChoiceAnswers = {KeepAll()};
+  LeaveRecording(4);
+  Prompts.ListChoices.clear();
 
-  Prompts.ChoiceAnswers = {GetParam().Answers.begin(), GetParam().Answers.end()};
+  const SeveralCase& c = GetParam();
+  Prompts.ListChoiceAnswers = {c.Answers.begin(), c.Answers.end()};
+  Prompts.MessageAnswers = {c.Confirms.begin(), c.Confirms.end()};
   MakeSim();
-  ASSERT_EQ(Prompts.Choices.size(), 2u);
-  EXPECT_NE(Prompts.Choices[0].Text.find(", 2 points,"), std::string::npos);
-  EXPECT_NE(Prompts.Choices[1].Text.find(", 3 points,"), std::string::npos);
-  EXPECT_EQ(Exp().Data.Count(), GetParam().PointsInMemory);
+  ASSERT_EQ(Prompts.ListChoices.size(), c.Answers.size());
+  const ListChoiceRequest& q = Prompts.ListChoices[0];
+  EXPECT_EQ(q.Text,
+            "3 unsaved recordings were found, the latest first. Select the one to recover: the "
+            "others are kept for later. Discard deletes the ones selected.");
+  ASSERT_EQ(q.Rows.size(), 3u);
+  EXPECT_EQ(q.Rows[0][2], "4");
+  EXPECT_EQ(q.Rows[1][2], "3");
+  EXPECT_EQ(q.Rows[2][2], "2");
+  EXPECT_EQ(q.Buttons[2].Label, "&Keep all for later");
+  EXPECT_EQ(Exp().Data.Count(), c.PointsInMemory);
   std::vector<int> free;
   for (const fs::path& f : ListFreeJournals(JournalDir)) {
     free.push_back(ReadJournalFile(f).Data.Count());
   }
-  EXPECT_EQ(free, GetParam().FreeAfterwards);
+  EXPECT_EQ(free, c.FreeAfterwards);
+  Exp().DataModified = false;
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SeveralJournals,
-                         ::testing::Values(SeveralCase{"KeepThenRecover", {1, 0}, 3, {2}},
-                                           SeveralCase{"RecoverThenKeep", {0, 1}, 2, {3}},
-                                           SeveralCase{"RecoverBoth", {0, 0}, 3, {2}},
-                                           SeveralCase{"KeepBoth", {1, 1}, 0, {2, 3}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SeveralJournals,
+    ::testing::Values(SeveralCase{"RecoverTheLatest", {RecoverRow(0)}, {}, 4, {2, 3}},
+                      SeveralCase{"RecoverAnOlderOne", {RecoverRow(2)}, {}, 2, {3, 4}},
+                      SeveralCase{"KeepAll", {KeepAll()}, {}, 0, {2, 3, 4}},
+                      SeveralCase{"DiscardTwoThenRecoverTheLast",
+                                  {DiscardRows({0, 2}), RecoverRow(0)},
+                                  {MessageAnswer::Yes},
+                                  3,
+                                  {}},
+                      SeveralCase{
+                          "DiscardAll", {DiscardRows({0, 1, 2})}, {MessageAnswer::Yes}, 0, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The second question names every recording chosen.
+TEST_F(JournalWindowTest, DiscardingSeveralNamesThemAll) {
+  NameTheMethod("Bilayer 7");
+  LeaveRecording(2);
+  Prompts.ListChoiceAnswers = {KeepAll()};
+  LeaveRecording(3);
+  Prompts.ListChoices.clear();
+  Prompts.ListChoiceAnswers = {DiscardRows({0, 1}), KeepAll()};
+  Prompts.MessageAnswers = {MessageAnswer::No};
+  MakeSim();
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text,
+            "Discard these 2 unsaved recordings? They cannot be recovered afterwards.\n"
+            "Bilayer 7, started 2024.06.11 9:30:00, 3 points\n"
+            "Bilayer 7, started 2024.06.11 9:30:00, 2 points");
+  EXPECT_EQ(Prompts.ListChoices.size(), 2u);
+  EXPECT_EQ(ListFreeJournals(JournalDir).size(), 2u);
+}
 
 // A journal cut in its last record gives the points before it, and says what was dropped;
 // recovered, its damaged end is cut off, so that what follows is sound.
@@ -600,11 +725,11 @@ TEST_F(JournalWindowTest, ADamagedJournalGivesItsSoundPartAndSaysWhatWasDropped)
   const fs::path file = JournalFiles().at(0);
   fs::resize_file(file, fs::file_size(file) - 3);
 
-  Prompts.ChoiceAnswers = {0};
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
   Prompts.MessageAnswers = {MessageAnswer::Ok};
   MakeSim();
-  ASSERT_EQ(Prompts.Choices.size(), 1u);
-  EXPECT_NE(Prompts.Choices[0].Text.find(", 4 points,"), std::string::npos);
+  ASSERT_EQ(Prompts.ListChoices.size(), 1u);
+  EXPECT_EQ(Prompts.ListChoices[0].Rows.at(0).at(2), "4");
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Text,
             "The end of the recording journal was damaged: 1 record was dropped. The recording "
@@ -618,24 +743,6 @@ TEST_F(JournalWindowTest, ADamagedJournalGivesItsSoundPartAndSaysWhatWasDropped)
   EXPECT_EQ(journal.Data.All(), Exp().Data.All());
 }
 
-TEST_F(JournalWindowTest, AFileThatIsNoJournalIsLeftInPlaceWithAMessage) {
-  fs::create_directories(JournalDir);
-  const fs::path file = JournalDir / "kestrom-20240611-073000-1-0.journal";
-  std::ofstream(file) << "not a journal at all, but long enough to be read as one......";
-  Prompts.MessageAnswers = {MessageAnswer::Ok};
-  MakeSim();
-  EXPECT_TRUE(Prompts.Choices.empty());
-  ASSERT_EQ(Prompts.Messages.size(), 1u);
-  EXPECT_EQ(Prompts.Messages[0].Text.rfind("The recording journal \"" + file.string() +
-                                               "\" cannot be recovered and is left in place: ",
-                                           0),
-            0u)
-      << Prompts.Messages[0].Text;
-  EXPECT_TRUE(fs::exists(file));
-}
-
-// ---- Faults: said once, in a notice that does not block; the recording goes on
-
 // Fires ticks until a notice has come (the writer gives it from its own thread), at most
 // `limit` of them; returns how many were fired.
 int FireUntilNotice(JournalWindowTest& t, int limit) {
@@ -646,6 +753,99 @@ int FireUntilNotice(JournalWindowTest& t, int limit) {
   }
   return fired;
 }
+
+// Journals that cannot be read are said once, all in one message, and set aside under a
+// name no later start offers; the sound ones are asked about after it.
+TEST_F(JournalWindowTest, JournalsThatCannotBeReadAreSetAsideOnceWithOneMessage) {
+  LeaveRecording(2);
+  const fs::path garbage = JournalDir / "kestrom-20240611-073000-1-0.journal";
+  std::ofstream(garbage) << "not a journal at all, but long enough to be read as one......";
+  // A journal whose first record (the method) is damaged holds nothing to recover.
+  const fs::path cut = JournalDir / "kestrom-20240611-073000-2-0.journal";
+  {
+    const fs::path good = JournalFiles().back();
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes[64 + 6 + 100] ^= 0x5a;  // inside the method's payload
+    std::ofstream(cut, std::ios::binary) << bytes;
+  }
+
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  Prompts.ListChoiceAnswers = {KeepAll()};
+  MakeSim();
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  const std::string& text = Prompts.Messages[0].Text;
+  EXPECT_EQ(text.rfind("2 recording journals cannot be read. In \"" + JournalDir.string() +
+                           "\", they were set aside: renamed with \".unreadable\" at the end, "
+                           "never to be offered again, and kept as they were.\n"
+                           "kestrom-20240611-073000-1-0.journal is now "
+                           "kestrom-20240611-073000-1-0.journal.unreadable: ",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("\nkestrom-20240611-073000-2-0.journal is now "
+                      "kestrom-20240611-073000-2-0.journal.unreadable: record 1 "),
+            std::string::npos)
+      << text;
+  // The sound one is offered all the same, after the message.
+  ASSERT_EQ(Prompts.ListChoices.size(), 1u);
+  EXPECT_EQ(Prompts.ListChoices[0].Rows.size(), 1u);
+  EXPECT_FALSE(fs::exists(garbage));
+  EXPECT_FALSE(fs::exists(cut));
+  fs::path aside = garbage;
+  aside += ".unreadable";
+  EXPECT_TRUE(fs::exists(aside));
+
+  // The next start says nothing about them.
+  Window.reset();
+  Prompts.Messages.clear();
+  Prompts.ListChoiceAnswers = {KeepAll()};
+  MakeSim();
+  EXPECT_TRUE(Prompts.Messages.empty());
+  EXPECT_EQ(Prompts.ListChoices.size(), 2u);
+  EXPECT_TRUE(fs::exists(aside));
+}
+
+// A journal folder that is a link refused for writing is refused for reading too, and the
+// journals waiting in it are said to be there.
+TEST_F(JournalWindowTest, AJournalFolderRefusedIsNotReadAndSaysWhy) {
+  LeaveRecording(2);
+  const fs::path moved = Dir / "bigger-disk";
+  fs::rename(JournalDir, moved);
+  chmod(moved.c_str(), 0770);  // the group may write into it
+  fs::create_directory_symlink(moved, JournalDir);
+  const std::string reason = JournalDir.string() + " is a symbolic link to " + moved.string() +
+                             ", which other users may write into";
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  MakeSim();
+  EXPECT_TRUE(Prompts.ListChoices.empty());
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text, "1 recording journal is not offered: " + reason + ".");
+  // A recording is not journalled, for the same reason.
+  Key(Qt::Key_R);
+  FireUntilNotice(*this, 2000);
+  ASSERT_EQ(Prompts.Notices.size(), 1u);
+  EXPECT_EQ(Prompts.Notices[0].Text, "The recording is not being journalled: " + reason);
+  Key(Qt::Key_S);
+  Exp().DataModified = false;
+
+  // Closed to the group, the link is followed for both.
+  Window.reset();
+  chmod(moved.c_str(), 0700);
+  Prompts.Messages.clear();
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
+  MakeSim();
+  EXPECT_TRUE(Prompts.Messages.empty());
+  EXPECT_EQ(Exp().Data.Count(), 2);
+  Key(Qt::Key_C);
+  FireTimers(2);
+  EXPECT_EQ(OnlyJournal().Data.Count(), 4);
+  EXPECT_TRUE(fs::is_symlink(JournalDir));
+  Key(Qt::Key_S);
+  Exp().DataModified = false;
+}
+
+// ---- Faults: said once, in a notice that does not block; the recording goes on
 
 TEST_F(JournalWindowTest, AJournalThatCannotBeMadeIsSaidOnceAndTheRecordingGoesOn) {
   // A file where the journal directory should be.
@@ -713,57 +913,7 @@ TEST_F(JournalWindowTest, LittleSpaceLeftIsSaidOnce) {
   Exp().DataModified = false;
 }
 
-// ---- The toolkit's own boxes, answered by keys
-
-// Three left recordings answered in the real boxes: Escape keeps the first, D and then Y
-// discard the second, Return recovers the third.
-TEST_F(JournalWindowTest, TheRecoveryQuestionIsARealBoxAnsweredByKeys) {
-  LeaveRecording(2);
-  Prompts.ChoiceAnswers = {1};
-  LeaveRecording(3);
-  Prompts.ChoiceAnswers = {1, 1};
-  LeaveRecording(4);
-  const std::vector<fs::path> files = JournalFiles();
-  ASSERT_EQ(files.size(), 3u);
-
-  struct Step {
-    const char* Says;
-    Qt::Key Key;
-  };
-  const std::vector<Step> steps = {{", 2 points,", Qt::Key_Escape},
-                                   {", 3 points,", Qt::Key_D},
-                                   {"Discard the unsaved recording", Qt::Key_Y},
-                                   {", 4 points,", Qt::Key_Return}};
-  std::size_t step = 0;
-  std::vector<std::string> buttons;
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || step >= steps.size()) return;
-    // A box already answered may still be closing (a letter key animates its click).
-    if (box->text().toStdString().find(steps[step].Says) == std::string::npos) return;
-    if (step == 0) {
-      for (QAbstractButton* b : box->buttons()) buttons.push_back(b->text().toStdString());
-    }
-    QTest::keyClick(box, steps[step].Key);
-    ++step;
-  });
-  poll.start();
-  TQtPrompts real;
-  MakeSim(Quiet(), &real);
-  poll.stop();
-
-  EXPECT_EQ(step, steps.size());
-  std::sort(buttons.begin(), buttons.end());
-  EXPECT_EQ(buttons, (std::vector<std::string>{"&Discard", "&Keep for later", "&Recover"}));
-  EXPECT_TRUE(fs::exists(files[0]));
-  EXPECT_FALSE(fs::exists(files[1]));
-  EXPECT_TRUE(fs::exists(files[2]));
-  EXPECT_EQ(Exp().Data.Count(), 4);
-  EXPECT_EQ(ListFreeJournals(JournalDir), std::vector<fs::path>{files[0]});
-  Exp().DataModified = false;
-}
+// ---- The toolkit's own boxes
 
 // The notice is the toolkit's box, not modal: the ticks go on while it is open, and a key
 // closes it.

@@ -208,6 +208,10 @@ class TReadingPrompts : public TPrompts {
     Messages.insert(request.Text);
     return -1;
   }
+  ListChoiceAnswer AskListChoice(QWidget*, const ListChoiceRequest& request) override {
+    Messages.insert(request.Text);
+    return {};
+  }
   void ShowNotice(QWidget*, const MessageBoxRequest& request) override {
     Messages.insert(request.Text);
   }

@@ -34,6 +34,16 @@ int TScriptedPrompts::AskChoice(QWidget*, const ChoiceRequest& request) {
   return *answer;
 }
 
+ListChoiceAnswer TScriptedPrompts::AskListChoice(QWidget*, const ListChoiceRequest& request) {
+  ListChoices.push_back(request);
+  const std::optional<ListChoiceAnswer> answer = Take(ListChoiceAnswers);
+  if (!answer) {
+    ADD_FAILURE() << "unexpected list choice: " << request.Text;
+    return ListChoiceAnswer{request.EscapeButton, {}};
+  }
+  return *answer;
+}
+
 void TScriptedPrompts::ShowNotice(QWidget*, const MessageBoxRequest& request) {
   Notices.push_back(request);
 }

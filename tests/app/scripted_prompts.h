@@ -1,8 +1,8 @@
 #pragma once
 // The test side of the user-prompt seam: records every request and answers from queues
 // that the test fills beforehand. A request without a queued answer fails the test and
-// gets the cautious answer (Cancel, the escape button of a choice, no file, no colour, no
-// font, no print, dialog rejected). Notices need no answer: they are only recorded.
+// gets the cautious answer (Cancel, the escape button of a choice or a list choice, no file, no
+// colour, no font, no print, dialog rejected). Notices need no answer: they are only recorded.
 //
 // Dialogs: RunDialog shows the dialog without a nested event loop and runs the queued
 // script on it. The script fills fields and clicks buttons as a user would; a dialog whose
@@ -41,6 +41,7 @@ class TScriptedPrompts : public TPrompts {
 
   MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) override;
   int AskChoice(QWidget* owner, const ChoiceRequest& request) override;
+  ListChoiceAnswer AskListChoice(QWidget* owner, const ListChoiceRequest& request) override;
   // Records the notice; it needs no answer.
   void ShowNotice(QWidget* owner, const MessageBoxRequest& request) override;
   std::optional<FileDialogAnswer> AskOpenFileName(QWidget* owner,
@@ -57,6 +58,7 @@ class TScriptedPrompts : public TPrompts {
   // Answers, taken front first.
   std::deque<MessageAnswer> MessageAnswers;
   std::deque<int> ChoiceAnswers;  // the index of the button pressed
+  std::deque<ListChoiceAnswer> ListChoiceAnswers;
   std::deque<std::optional<FileDialogAnswer>> FileAnswers;
   std::deque<DialogScript> DialogScripts;
   std::deque<ColorAnswer> ColorAnswers;
@@ -66,6 +68,7 @@ class TScriptedPrompts : public TPrompts {
   // What was asked, in order.
   std::vector<MessageBoxRequest> Messages;
   std::vector<ChoiceRequest> Choices;
+  std::vector<ListChoiceRequest> ListChoices;
   std::vector<MessageBoxRequest> Notices;
   std::vector<FileDialogRequest> OpenRequests;
   std::vector<FileDialogRequest> SaveRequests;
