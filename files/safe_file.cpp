@@ -219,8 +219,11 @@ int CopyToTemporary(const std::filesystem::path& source, const std::filesystem::
 
 }  // namespace
 
-FileResult WriteFileSafely(const std::filesystem::path& target,
-                           std::span<const std::uint8_t> bytes) {
+FileResult WriteFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                           TSaveSteps* steps) {
+  auto done = [steps](SaveStep step) {
+    if (steps != nullptr) steps->Done(step);
+  };
   const std::filesystem::path destination = Destination(target);
   const std::filesystem::path directory = DirectoryOf(destination);
 
@@ -234,18 +237,23 @@ FileResult WriteFileSafely(const std::filesystem::path& target,
   if (const int error = WriteTemporary(directory, old, bytes, temporary)) {
     return WriteFailure(target, error);
   }
+  done(SaveStep::TemporaryWritten);
   if (::rename(temporary.c_str(), destination.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     return WriteFailure(target, error);
   }
+  done(SaveStep::TargetReplaced);
   SyncDirectory(directory);
   return FileResult::Success(target);
 }
 
 FileResult WriteFilePairSafely(const std::filesystem::path& target,
                                std::span<const std::uint8_t> bytes,
-                               const CompanionChange& companion) {
+                               const CompanionChange& companion, TSaveSteps* steps) {
+  auto done = [steps](SaveStep step) {
+    if (steps != nullptr) steps->Done(step);
+  };
   const std::filesystem::path destination = Destination(target);
   const std::filesystem::path directory = DirectoryOf(destination);
   const bool replaceCompanion = companion.Bytes.has_value();
@@ -281,6 +289,7 @@ FileResult WriteFilePairSafely(const std::filesystem::path& target,
     temporary.clear();
     return WriteFailure(target, error);
   }
+  done(SaveStep::TemporaryWritten);
   if (replaceCompanion) {
     if (const int error = WriteTemporary(companionDirectory, oldCompanion, *companion.Bytes,
                                          companionTemporary)) {
@@ -288,6 +297,7 @@ FileResult WriteFilePairSafely(const std::filesystem::path& target,
       cleanUp();
       return WriteFailure(companion.Target, error);
     }
+    done(SaveStep::CompanionWritten);
   }
   const bool restorable = old.Exists && S_ISREG(old.Info.st_mode);
   if (restorable) {
@@ -296,6 +306,7 @@ FileResult WriteFilePairSafely(const std::filesystem::path& target,
       cleanUp();
       return WriteFailure(target, error);
     }
+    done(SaveStep::BackupWritten);
   }
 
   // The target first: a save cut short between the two renames leaves the new data beside
@@ -306,6 +317,7 @@ FileResult WriteFilePairSafely(const std::filesystem::path& target,
     return WriteFailure(target, error);
   }
   temporary.clear();
+  done(SaveStep::TargetReplaced);
   int companionError = 0;
   if (replaceCompanion) {
     if (::rename(companionTemporary.c_str(), companionDestination.c_str()) != 0) {
@@ -323,10 +335,12 @@ FileResult WriteFilePairSafely(const std::filesystem::path& target,
     } else if (!old.Exists) {
       ::unlink(destination.c_str());
     }
+    done(SaveStep::TakenBack);
     cleanUp();
     SyncDirectory(directory);
     return WriteFailure(companion.Target, companionError);
   }
+  done(SaveStep::CompanionChanged);
   cleanUp();
   SyncDirectory(directory);
   if (companionDirectory != directory) SyncDirectory(companionDirectory);
