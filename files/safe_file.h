@@ -43,12 +43,15 @@ class TSaveSteps {
 // a target this user may not write is refused as a plain write would be. Failures:
 // CannotWrite with the strerror text.
 //
-// The temporary file is named ".kestrom-<pid>-<n>.tmp" and locked while it is written. A
-// save killed part way leaves it behind, a complete or partial copy of that save; before it
+// The temporary file is named ".kestrom-<pid>-<n>.tmp" and locked (an open file
+// description lock) from its creation until it is renamed into place or removed. A save
+// killed part way leaves it behind, a complete or partial copy of that save; before it
 // writes, every save removes such leftovers from the directory it writes into: regular files
 // of this user with exactly that name, whose process no longer exists and that no save holds
 // locked. Links, directories, other names, other users' files and the files of living
-// processes stay.
+// processes stay. The lock is what counts where the process id cannot tell (a save in
+// another PID namespace, such as a container, or on another machine sharing the directory);
+// where the file system has no locks, the process ids are all there is.
 FileResult WriteFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                            TSaveSteps* steps = nullptr);
 FileResult WriteFileSafely(const std::filesystem::path& target, std::string_view text);
