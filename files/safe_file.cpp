@@ -363,8 +363,9 @@ FileResult WriteFilePairSafely(const std::filesystem::path& target,
     done(SaveStep::BackupWritten);
   }
 
-  // The target first: a save cut short between the two renames leaves the new data beside
-  // the former companion, never a companion that speaks of data the target lacks.
+  // The target first. A save cut short between the two renames leaves the new target beside
+  // the former companion, which must tell by itself that it belongs to the former target
+  // (the marks file names the bytes of the experiment file it was saved with).
   if (const int error = temporary.RenameTo(destination)) {
     cleanUp();
     return WriteFailure(target, error);

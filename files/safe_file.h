@@ -74,8 +74,9 @@ struct CompanionChange {
 // then the companion renamed or removed. If the companion cannot be put in place or
 // removed, the old target is put back (or the new one removed when there was none). So the
 // disk can fail only before anything is replaced, and a save killed between the two steps
-// leaves the new target beside the former companion. Failures: CannotWrite naming the file
-// (target or companion) that failed, with the strerror text.
+// leaves the new target beside the former companion: a companion must name the target it
+// belongs to (the marks file names its experiment file's size and CRC-32). Failures: CannotWrite
+// naming the file (target or companion) that failed, with the strerror text.
 FileResult WriteFilePairSafely(const std::filesystem::path& target,
                                std::span<const std::uint8_t> bytes,
                                const CompanionChange& companion, TSaveSteps* steps = nullptr);
