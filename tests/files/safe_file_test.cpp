@@ -292,11 +292,25 @@ int UnlockedTemporaries(const fs::path& directory) {
   }));
 }
 
+// Whether the file system of `directory` has open file description locks.
+bool HasLocks(const fs::path& directory) {
+  const int fd = ::open((directory / "lock-probe").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool locks = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  if (fd >= 0) ::close(fd);
+  fs::remove(directory / "lock-probe");
+  return locks;
+}
+
 // Every temporary file a save has on the disk is locked until it is renamed into place or
 // removed: the lock, not the process id in its name, is what tells a save elsewhere (in
 // another PID namespace, on another machine) that it is no leftover.
 TEST(SafeFile, ASaveHoldsItsTemporaryFilesLockedUntilTheyAreInPlace) {
   TTempDir dir;
+  if (!HasLocks(dir.Path))
+    GTEST_SKIP() << "the file system of the temporary directory has no locks";
   WriteAll(dir / "a.frm", {7});
   WriteAll(dir / "a.marks", {8});
   struct Seen {
@@ -360,6 +374,10 @@ int SaveFromAnotherPidNamespace(const fs::path& directory) {
 // that save's temporary files alone (and still removes a real leftover).
 TEST(SafeFile, ASaveInAnotherPidNamespaceLeavesTheFilesOfASaveInProgress) {
   TTempDir dir;
+  if (!HasLocks(dir.Path))
+    GTEST_SKIP() << "the file system of the temporary directory has no locks";
+  // A new PID namespace has a process 1 of its own: this process's id would name it there.
+  if (::getpid() == 1) GTEST_SKIP() << "this test runs as process 1";
   WriteAll(dir / "a.frm", {7});
   WriteAll(dir / "a.marks", {8});
   if (SaveFromAnotherPidNamespace(dir.Path) == NoNamespaces) {
