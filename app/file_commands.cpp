@@ -169,7 +169,11 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
     TWaitCursor wait;
     loaded = LoadExperimentFile(file);
     // The marks never stop the experiment from loading: what is wrong with them is told.
-    if (loaded.Result) marks = ReadEventMarksFile(MarksFileFor(file), loaded.Data);
+    // Marks saved with another experiment (a save killed between its two renames leaves the
+    // new experiment beside the former marks) are told, not drawn.
+    if (loaded.Result) {
+      marks = ReadEventMarksFile(MarksFileFor(file), loaded.Data, loaded.Identity);
+    }
     if (loaded.Result) state.Keep();
   }
   if (!loaded.Result) {

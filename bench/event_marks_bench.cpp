@@ -89,12 +89,13 @@ BENCHMARK(BM_DrawNewEventMark)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond
 void BM_MarksFileWriteAndRead(benchmark::State& state) {
   Scene& s = TheScene();
   const std::vector<EventMark> marks = s.Marks(static_cast<int>(state.range(0)));
+  const FileIdentity experiment{812, 0x1234abcd};
   for (auto _ : state) {
-    const std::string text = EventMarksText(marks);
+    const std::string text = EventMarksText(marks, EventMarksOwner{"run.frm", experiment});
     const EventMarksReadResult read =
         ParseEventMarks(std::span<const std::uint8_t>(
                             reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                        s.Data);
+                        s.Data, experiment);
     benchmark::DoNotOptimize(read.Marks.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

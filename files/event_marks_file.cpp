@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <system_error>
 
@@ -27,41 +28,75 @@ void AppendUtf8(std::string& out, std::string_view latin1) {
   }
 }
 
-// Decodes the UTF-8 of `line` into code points; false on any invalid sequence (a stray or
-// missing continuation byte, an overlong form, a surrogate, a value beyond U+10FFFF).
+// The length of the UTF-8 sequence at the start of `text` and its code point in `value`; 0
+// when it is no valid sequence (a stray or missing continuation byte, an overlong form, a
+// surrogate, a value beyond U+10FFFF).
+std::size_t DecodeOne(std::string_view text, char32_t& value) {
+  const auto c = static_cast<unsigned char>(text[0]);
+  if (c < 0x80) {
+    value = c;
+    return 1;
+  }
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2, value = c & 0x1F, least = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3, value = c & 0x0F, least = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4, value = c & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Decodes the UTF-8 of `line` into code points; false on any invalid sequence.
 bool DecodeUtf8(std::string_view line, std::vector<char32_t>& out) {
   out.clear();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if (c < 0x80) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    int length = 0;
+  while (!line.empty()) {
     char32_t value = 0;
-    char32_t least = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2, value = c & 0x1F, least = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3, value = c & 0x0F, least = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4, value = c & 0x07, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (line.size() - i < static_cast<std::size_t>(length)) return false;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      value = (value << 6) | (next & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    const std::size_t length = DecodeOne(line, value);
+    if (length == 0) return false;
     out.push_back(value);
-    i += static_cast<std::size_t>(length);
+    line.remove_prefix(length);
   }
   return true;
+}
+
+// A file name as a marks file writes and shows it: its UTF-8, with '?' for each byte that is
+// no UTF-8 and for each control character, at most MaxOwnerName bytes.
+constexpr std::size_t MaxOwnerName = 255;
+std::string OwnerNameText(std::string_view name) {
+  std::string out;
+  while (!name.empty()) {
+    char32_t value = 0;
+    std::size_t length = DecodeOne(name, value);
+    const bool control =
+        length != 0 && (value < 0x20 || value == 0x7F || (value >= 0x80 && value <= 0x9F));
+    if (out.size() + std::max<std::size_t>(length, 1) > MaxOwnerName) break;
+    if (length == 0 || control) {
+      out.push_back('?');
+      length = std::max<std::size_t>(length, 1);
+    } else {
+      out.append(name.substr(0, length));
+    }
+    name.remove_prefix(length);
+  }
+  return out;
+}
+
+std::string CheckSumText(std::uint32_t crc) {
+  char buffer[9];
+  std::snprintf(buffer, sizeof buffer, "%08x", static_cast<unsigned>(crc));
+  return buffer;
 }
 
 // A time in seconds as the file writes it: digits, optionally a point and more digits, an
@@ -210,6 +245,87 @@ std::optional<EventMark> ReadMarkLine(std::string_view line, int number, const D
   return mark;
 }
 
+// The version a first line names ("Kestrom event marks, version 2": 2); nothing for any
+// other line.
+std::optional<int> FormatVersion(std::string_view line) {
+  const std::string prefix = std::string(EventMarksFormatName) + ", version ";
+  if (line.substr(0, prefix.size()) != prefix) return std::nullopt;
+  const std::string_view number = line.substr(prefix.size());
+  if (number.empty() || number.size() > 6 || number[0] == '0') return std::nullopt;
+  int value = 0;
+  for (const char c : number) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The line that names the file the marks belong to.
+struct OwnerLine {
+  FileIdentity Identity;
+  std::string Name;  // as OwnerNameText shows it
+};
+
+std::optional<std::uint64_t> ReadSize(std::string_view text) {
+  if (text.empty() || text.size() > 20 || (text[0] == '0' && text.size() > 1)) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+std::optional<std::uint32_t> ReadCheckSum(std::string_view text) {
+  if (text.size() != 8) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    std::uint32_t digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint32_t>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    value = (value << 4) | digit;
+  }
+  return value;
+}
+
+// "file<TAB><size><TAB><CRC-32><TAB><name>"; nothing for any other line.
+std::optional<OwnerLine> ReadOwnerLine(std::string_view line) {
+  const std::size_t tab1 = line.find('\t');
+  if (tab1 == std::string_view::npos || line.substr(0, tab1) != EventMarksOwnerField) {
+    return std::nullopt;
+  }
+  const std::size_t tab2 = line.find('\t', tab1 + 1);
+  const std::size_t tab3 = tab2 == std::string_view::npos ? tab2 : line.find('\t', tab2 + 1);
+  if (tab3 == std::string_view::npos) return std::nullopt;
+  const std::optional<std::uint64_t> size = ReadSize(line.substr(tab1 + 1, tab2 - tab1 - 1));
+  const std::optional<std::uint32_t> crc = ReadCheckSum(line.substr(tab2 + 1, tab3 - tab2 - 1));
+  if (!size || !crc) return std::nullopt;
+  return OwnerLine{FileIdentity{*size, *crc}, OwnerNameText(line.substr(tab3 + 1))};
+}
+
+std::string SizeText(std::uint64_t bytes) {
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+// Why marks bound to other bytes than the experiment's are not read.
+std::string OtherExperiment(const OwnerLine& owner, const FileIdentity& experiment) {
+  const std::string savedWith =
+      owner.Name.empty() ? "an experiment file" : "\"" + owner.Name + "\"";
+  return "they belong to another experiment (they were saved with " + savedWith + " of " +
+         SizeText(owner.Identity.Size) + ", check sum " + CheckSumText(owner.Identity.Crc32) +
+         "; the experiment file read has " + SizeText(experiment.Size) + ", check sum " +
+         CheckSumText(experiment.Crc32) + ")";
+}
+
 bool Exists(const std::filesystem::path& file) {
   std::error_code ec;
   return std::filesystem::symlink_status(file, ec).type() !=
@@ -218,27 +334,31 @@ bool Exists(const std::filesystem::path& file) {
 }
 
 // The save of `bytes` to `file` with the marks file `marksFile` made to match `marks`.
+// The marks are bound to `bytes`, the file's contents.
 FileResult WriteWithMarks(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                          const std::filesystem::path& marksFile,
-                          std::span<const EventMark> marks) {
+                          const std::filesystem::path& marksFile, std::span<const EventMark> marks,
+                          TSaveSteps* steps = nullptr) {
   if (marks.empty()) {
-    if (!IsEventMarksFile(marksFile)) return WriteFileSafely(file, bytes);
-    return WriteFilePairSafely(file, bytes, CompanionChange{marksFile, std::nullopt});
+    if (!IsEventMarksFile(marksFile)) return WriteFileSafely(file, bytes, steps);
+    return WriteFilePairSafely(file, bytes, CompanionChange{marksFile, std::nullopt}, steps);
   }
   if (Exists(marksFile) && !IsEventMarksFile(marksFile)) {
     return FileResult::Failure(FileResult::Code::Refused, marksFile,
                                "a file of that name is there and holds no event marks");
   }
-  const std::string text = EventMarksText(marks);
+  const std::string text =
+      EventMarksText(marks, EventMarksOwner{file.filename().string(), IdentityOf(bytes)});
   const std::span<const std::uint8_t> marksBytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                                  text.size());
-  return WriteFilePairSafely(file, bytes, CompanionChange{marksFile, marksBytes});
+  return WriteFilePairSafely(file, bytes, CompanionChange{marksFile, marksBytes}, steps);
 }
 
 // The marks file's bytes, for the free-space check.
 std::uint64_t MarksFileSpace(std::span<const EventMark> marks) {
   if (marks.empty()) return 0;
-  std::uint64_t size = EventMarksFirstLine.size() + 1;
+  // The owner's line: its field, size, check sum and a name of at most MaxOwnerName bytes.
+  std::uint64_t size =
+      EventMarksFirstLine.size() + 1 + EventMarksOwnerField.size() + 32 + MaxOwnerName + 1;
   for (const EventMark& mark : marks) size += 32 + 2 * mark.Text.size();
   return size;
 }
@@ -258,9 +378,12 @@ std::filesystem::path MarksTextFileFor(const std::filesystem::path& textFile) {
   return marks;
 }
 
-std::string EventMarksText(std::span<const EventMark> marks) {
+std::string EventMarksText(std::span<const EventMark> marks, const EventMarksOwner& owner) {
   std::string out(EventMarksFirstLine);
   out.push_back('\n');
+  out += EventMarksOwnerField;
+  out += '\t' + std::to_string(owner.Identity.Size) + '\t' + CheckSumText(owner.Identity.Crc32) +
+         '\t' + OwnerNameText(owner.Name) + '\n';
   for (const EventMark& mark : marks) {
     out += SecondsText(mark.Time.Get());
     out.push_back('\t');
@@ -274,7 +397,7 @@ std::string EventMarksText(std::span<const EventMark> marks) {
 }
 
 EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
-                                     const DataCollection& data,
+                                     const DataCollection& data, const FileIdentity& experiment,
                                      const std::filesystem::path& file) {
   EventMarksReadResult result;
   result.Present = true;
@@ -300,7 +423,8 @@ EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
     return line;
   };
   const std::string_view first = takeLine();
-  if (first != EventMarksFirstLine) {
+  const std::optional<int> version = FormatVersion(first);
+  if (!version || *version > EventMarksVersion) {
     if (first.substr(0, EventMarksFormatName.size()) == EventMarksFormatName) {
       return refuse(
           "its first line names a version of the event marks format that this program "
@@ -308,10 +432,18 @@ EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
     }
     return refuse("it is not an event marks file");
   }
+  int number = 2;
+  // From version 2 on, the marks name the bytes they were saved with.
+  if (*version >= 2) {
+    const std::optional<OwnerLine> owner = ReadOwnerLine(takeLine());
+    if (!owner) return refuse("its second line does not name the experiment file it belongs to");
+    if (owner->Identity != experiment) return refuse(OtherExperiment(*owner, experiment));
+    number = 3;
+  }
 
   TIssueList issues(result);
   std::vector<char32_t> codes;
-  for (int number = 2; !rest.empty(); ++number) {
+  for (; !rest.empty(); ++number) {
     const std::string_view line = takeLine();
     if (line.empty()) continue;
     if (result.Marks.size() >= MaxEventMarks) {
@@ -329,7 +461,8 @@ EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
 }
 
 EventMarksReadResult ReadEventMarksFile(const std::filesystem::path& file,
-                                        const DataCollection& data) {
+                                        const DataCollection& data,
+                                        const FileIdentity& experiment) {
   std::vector<std::uint8_t> bytes;
   // One byte more than the largest file shows a file that is too large.
   const FileResult read = ReadFileBytes(file, MaxEventMarksFileSize + 1, bytes);
@@ -339,7 +472,7 @@ EventMarksReadResult ReadEventMarksFile(const std::filesystem::path& file,
     result.Result = result.Present ? read : FileResult::Success(file);
     return result;
   }
-  return ParseEventMarks(bytes, data, file);
+  return ParseEventMarks(bytes, data, experiment, file);
 }
 
 bool IsEventMarksFile(const std::filesystem::path& file) {
@@ -369,7 +502,7 @@ std::string EventMarksReadResult::Report(std::size_t maxLines) const {
 
 FileResult SaveExperimentWithMarks(const std::filesystem::path& file, const DataCollection& data,
                                    const MethodRecord& method, std::span<const EventMark> marks,
-                                   TFreeSpace& space) {
+                                   TFreeSpace& space, TSaveSteps* steps) {
   if (!HasFreeSpace(file, ExperimentSaveFreeSpace + MarksFileSpace(marks), space)) {
     return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
   }
@@ -378,7 +511,7 @@ FileResult SaveExperimentWithMarks(const std::filesystem::path& file, const Data
         FileResult::Code::Refused, file,
         "an experiment file holds at most " + std::to_string(MaxFilePoints) + " points");
   }
-  return WriteWithMarks(file, ExperimentFileBytes(data, method), MarksFileFor(file), marks);
+  return WriteWithMarks(file, ExperimentFileBytes(data, method), MarksFileFor(file), marks, steps);
 }
 
 FileResult ExportTextWithMarks(const std::filesystem::path& file, const DataCollection& data,

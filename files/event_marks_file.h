@@ -3,10 +3,21 @@
 // in "run1.marks", and a text export "run1.txt" has them in "run1.marks.txt". The
 // experiment file and the text export themselves never change for marks.
 //
-// Layout: UTF-8, every line ended by LF (a reader also takes CR LF):
+// Layout (version 2, the one written): UTF-8, every line ended by LF (a reader also takes
+// CR LF):
 //
-//   Kestrom event marks, version 1
+//   Kestrom event marks, version 2
+//   file<TAB><size><TAB><CRC-32><TAB><name>   the file the marks belong to
 //   <time><TAB><point index><TAB><text>       one line per mark, in time order
+//
+// The second line binds the marks to the bytes of the file they were saved with, the
+// experiment file (for "run1.marks.txt": the text export): its size in bytes in decimal,
+// the CRC-32 of its bytes (as zlib computes it) in 8 hexadecimal digits, and its name
+// without directory (for the eye only: a pair renamed together keeps its marks). So marks
+// beside an experiment they were not saved with (a save killed between its two renames
+// leaves the new experiment beside the former marks) are told, never taken for its own.
+// Version 1, which other versions of the program wrote, has no second line; it is read
+// as it stands, unbound.
 //
 // time: seconds on the run's time base with 3 decimals ("12.345"; a reader keeps a time to
 // the millisecond, whatever decimals it was given); point index: the latest
@@ -16,8 +27,10 @@
 // edited elsewhere) becoming '?'.
 //
 // The reader takes outside input and trusts none of it. A file that is not a marks file of
-// this version, is empty or is larger than MaxEventMarksFileSize is refused whole. Otherwise
-// each line stands on its own:
+// a version it reads (1 or 2), is empty or is larger than MaxEventMarksFileSize is refused
+// whole, and so is a file of version 2 whose second line does not name the file it belongs
+// to, or names bytes other than the experiment file's. Otherwise each line of a mark stands
+// on its own:
 //   - refused, with its line number: invalid UTF-8, fewer than three tab-separated fields,
 //     a time that is no number of at most MaxMarkSeconds seconds, an index that is no
 //     number, a point the experiment does not hold, a time
@@ -37,15 +50,21 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_identity.h"
 #include "files/file_result.h"
 #include "files/free_space.h"
+#include "files/safe_file.h"
 #include "records/data_collection.h"
 #include "records/event_mark.h"
 #include "records/method_record.h"
 #include "units/axis_range.h"
 
 inline constexpr std::string_view EventMarksFormatName = "Kestrom event marks";
-inline constexpr std::string_view EventMarksFirstLine = "Kestrom event marks, version 1";
+// The version written; the reader also reads version 1.
+inline constexpr int EventMarksVersion = 2;
+inline constexpr std::string_view EventMarksFirstLine = "Kestrom event marks, version 2";
+// The first field of the line that names the file the marks belong to.
+inline constexpr std::string_view EventMarksOwnerField = "file";
 inline constexpr std::size_t MaxEventMarksFileSize = std::size_t{4} << 20;
 inline constexpr std::size_t MaxEventMarks = 10000;
 // A mark made after the latest tick comes before the next one: at most one measurement
@@ -59,8 +78,16 @@ std::filesystem::path MarksFileFor(const std::filesystem::path& experimentFile);
 // "run1.txt" -> "run1.marks.txt".
 std::filesystem::path MarksTextFileFor(const std::filesystem::path& textFile);
 
-// The file's bytes for `marks` (in the order given): the first line and one line a mark.
-std::string EventMarksText(std::span<const EventMark> marks);
+// The file a marks file belongs to: the one whose bytes were saved with it.
+struct EventMarksOwner {
+  std::string Name;  // without directory, in the system's encoding
+  FileIdentity Identity;
+};
+
+// The file's bytes for `marks` (in the order given), in the version written: the first
+// line, the line that names `owner`, and one line a mark. A character of the name that is
+// no UTF-8 or a control character is written as '?'.
+std::string EventMarksText(std::span<const EventMark> marks, const EventMarksOwner& owner);
 
 // A line of a marks file that was refused or changed. Problem is ASCII text.
 struct EventMarkIssue {
@@ -86,39 +113,46 @@ struct EventMarksReadResult {
   bool NeedsReport() const { return Present && (!Result || !Issues.empty()); }
   // The text telling the user so, naming the file (its name in the system's encoding):
   //   The event marks in "run1.marks" were not read: it is not an event marks file.
+  //   The event marks in "run1.marks" were not read: they belong to another experiment (...).
   //   Some event marks in "run1.marks" were changed or left out:
   //   line 3: the point index is not a whole number (left out)
   // At most `maxLines` issue lines, then "and N more".
   std::string Report(std::size_t maxLines = 8) const;
 };
 
-// Reads marks from the bytes of a whole file, for the experiment whose points are `data`.
-// `file` only names the file in the result.
+// Reads marks from the bytes of a whole file, for the experiment whose points are `data`
+// and whose file's bytes have the identity `experiment` (ExperimentLoadResult::Identity): a
+// file of version 2 that names other bytes is refused whole (Damaged, the reason saying
+// that they belong to another experiment). `file` only names the file in the result.
 EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
-                                     const DataCollection& data,
+                                     const DataCollection& data, const FileIdentity& experiment,
                                      const std::filesystem::path& file = {});
 
-// Reads the marks file `file` (opened for reading only). A missing file is no failure:
-// Present false, Ok, no marks. Blocks while the file is read.
+// Reads the marks file `file` (opened for reading only), as ParseEventMarks. A missing file
+// is no failure: Present false, Ok, no marks. Blocks while the file is read.
 EventMarksReadResult ReadEventMarksFile(const std::filesystem::path& file,
-                                        const DataCollection& data);
+                                        const DataCollection& data, const FileIdentity& experiment);
 
 // True when `file` is there and its first line names the marks format (any version): a
 // file that a save may replace or remove. Anything else beside an experiment is left alone.
 bool IsEventMarksFile(const std::filesystem::path& file);
 
-// Save: the experiment file (exactly as SaveExperimentFile writes it) and its marks file
-// in one save (WriteFilePairSafely: a failure leaves both as they were). Without marks, a
-// marks file of the format beside it is removed in the same save, and anything else there
-// is left alone. With marks, a file of the marks file's name that is not a marks file
-// refuses the save (Refused, naming it): it is not the program's to replace. FullDisk as
-// for SaveExperimentFile, asking for the marks file's bytes as well.
+// Save: the experiment file (exactly as SaveExperimentFile writes it) and its marks file,
+// bound to the experiment file's bytes, in one save (WriteFilePairSafely: a failure leaves
+// both as they were; a kill between its two renames leaves marks that name the former
+// experiment file, which the reader tells). Without marks, a marks file of the format
+// beside it is removed in the same save, and anything else there is left alone. With marks,
+// a file of the marks file's name that is not a marks file refuses the save (Refused,
+// naming it): it is not the program's to replace. FullDisk as for SaveExperimentFile,
+// asking for the marks file's bytes as well. `steps` (a test's) is told of each step.
 FileResult SaveExperimentWithMarks(const std::filesystem::path& file, const DataCollection& data,
                                    const MethodRecord& method, std::span<const EventMark> marks,
-                                   TFreeSpace& space = SystemFreeSpace());
+                                   TFreeSpace& space = SystemFreeSpace(),
+                                   TSaveSteps* steps = nullptr);
 
 // Save as text: the text export (exactly as ExportText writes it) and, with the same rules
-// as SaveExperimentWithMarks, the marks in MarksTextFileFor(file).
+// as SaveExperimentWithMarks, the marks in MarksTextFileFor(file), bound to the text
+// export's bytes.
 FileResult ExportTextWithMarks(const std::filesystem::path& file, const DataCollection& data,
                                const MethodRecord& method, const AxisRange& timeAxis,
                                const AxisRange& capacitanceAxis, std::span<const EventMark> marks,

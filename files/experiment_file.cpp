@@ -144,6 +144,7 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
   // The structure is sound: the points are taken, the method is the last item.
   r.Result = FileResult::Success(file);
   RecordFromBytes(bytes.subspan(size - MethodItemSize + 2), r.Method);
+  r.Identity = IdentityOf(bytes);
   return r;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_identity.h"
 #include "files/file_result.h"
 #include "files/free_space.h"
 #include "records/data_collection.h"
@@ -48,6 +49,9 @@ struct ExperimentLoadResult {
   FileResult Result;    // Ok, CannotRead or Damaged (Reason names what is wrong)
   DataCollection Data;  // the file's points, Limit and Delta; empty unless Ok
   MethodRecord Method;  // the method of the file's last item; all zero unless Ok
+  // The size and check sum of the bytes read (unless Ok: nothing read, zero): what the
+  // marks file saved with this experiment names.
+  FileIdentity Identity;
 };
 
 // The file image of the points and the method: what SaveExperimentFile writes.

@@ -102,10 +102,12 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
-// The event marks beside the experiment `input`, with a warning for what cannot be read:
-// the output is written all the same, with the marks that could be read.
-EventMarksReadResult ReadMarksOf(const std::string& input, const DataCollection& data) {
-  EventMarksReadResult marks = ReadEventMarksFile(MarksFileFor(input), data);
+// The event marks beside the experiment `input`, read as `loaded`, with a warning for what
+// cannot be read (marks saved with another experiment are not read): the output is written
+// all the same, with the marks that could be read.
+EventMarksReadResult ReadMarksOf(const std::string& input, const ExperimentLoadResult& loaded) {
+  EventMarksReadResult marks =
+      ReadEventMarksFile(MarksFileFor(input), loaded.Data, loaded.Identity);
   if (marks.NeedsReport()) {
     std::fprintf(stderr, "%s: warning: %s\n", Program, marks.Report(1000).c_str());
   }
@@ -180,7 +182,7 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
   char* qtArgv[] = {program, nullptr};
   QGuiApplication app(qtArgc, qtArgv);
   const std::string title = TitleOf(input);
-  const EventMarksReadResult marks = ReadMarksOf(input, loaded.Data);
+  const EventMarksReadResult marks = ReadMarksOf(input, loaded);
   const PrintInputs in{loaded.Method, options, timeAxis, capacitanceAxis,
                        loaded.Data,   title,   false,    marks.Marks};
   const FileResult written = WritePdfReport(output, in, PrintRange::All);
@@ -248,7 +250,7 @@ int main(int argc, char** argv) {
   const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
   const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
   const std::string marksInput = MarksFileFor(input).string();
-  const EventMarksReadResult marks = ReadMarksOf(input, loaded.Data);
+  const EventMarksReadResult marks = ReadMarksOf(input, loaded);
 
   if (toStandardOutput) {
     if (!marks.Marks.empty()) {

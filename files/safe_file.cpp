@@ -43,21 +43,84 @@ bool LockWhole(int fd, short type) {
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// Creates a new, empty file beside the target; mode 0666 lets the umask decide, as for
-// any newly created file. Returns -1 with errno set on failure. The file is locked while
-// it is written, so that no other copy of the program takes it for a leftover.
-int CreateTemporary(const std::filesystem::path& directory, std::filesystem::path& name) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = directory / (std::string(TemporaryPrefix) + std::to_string(::getpid()) + "-" +
-                        std::to_string(++counter) + std::string(TemporarySuffix));
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) (void)LockWhole(fd, F_WRLCK);  // a file system without locks: pids decide
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+// True when `name` still names the file open as `fd`.
+bool StillNamed(int fd, const std::filesystem::path& name) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
+
+// A temporary file of a save, beside its target, named ".kestrom-<pid>-<n>.tmp". It is
+// locked from its creation until it is renamed into place or removed: the lock, which other
+// processes see on any machine that shares the directory, tells the clean-up of every other
+// save that it is no leftover, where the process id in its name may tell nothing (a save in
+// another PID namespace, a container, another machine). Removed, if still there, when the
+// object ends.
+class TTemporaryFile {
+ public:
+  TTemporaryFile() = default;
+  ~TTemporaryFile() { Remove(); }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  // Creates a new, empty file in `directory`; mode 0666 lets the umask decide, as for any
+  // newly created file. 0, or errno.
+  int Create(const std::filesystem::path& directory) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path name =
+          directory / (std::string(TemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                       std::to_string(++counter) + std::string(TemporarySuffix));
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return errno;
+      }
+      // Before the lock took, another save's clean-up may have taken the new, unlocked file
+      // for a leftover: it holds it to remove it, or has removed it. Another name then. On a
+      // file system without locks the process ids in the names are all there is.
+      const bool held = !LockWhole(fd, F_WRLCK) && (errno == EAGAIN || errno == EACCES);
+      if (held || !StillNamed(fd, name)) {
+        ::close(fd);
+        continue;
+      }
+      Descriptor = fd;
+      Path = name;
+      return 0;
+    }
+    return EEXIST;
+  }
+
+  int Fd() const { return Descriptor; }
+  bool Exists() const { return Descriptor >= 0; }
+
+  // Renames the file to `destination`: then it is no temporary file any more, and its lock
+  // ends. 0, or errno (the file stays a temporary one).
+  int RenameTo(const std::filesystem::path& destination) {
+    if (::rename(Path.c_str(), destination.c_str()) != 0) return errno;
+    Close();
+    return 0;
+  }
+
+  // Removes the file, while it is still locked (so that nobody takes the name for a
+  // leftover meanwhile), then closes it.
+  void Remove() {
+    if (Descriptor < 0) return;
+    if (StillNamed(Descriptor, Path)) ::unlink(Path.c_str());
+    Close();
+  }
+
+ private:
+  void Close() {
+    ::close(Descriptor);
+    Descriptor = -1;
+    Path.clear();
+  }
+
+  int Descriptor = -1;
+  std::filesystem::path Path;
+};
 
 // A decimal number without sign or leading zero that fits `limit`; 0 when `text` is none.
 long long PositiveNumber(std::string_view text, long long limit) {
@@ -161,33 +224,29 @@ int ReplaceRefusal(const std::filesystem::path& destination, OldFile& old) {
 }
 
 // Fills a new temporary file in `directory` through `fill(fd)` (false with errno set on
-// failure), with the permission bits of `old` when it is a regular file, and flushes and
-// closes it. Returns 0, or errno with the temporary file removed.
+// failure), with the permission bits of `old` when it is a regular file, and flushes it; it
+// stays open and locked. Returns 0, or errno with the temporary file removed.
 template <class Fill>
 int MakeTemporary(const std::filesystem::path& directory, const OldFile& old, Fill&& fill,
-                  std::filesystem::path& temporary) {
-  const int fd = CreateTemporary(directory, temporary);
-  if (fd < 0) return errno;
+                  TTemporaryFile& temporary) {
+  if (const int error = temporary.Create(directory)) return error;
   auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
+    temporary.Remove();
     return error;
   };
+  const int fd = temporary.Fd();
   if (old.Exists && S_ISREG(old.Info.st_mode) && ::fchmod(fd, old.Info.st_mode & 07777) != 0) {
     return fail(errno);
   }
   if (!fill(fd)) return fail(errno);
+  // What the disk has to say about the data, it says here; the file is closed only once it
+  // is in place (or removed), with its lock.
   if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return error;
-  }
   return 0;
 }
 
 int WriteTemporary(const std::filesystem::path& directory, const OldFile& old,
-                   std::span<const std::uint8_t> bytes, std::filesystem::path& temporary) {
+                   std::span<const std::uint8_t> bytes, TTemporaryFile& temporary) {
   return MakeTemporary(
       directory, old, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, temporary);
 }
@@ -195,7 +254,7 @@ int WriteTemporary(const std::filesystem::path& directory, const OldFile& old,
 // A copy of the file `source` in a temporary file of `directory`, to put back if a save
 // that replaced it must be taken back.
 int CopyToTemporary(const std::filesystem::path& source, const std::filesystem::path& directory,
-                    const OldFile& old, std::filesystem::path& temporary) {
+                    const OldFile& old, TTemporaryFile& temporary) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return errno;
   const int error = MakeTemporary(
@@ -219,8 +278,11 @@ int CopyToTemporary(const std::filesystem::path& source, const std::filesystem::
 
 }  // namespace
 
-FileResult WriteFileSafely(const std::filesystem::path& target,
-                           std::span<const std::uint8_t> bytes) {
+FileResult WriteFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                           TSaveSteps* steps) {
+  auto done = [steps](SaveStep step) {
+    if (steps != nullptr) steps->Done(step);
+  };
   const std::filesystem::path destination = Destination(target);
   const std::filesystem::path directory = DirectoryOf(destination);
 
@@ -230,22 +292,26 @@ FileResult WriteFileSafely(const std::filesystem::path& target,
   // First, so that the room they take is free for this save.
   RemoveStaleTemporaries(directory);
 
-  std::filesystem::path temporary;
+  TTemporaryFile temporary;
   if (const int error = WriteTemporary(directory, old, bytes, temporary)) {
     return WriteFailure(target, error);
   }
-  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
+  done(SaveStep::TemporaryWritten);
+  if (const int error = temporary.RenameTo(destination)) {
+    temporary.Remove();
     return WriteFailure(target, error);
   }
+  done(SaveStep::TargetReplaced);
   SyncDirectory(directory);
   return FileResult::Success(target);
 }
 
 FileResult WriteFilePairSafely(const std::filesystem::path& target,
                                std::span<const std::uint8_t> bytes,
-                               const CompanionChange& companion) {
+                               const CompanionChange& companion, TSaveSteps* steps) {
+  auto done = [steps](SaveStep step) {
+    if (steps != nullptr) steps->Done(step);
+  };
   const std::filesystem::path destination = Destination(target);
   const std::filesystem::path directory = DirectoryOf(destination);
   const bool replaceCompanion = companion.Bytes.has_value();
@@ -268,65 +334,62 @@ FileResult WriteFilePairSafely(const std::filesystem::path& target,
     RemoveStaleTemporaries(companionDirectory);
   }
 
-  // Every byte of the save is on the disk before any file is replaced.
-  std::filesystem::path temporary;
-  std::filesystem::path companionTemporary;
-  std::filesystem::path backup;
+  // Every byte of the save is on the disk before any file is replaced. The temporary files
+  // stay locked until they are in place or removed.
+  TTemporaryFile temporary;
+  TTemporaryFile companionTemporary;
+  TTemporaryFile backup;
   auto cleanUp = [&] {
-    for (const std::filesystem::path* file : {&temporary, &companionTemporary, &backup}) {
-      if (!file->empty()) ::unlink(file->c_str());
-    }
+    for (TTemporaryFile* file : {&temporary, &companionTemporary, &backup}) file->Remove();
   };
   if (const int error = WriteTemporary(directory, old, bytes, temporary)) {
-    temporary.clear();
     return WriteFailure(target, error);
   }
+  done(SaveStep::TemporaryWritten);
   if (replaceCompanion) {
     if (const int error = WriteTemporary(companionDirectory, oldCompanion, *companion.Bytes,
                                          companionTemporary)) {
-      companionTemporary.clear();
       cleanUp();
       return WriteFailure(companion.Target, error);
     }
+    done(SaveStep::CompanionWritten);
   }
   const bool restorable = old.Exists && S_ISREG(old.Info.st_mode);
   if (restorable) {
     if (const int error = CopyToTemporary(destination, directory, old, backup)) {
-      backup.clear();
       cleanUp();
       return WriteFailure(target, error);
     }
+    done(SaveStep::BackupWritten);
   }
 
-  // The target first: a save cut short between the two renames leaves the new data beside
-  // the former companion, never a companion that speaks of data the target lacks.
-  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
-    const int error = errno;
+  // The target first. A save cut short between the two renames leaves the new target beside
+  // the former companion, which must tell by itself that it belongs to the former target
+  // (the marks file names the bytes of the experiment file it was saved with).
+  if (const int error = temporary.RenameTo(destination)) {
     cleanUp();
     return WriteFailure(target, error);
   }
-  temporary.clear();
+  done(SaveStep::TargetReplaced);
   int companionError = 0;
   if (replaceCompanion) {
-    if (::rename(companionTemporary.c_str(), companionDestination.c_str()) != 0) {
-      companionError = errno;
-    } else {
-      companionTemporary.clear();
-    }
+    companionError = companionTemporary.RenameTo(companionDestination);
   } else if (::unlink(companionDestination.c_str()) != 0 && errno != ENOENT) {
     companionError = errno;
   }
   if (companionError != 0) {
     // Taken back: the target as it was.
     if (restorable) {
-      if (::rename(backup.c_str(), destination.c_str()) == 0) backup.clear();
+      (void)backup.RenameTo(destination);
     } else if (!old.Exists) {
       ::unlink(destination.c_str());
     }
+    done(SaveStep::TakenBack);
     cleanUp();
     SyncDirectory(directory);
     return WriteFailure(companion.Target, companionError);
   }
+  done(SaveStep::CompanionChanged);
   cleanUp();
   SyncDirectory(directory);
   if (companionDirectory != directory) SyncDirectory(companionDirectory);

@@ -40,8 +40,11 @@
 #              the test drivers_c_driver_build): no message, a run recorded and saved; every
 #              point of the file (kestrom-export) is what the driver's readings give
 #   marks      record, E, a text typed while the run goes on, Return, Stop, Save; started
-#              again, Open and Save as: the mark is back (the marks files compared), and
-#              kestrom-export writes it beside the text
+#              again, Open and Save as: the mark is back (the marks files compared, each
+#              naming its experiment file's size and CRC-32), and kestrom-export writes it
+#              beside the text; then a new run put in place of that experiment file beside
+#              its marks file (what a save killed between its renames leaves): Open says so
+#              in a box, and neither Save as nor kestrom-export takes the former marks
 set -euo pipefail
 
 if [ "${1:-}" = "--inside" ]; then
@@ -75,6 +78,12 @@ if [ "${1:-}" = "--inside" ]; then
     back_to_main
     key r
     wait_dialog Kestrom 5
+  }
+
+  # The second line of a marks file bound to the file $1: its size and CRC-32 (gzip's).
+  owner_line() {
+    printf 'file\t%s\t%s\t%s' "$(stat -c %s "$1")" \
+      "$(gzip -c "$1" | tail -c8 | od -An -tx4 -N4 | tr -d ' ')" "$(basename "$1")"
   }
 
   # The number of point lines of a text export.
@@ -541,12 +550,14 @@ if [ "${1:-}" = "--inside" ]; then
       xdotool type --delay 30 marked
       answer "$dialog" Return
       wait_until 10 test -s marked.marks || fail "the save wrote no marked.marks: $(ls)"
-      line=$(sed -n 2p marked.marks)
-      [[ "$(head -n 1 marked.marks)" == "Kestrom event marks, version 1" ]] ||
+      line=$(sed -n 3p marked.marks)
+      [[ "$(head -n 1 marked.marks)" == "Kestrom event marks, version 2" ]] ||
         fail "marked.marks begins with $(head -n 1 marked.marks)"
+      [[ "$(sed -n 2p marked.marks)" == "$(owner_line marked.frm)" ]] ||
+        fail "marked.marks names $(sed -n 2p marked.marks), not $(owner_line marked.frm)"
       [[ "$line" =~ ^[0-9]+\.[0-9]{3}$'\t'[0-9]+$'\t'"protein added"$ ]] ||
         fail "the mark in marked.marks is '$line'"
-      [ "$(wc -l <marked.marks)" -eq 2 ] || fail "marked.marks: $(cat marked.marks)"
+      [ "$(wc -l <marked.marks)" -eq 3 ] || fail "marked.marks: $(cat marked.marks)"
       log "marked.marks: $line"
       exit_program
 
@@ -565,10 +576,51 @@ if [ "${1:-}" = "--inside" ]; then
       xdotool type --delay 30 again
       answer "$dialog" Return
       wait_until 10 test -s again.marks || fail "Save as wrote no again.marks: $(ls)"
-      cmp -s marked.marks again.marks || fail "again.marks differs: $(cat again.marks)"
+      # The same marks, each file naming its own experiment file.
+      same_marks() {
+        cmp -s <(tail -n +3 marked.marks) <(tail -n +3 "$1") &&
+          [[ "$(sed -n 2p "$1")" == "$(owner_line "$2")" ]]
+      }
+      wait_until 5 same_marks again.marks again.frm || fail "again.marks: $(cat again.marks)"
       "$KESTROM_EXPORT" marked.frm out.txt 2>export.log || fail "kestrom-export refused marked.frm"
-      cmp -s marked.marks out.marks.txt || fail "out.marks.txt: $(cat out.marks.txt 2>&1)"
+      same_marks out.marks.txt out.txt || fail "out.marks.txt: $(cat out.marks.txt 2>&1)"
       grep -q "wrote the 1 event marks" export.log || fail "kestrom-export said: $(cat export.log)"
+
+      # A new run, without marks, saved and renamed over again.frm beside again.marks: what
+      # a save of it as again.frm killed between its two renames leaves.
+      back_to_main
+      key r
+      sleep 6.5 # past the wait for a membrane, as the first run
+      click_button 150 # Stop
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 after a new run opened no save dialog"
+      xdotool type --delay 30 next
+      answer "$dialog" Return
+      wait_until 10 test -s next.frm || fail "the save wrote no next.frm: $(ls)"
+      [ ! -e next.marks ] || fail "a run without marks has next.marks"
+      mv next.frm again.frm
+      key F2
+      dialog=$(wait_dialog Open) || fail "F2 opened no open dialog"
+      xdotool type --delay 30 again.frm
+      answer "$dialog" Return
+      box=$(wait_dialog Kestrom 10) || fail "Open beside the former marks said nothing"
+      wait_until 10 caption_is "Kestrom - [again.frm]" || fail "again.frm was not opened"
+      if [ -n "${KESTROM_E2E_SHOTS:-}" ] && command -v import >/dev/null; then
+        import -window root "$KESTROM_E2E_SHOTS/marks-of-another-experiment.png" 2>/dev/null || true
+      fi
+      answer "$box" Return
+      open_menu alt+f
+      key v
+      dialog=$(wait_dialog "Save as") || fail "File > Save as opened no dialog"
+      key ctrl+a
+      xdotool type --delay 30 checked
+      answer "$dialog" Return
+      wait_until 10 test -s checked.frm || fail "Save as wrote no checked.frm: $(ls)"
+      [ ! -e checked.marks ] || fail "the former marks were taken: $(cat checked.marks)"
+      "$KESTROM_EXPORT" again.frm out2.txt 2>export2.log || fail "kestrom-export refused again.frm"
+      grep -q "they belong to another experiment" export2.log ||
+        fail "kestrom-export said: $(cat export2.log)"
+      [ ! -e out2.marks.txt ] || fail "kestrom-export wrote the former marks: $(cat out2.marks.txt)"
       exit_program
       ;;
 

@@ -18,6 +18,7 @@ namespace {
 
 using namespace filewindow;
 
+// A file of version 1, as other versions of the program wrote it.
 const std::string MarksHeader = "Kestrom event marks, version 1\n";
 
 void WriteText(const fs::path& file, const std::string& text) {
@@ -51,7 +52,13 @@ class MarksFileWindowTest : public FileWindowTest {
     return Prompts.Messages.empty() ? std::string() : Prompts.Messages.back().Text;
   }
 
-  const std::string MarksOfRun = MarksHeader + "1.500\t0\tprotein K\xC3\xA4lte\n";
+  // The marks file of RecordWithMark's experiment saved as `file` (bound to its bytes),
+  // with `more` lines after its mark.
+  static std::string MarksOfRun(const fs::path& file, const std::string& more = "") {
+    return "Kestrom event marks, version 2\n" +
+           filetest::MarksOwnerLine(file.filename().string(), filetest::ReadAll(file)) +
+           "1.500\t0\tprotein K\xC3\xA4lte\n" + more;
+  }
 };
 
 TEST_F(MarksFileWindowTest, SaveWritesTheMarksBesideTheExperimentAndOpenReadsThemBack) {
@@ -60,7 +67,7 @@ TEST_F(MarksFileWindowTest, SaveWritesTheMarksBesideTheExperimentAndOpenReadsThe
   Prompts.FileAnswers.push_back(Chose(Dir / "run.frm"));
   Window->Dispatch(103);
   EXPECT_EQ(filetest::ReadAll(Dir / "run.frm"), ExperimentFileBytes(Exp().Data, Exp().Method));
-  EXPECT_EQ(filetest::ReadText(Dir / "run.marks"), MarksOfRun);
+  EXPECT_EQ(filetest::ReadText(Dir / "run.marks"), MarksOfRun(Dir / "run.frm"));
   EXPECT_FALSE(Exp().DataModified);
 
   Window->Dispatch(101);  // New: saved, so no question
@@ -74,15 +81,16 @@ TEST_F(MarksFileWindowTest, SaveWritesTheMarksBesideTheExperimentAndOpenReadsThe
   AddMark(2, 1, "stirred");
   EXPECT_TRUE(Exp().DataModified);
   Window->Dispatch(103);  // Save, to the file of the experiment
-  EXPECT_EQ(filetest::ReadText(Dir / "run.marks"), MarksOfRun + "2.000\t1\tstirred\n");
+  EXPECT_EQ(filetest::ReadText(Dir / "run.marks"),
+            MarksOfRun(Dir / "run.frm", "2.000\t1\tstirred\n"));
 }
 
 TEST_F(MarksFileWindowTest, SaveAsAnotherNameCarriesTheMarksAndLeavesTheFirstFiles) {
   RecordWithMark();
   SaveAs(Dir / "run.frm");
   SaveAs(Dir / "second.frm");
-  EXPECT_EQ(filetest::ReadText(Dir / "second.marks"), MarksOfRun);
-  EXPECT_EQ(filetest::ReadText(Dir / "run.marks"), MarksOfRun);
+  EXPECT_EQ(filetest::ReadText(Dir / "second.marks"), MarksOfRun(Dir / "second.frm"));
+  EXPECT_EQ(filetest::ReadText(Dir / "run.marks"), MarksOfRun(Dir / "run.frm"));
   EXPECT_EQ(NamesIn(Dir),
             (std::vector<std::string>{"run.frm", "run.marks", "second.frm", "second.marks"}));
 }
@@ -106,6 +114,7 @@ TEST_F(MarksFileWindowTest, ASaveThatFailsLeavesBothFilesAsTheyWere) {
   RecordWithMark();
   SaveAs(Dir / "run.frm");
   const filetest::Bytes experiment = filetest::ReadAll(Dir / "run.frm");
+  const std::string marks = MarksOfRun(Dir / "run.frm");
   AddMark(2, 1, "second");
   Exp().Data.Add(TDataPoint(3.0, 30.0));
 
@@ -115,7 +124,7 @@ TEST_F(MarksFileWindowTest, ASaveThatFailsLeavesBothFilesAsTheyWere) {
   Window->Dispatch(103);
   EXPECT_EQ(LastMessage(), "Cannot write. Full disk.");
   EXPECT_EQ(filetest::ReadAll(Dir / "run.frm"), experiment);
-  EXPECT_EQ(filetest::ReadText(Dir / "run.marks"), MarksOfRun);
+  EXPECT_EQ(filetest::ReadText(Dir / "run.marks"), marks);
   EXPECT_TRUE(Exp().DataModified);
 
   // A file of the marks file's name that is the user's own.
@@ -183,12 +192,44 @@ INSTANTIATE_TEST_SUITE_P(
             "line 4: the line is not UTF-8 text (left out)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A save killed between its two renames leaves the new experiment beside the former one's
+// marks: Open shows the new experiment without them, and says whose they are once it is
+// shown.
+TEST_F(MarksFileWindowTest, MarksOfTheFormerExperimentAreToldAndNotDrawnOnTheNewOne) {
+  RecordWithMark();
+  SaveAs(Dir / "run.frm");
+  const filetest::Bytes formerExperiment = filetest::ReadAll(Dir / "run.frm");
+  const filetest::Bytes former = filetest::ReadAll(Dir / "run.marks");
+  Window->Dispatch(101);
+  // The next run, of three points, the mark of the former one would fit it.
+  Record({TDataPoint(1.0, 50.0), TDataPoint(2.0, 60.0), TDataPoint(3.0, 70.0)});
+  SaveAs(Dir / "run.frm");
+  ASSERT_FALSE(fs::exists(Dir / "run.marks"));
+  filetest::WriteAll(Dir / "run.marks", former);
+  Window->Dispatch(101);
+
+  Prompts.MessageAnswers.push_back(MessageAnswer::Ok);
+  OpenFile(Dir / "run.frm");
+  EXPECT_EQ(Exp().Data.Count(), 3);
+  EXPECT_EQ(Caption(), "Kestrom - [run.frm]");
+  EXPECT_TRUE(Exp().Marks.empty());
+  EXPECT_FALSE(Exp().DataModified);
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text,
+            "The event marks in \"run.marks\" were not read: they belong to another experiment "
+            "(they were saved with \"run.frm\" of 770 bytes, check sum " +
+                filetest::Crc32Text(formerExperiment) +
+                "; the experiment file read has 784 bytes, check sum " +
+                filetest::Crc32Text(filetest::ReadAll(Dir / "run.frm")) + ").");
+  EXPECT_EQ(Prompts.Messages[0].Caption, "Kestrom");
+}
+
 TEST_F(MarksFileWindowTest, SaveAsTextWritesTheTextUnchangedAndTheMarksBesideIt) {
   RecordWithMark();
   SaveAs(Dir / "run.txt", 2);
   EXPECT_EQ(filetest::ReadText(Dir / "run.txt"),
             ExportTextBytes(Exp().Data, Exp().Method, Exp().TimeAxis, Exp().CapacitanceAxis));
-  EXPECT_EQ(filetest::ReadText(Dir / "run.marks.txt"), MarksOfRun);
+  EXPECT_EQ(filetest::ReadText(Dir / "run.marks.txt"), MarksOfRun(Dir / "run.txt"));
   // A text export is no save of the experiment.
   EXPECT_TRUE(Exp().DataModified);
   EXPECT_EQ(Caption(), "Kestrom");

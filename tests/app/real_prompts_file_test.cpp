@@ -165,6 +165,35 @@ TEST_F(RealPromptsTest, OpenWithADamagedMarksFileSaysSoOnceTheExperimentIsShown)
   EXPECT_FALSE(Exp().DataModified);
 }
 
+// Marks saved with another experiment (what a save killed between its two renames leaves):
+// the experiment loads without them, and the message comes once it is shown.
+TEST_F(RealPromptsTest, OpenBesideMarksOfAnotherExperimentSaysSoOnceTheExperimentIsShown) {
+  MakeReal();
+  Record(3);
+  Answers.ExpectDialog("Save as", TypeName("marked"));
+  SystemKey(Qt::Key_F3);
+  ASSERT_TRUE(Answers.Finish());
+  std::ofstream(Dir / "marked.marks")
+      << "Kestrom event marks, version 2\nfile\t770\t0badcafe\tmarked.frm\n0.000\t0\tx\n";
+  Answers.ExpectDialog("Open", TypeName("marked.frm"));
+  Answers.ExpectDialog("Kestrom", [this](QWidget& box) {
+    EXPECT_EQ(3, Exp().Data.Count());
+    EXPECT_EQ("Kestrom - [marked.frm]", Window->windowTitle().toStdString());
+    TModalAnswerer::AnswerBox(
+        box,
+        ExpectedBox{.Title = "Kestrom",
+                    .Text = "",
+                    .Buttons = {"OK"},
+                    .TextHas = {"\"marked.marks\" were not read: they belong to another "
+                                "experiment (they were saved with \"marked.frm\" of 770 bytes"}},
+        PressKey(Qt::Key_Return));
+  });
+  SystemKey(Qt::Key_F2);
+  ASSERT_TRUE(Answers.Finish());
+  EXPECT_TRUE(Exp().Marks.empty());
+  EXPECT_FALSE(Exp().DataModified);
+}
+
 // ---- Save as and its questions about replacing a file
 
 struct ReplaceCase {

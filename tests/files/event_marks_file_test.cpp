@@ -28,7 +28,14 @@ namespace {
 using namespace filetest;
 namespace fs = std::filesystem;
 
+// Files of version 1, as other versions of the program wrote them: read as they stand.
 const std::string MarksHeader = "Kestrom event marks, version 1\n";
+
+// The experiment file the marks of the tests belong to, and the first two lines of a file
+// of version 2 bound to it.
+const FileIdentity MarkedExperiment{784, 0x1a2b3c4d};
+const EventMarksOwner MarkedOwner{"run.frm", MarkedExperiment};
+const std::string BoundHeader = "Kestrom event marks, version 2\nfile\t784\t1a2b3c4d\trun.frm\n";
 
 // Points at 1, 2 and 3 s.
 DataCollection ThreePoints() {
@@ -45,10 +52,11 @@ EventMark Mark(double time, int index, std::string text) {
   return m;
 }
 
-EventMarksReadResult Parse(const std::string& text, const DataCollection& data = ThreePoints()) {
+EventMarksReadResult Parse(const std::string& text, const DataCollection& data = ThreePoints(),
+                           const FileIdentity& experiment = MarkedExperiment) {
   return ParseEventMarks(std::span<const std::uint8_t>(
                              reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                         data, "run.marks");
+                         data, experiment, "run.marks");
 }
 
 std::string Bytes(const fs::path& file) { return ReadText(file); }
@@ -72,23 +80,34 @@ TEST(MarksFileNames, BesideTheExperimentAndTheTextExport) {
 
 // ---- Writing
 
-TEST(MarksFileBytes, FirstLineThenOneMarkALineInUtf8) {
+TEST(MarksFileBytes, FirstLineThenTheFileTheyBelongToThenOneMarkALineInUtf8) {
   const std::vector<EventMark> marks = {Mark(1.5, 0, "solvent painted"),
                                         Mark(2.25, 1, "K\xE4lte \xB5M"),  // Latin-1
                                         Mark(12.3456, 2, ""), Mark(3, 2, "tab\there\x01")};
-  EXPECT_EQ(EventMarksText(marks), MarksHeader +
-                                       "1.500\t0\tsolvent painted\n"
-                                       "2.250\t1\tK\xC3\xA4lte \xC2\xB5M\n"
-                                       "12.346\t2\t\n"
-                                       "3.000\t2\ttab here \n");
-  EXPECT_EQ(EventMarksText({}), MarksHeader);
+  EXPECT_EQ(EventMarksText(marks, MarkedOwner), BoundHeader +
+                                                    "1.500\t0\tsolvent painted\n"
+                                                    "2.250\t1\tK\xC3\xA4lte \xC2\xB5M\n"
+                                                    "12.346\t2\t\n"
+                                                    "3.000\t2\ttab here \n");
+  EXPECT_EQ(EventMarksText({}, MarkedOwner), BoundHeader);
+}
+
+// The name is for the eye: what is no UTF-8 and every control character (a tab or a line
+// end would break the layout) is written as '?'.
+TEST(MarksFileBytes, TheNameOfTheFileTheyBelongToIsWrittenAsText) {
+  const FileIdentity big{std::uint64_t{1} << 40, 0xFFFFFFFF};
+  EXPECT_EQ(EventMarksText({}, {"K\xC3\xA4lte\tline\nend\xFF\xC2\x85.frm", big}),
+            "Kestrom event marks, version "
+            "2\nfile\t1099511627776\tffffffff\tK\xC3\xA4lte?line?end??.frm\n");
+  EXPECT_EQ(EventMarksText({}, {"", {0, 0}}),
+            "Kestrom event marks, version 2\nfile\t0\t00000000\t\n");
 }
 
 TEST(MarksFileBytes, ReadBackAsWritten) {
   const std::vector<EventMark> marks = {Mark(1.25, 0, "a"), Mark(1.25, 0, "same time"),
                                         Mark(2, 1, "\xC0\xFF\xA0 end"),
                                         Mark(60.5, 2, std::string(63, 'x'))};
-  const EventMarksReadResult read = Parse(EventMarksText(marks));
+  const EventMarksReadResult read = Parse(EventMarksText(marks, MarkedOwner));
   ASSERT_TRUE(read.Result) << read.Result.Reason;
   EXPECT_TRUE(read.Issues.empty());
   EXPECT_EQ(read.Marks, marks);
@@ -101,13 +120,13 @@ TEST(MarksFileBytes, AMarkAtAPointBetweenMillisecondsReadsBack) {
   data.Add(TDataPoint(1.0004, 1));
   data.Add(TDataPoint(2.0006, 2));
   const std::vector<EventMark> marks = {Mark(1.0004, 0, "at"), Mark(2.0006, 0, "next")};
-  const std::string text = EventMarksText(marks);
-  EXPECT_EQ(text, MarksHeader + "1.000\t0\tat\n2.001\t0\tnext\n");
+  const std::string text = EventMarksText(marks, MarkedOwner);
+  EXPECT_EQ(text, BoundHeader + "1.000\t0\tat\n2.001\t0\tnext\n");
   const EventMarksReadResult read = Parse(text, data);
   EXPECT_TRUE(read.Issues.empty()) << read.Report();
   ASSERT_EQ(read.Marks.size(), 2u);
   // Written again, the same bytes.
-  EXPECT_EQ(EventMarksText(read.Marks), text);
+  EXPECT_EQ(EventMarksText(read.Marks, MarkedOwner), text);
 }
 
 TEST(MarkText, ControlCharactersBecomeSpacesAndTheTextIsCut) {
@@ -242,8 +261,43 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"Foreign", "time\tindex\ttext\n1.0\t0\tx\n", "it is not an event marks file"},
         WholeCase{"Binary", std::string("\0\0\0\x01", 4), "it is not an event marks file"},
         WholeCase{"NoLineEnd", "Kestrom event marks, version 1", ""},
-        WholeCase{"OtherVersion", "Kestrom event marks, version 2\n1.000\t0\tx\n",
+        WholeCase{"OtherVersion", "Kestrom event marks, version 3\n1.000\t0\tx\n",
                   "its first line names a version"},
+        WholeCase{"VersionZero", "Kestrom event marks, version 0\n", "its first line names"},
+        WholeCase{"VersionLeadingZero", "Kestrom event marks, version 01\n",
+                  "its first line names"},
+        WholeCase{"VersionAndMore", "Kestrom event marks, version 1 \n", "its first line names"},
+        // Version 2: the second line names the experiment file's bytes.
+        WholeCase{"Bound", BoundHeader + "1.000\t0\tx\n", ""},
+        WholeCase{"BoundWithoutMarks", BoundHeader, ""},
+        WholeCase{"BoundUpperCaseCheckSum",
+                  "Kestrom event marks, version 2\nfile\t784\t1A2B3C4D\trun.frm\n", ""},
+        // The name is not compared: a pair renamed together keeps its marks.
+        WholeCase{"BoundRenamed",
+                  "Kestrom event marks, version 2\r\nfile\t784\t1a2b3c4d\trenamed\xFF.frm\r\n", ""},
+        WholeCase{"BoundNoSecondLine", "Kestrom event marks, version 2\n",
+                  "its second line does not name the experiment file"},
+        WholeCase{"BoundAMarkForTheSecondLine", "Kestrom event marks, version 2\n1.000\t0\tx\n",
+                  "its second line does not name the experiment file"},
+        WholeCase{"BoundNoName", "Kestrom event marks, version 2\nfile\t784\t1a2b3c4d\n",
+                  "its second line does not name"},
+        WholeCase{"BoundOtherField", "Kestrom event marks, version 2\nfiles\t784\t1a2b3c4d\tx\n",
+                  "its second line does not name"},
+        WholeCase{"BoundSizeLeadingZero",
+                  "Kestrom event marks, version 2\nfile\t0784\t1a2b3c4d\tx\n",
+                  "its second line does not name"},
+        WholeCase{"BoundSizeTooLarge",
+                  "Kestrom event marks, version 2\nfile\t18446744073709551616\t1a2b3c4d\tx\n",
+                  "its second line does not name"},
+        WholeCase{"BoundShortCheckSum", "Kestrom event marks, version 2\nfile\t784\t1a2b3c4\tx\n",
+                  "its second line does not name"},
+        WholeCase{"BoundCheckSumNoHex", "Kestrom event marks, version 2\nfile\t784\t1a2b3c4g\tx\n",
+                  "its second line does not name"},
+        WholeCase{"OtherSize", "Kestrom event marks, version 2\nfile\t798\t1a2b3c4d\trun.frm\n",
+                  "they belong to another experiment"},
+        WholeCase{"OtherCheckSum",
+                  "Kestrom event marks, version 2\nfile\t784\t1a2b3c4e\trun.frm\n1.000\t0\tx\n",
+                  "they belong to another experiment"},
         WholeCase{"ByteOrderMark", "\xEF\xBB\xBF" + MarksHeader + "1.000\t0\tx\n", ""},
         WholeCase{"WindowsLineEnds", "Kestrom event marks, version 1\r\n1.000\t0\tx\r\n", ""},
         WholeCase{"TooLarge", MarksHeader + std::string(MaxEventMarksFileSize, '\n'),
@@ -276,15 +330,43 @@ TEST(MarksFileReader, TheReportNamesTheFileAndTheFirstLinesThenCountsTheRest) {
             "The event marks in \"run.marks\" were not read: it is not an event marks file.");
 }
 
+// Marks beside an experiment they were not saved with are not read, whatever they hold, and
+// the report says whose they are; in a file of version 2 the marks begin on line 3.
+TEST(MarksFileReader, MarksOfAnotherExperimentAreNotReadAndTheReportSaysSo) {
+  const std::string text = BoundHeader + "1.500\t0\tprotein added\nbad\n";
+  const EventMarksReadResult own = Parse(text);
+  ASSERT_TRUE(own.Result) << own.Result.Reason;
+  EXPECT_EQ(own.Marks, std::vector<EventMark>{Mark(1.5, 0, "protein added")});
+  ASSERT_EQ(own.Issues.size(), 1u);
+  EXPECT_EQ(own.Issues[0].Line, 4);
+
+  const EventMarksReadResult other = Parse(text, ThreePoints(), FileIdentity{798, 0x0badcafe});
+  EXPECT_EQ(other.Result.Status, FileResult::Code::Damaged);
+  EXPECT_TRUE(other.Marks.empty());
+  EXPECT_TRUE(other.NeedsReport());
+  EXPECT_EQ(other.Report(),
+            "The event marks in \"run.marks\" were not read: they belong to another experiment "
+            "(they were saved with \"run.frm\" of 784 bytes, check sum 1a2b3c4d; the experiment "
+            "file read has 798 bytes, check sum 0badcafe).");
+  // Of the same size.
+  EXPECT_EQ(Parse(text, ThreePoints(), FileIdentity{784, 0x1a2b3c4e}).Result.Reason,
+            "they belong to another experiment (they were saved with \"run.frm\" of 784 bytes, "
+            "check sum 1a2b3c4d; the experiment file read has 784 bytes, check sum 1a2b3c4e)");
+  // A version 1 file names no experiment: it is read as it stands.
+  EXPECT_TRUE(Parse(MarksHeader + "1.500\t0\tx\n", ThreePoints(), FileIdentity{1, 2}).Result);
+}
+
 TEST(MarksFileReader, AFileThatIsNotThereIsNoFailure) {
   TTempDir dir;
-  const EventMarksReadResult missing = ReadEventMarksFile(dir / "none.marks", ThreePoints());
+  const EventMarksReadResult missing =
+      ReadEventMarksFile(dir / "none.marks", ThreePoints(), MarkedExperiment);
   EXPECT_FALSE(missing.Present);
   EXPECT_TRUE(missing.Result);
   EXPECT_FALSE(missing.NeedsReport());
   // A directory of that name is there, and cannot be read.
   fs::create_directory(dir / "dir.marks");
-  const EventMarksReadResult directory = ReadEventMarksFile(dir / "dir.marks", ThreePoints());
+  const EventMarksReadResult directory =
+      ReadEventMarksFile(dir / "dir.marks", ThreePoints(), MarkedExperiment);
   EXPECT_TRUE(directory.Present);
   EXPECT_EQ(directory.Result.Status, FileResult::Code::CannotRead);
   EXPECT_TRUE(directory.NeedsReport());
@@ -328,11 +410,16 @@ class MarksSave : public ::testing::Test {
   TFixedFreeSpace Plenty{1u << 30};
 };
 
-TEST_F(MarksSave, WritesTheExperimentFileUnchangedAndTheMarksBesideIt) {
+TEST_F(MarksSave, WritesTheExperimentFileUnchangedAndTheMarksBesideItBoundToIt) {
   ASSERT_TRUE(Save(Marks));
   const std::vector<std::uint8_t> experiment = ExperimentFileBytes(Data, Method);
   EXPECT_EQ(ReadAll(Frm), experiment);
-  EXPECT_EQ(Bytes(Sidecar), MarksHeader + "1.500\t0\tprotein added\n3.000\t2\tstirred\n");
+  EXPECT_EQ(Bytes(Sidecar), "Kestrom event marks, version 2\n" +
+                                MarksOwnerLine("run.frm", experiment) +
+                                "1.500\t0\tprotein added\n3.000\t2\tstirred\n");
+  // What Open reads back.
+  const ExperimentLoadResult loaded = LoadExperimentFile(Frm);
+  EXPECT_EQ(ReadEventMarksFile(Sidecar, loaded.Data, loaded.Identity).Marks, Marks);
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"run.frm", "run.marks"}));
 }
 
@@ -400,7 +487,12 @@ TEST_F(MarksSave, TheTextExportIsUnchangedAndTheMarksGoBesideIt) {
   const fs::path txt = Dir / "run.txt";
   ASSERT_TRUE(ExportTextWithMarks(txt, Data, Method, time, capacitance, Marks, Plenty));
   EXPECT_EQ(Bytes(txt), ExportTextBytes(Data, Method, time, capacitance));
-  EXPECT_EQ(Bytes(Dir / "run.marks.txt"), EventMarksText(Marks));
+  // Bound to the text export's bytes, as the marks of an experiment to its file's.
+  const std::string text = Bytes(txt);
+  EXPECT_EQ(Bytes(Dir / "run.marks.txt"),
+            "Kestrom event marks, version 2\n" +
+                MarksOwnerLine("run.txt", std::vector<std::uint8_t>(text.begin(), text.end())) +
+                "1.500\t0\tprotein added\n3.000\t2\tstirred\n");
   // A text export without marks leaves no marks beside it.
   ASSERT_TRUE(ExportTextWithMarks(txt, Data, Method, time, capacitance, {}, Plenty));
   EXPECT_EQ(Dir.Names(), std::vector<std::string>{"run.txt"});

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,21 @@ inline void WriteAll(const std::filesystem::path& file, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << file;
+}
+
+// zlib's CRC-32 of `bytes` in 8 hexadecimal digits: the check sum an event marks file of
+// version 2 names, stated independently of the code under test.
+inline std::string Crc32Text(const Bytes& bytes) {
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08lx",
+                ::crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
+  return crc;
+}
+
+// The second line of an event marks file of version 2 bound to the file `name` of the
+// contents `bytes`.
+inline std::string MarksOwnerLine(const std::string& name, const Bytes& bytes) {
+  return "file\t" + std::to_string(bytes.size()) + "\t" + Crc32Text(bytes) + "\t" + name + "\n";
 }
 
 // The raw image of a fixed-layout record.

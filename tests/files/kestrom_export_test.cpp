@@ -407,9 +407,14 @@ TEST_F(KestromExportMarks, WritesTheMarksBesideTheTextAndSaysSo) {
   const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(ReadText(Dir / "out.txt"), Expected(Method, "0", "100 s", "0", "5 nF"));
-  EXPECT_EQ(ReadText(Dir / "out.marks.txt"), ReadText(Dir / "run.marks"));
+  // The marks of the experiment, bound to the text.
+  const std::string lines = "12.500\t0\tprotein added\n90.500\t1\tK\xC3\xA4lte\n";
+  EXPECT_EQ(ReadText(Dir / "run.marks"), "Kestrom event marks, version 2\n" +
+                                             MarksOwnerLine("run.frm", ReadAll(Dir / "run.frm")) +
+                                             lines);
   EXPECT_EQ(ReadText(Dir / "out.marks.txt"),
-            "Kestrom event marks, version 1\n12.500\t0\tprotein added\n90.500\t1\tK\xC3\xA4lte\n");
+            "Kestrom event marks, version 2\n" +
+                MarksOwnerLine("out.txt", ReadAll(Dir / "out.txt")) + lines);
   EXPECT_EQ(run.Err, "kestrom-export: wrote the 2 event marks of " + (Dir / "run.marks").string() +
                          " to " + (Dir / "out.marks.txt").string() + "\n");
 }
@@ -441,7 +446,28 @@ TEST_F(KestromExportMarks, DamagedMarksAreWarnedAboutAndTheTextIsWrittenAllTheSa
   EXPECT_EQ(partly.Status, 0);
   EXPECT_NE(partly.Err.find("line 3: point 7 is not in the experiment"), std::string::npos)
       << partly.Err;
-  EXPECT_EQ(ReadText(Dir / "out.marks.txt"), "Kestrom event marks, version 1\n12.500\t0\tkept\n");
+  EXPECT_EQ(ReadText(Dir / "out.marks.txt"),
+            "Kestrom event marks, version 2\n" +
+                MarksOwnerLine("out.txt", ReadAll(Dir / "out.txt")) + "12.500\t0\tkept\n");
+}
+
+// The marks of a former experiment of that name (a save killed between its two renames
+// leaves them beside the new one) are not the experiment's: warned about, not written.
+TEST_F(KestromExportMarks, MarksOfAnotherExperimentAreWarnedAboutAndNotWritten) {
+  SaveWithMarks();
+  const Bytes former = ReadAll(Dir / "run.marks");
+  Data.Add(TDataPoint(95, 1500));
+  const std::string frm = SaveWithMarks();
+  WriteAll(Dir / "run.marks", former);
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_NE(run.Err.find("kestrom-export: warning: The event marks in \"run.marks\" were not "
+                         "read: they belong to another experiment (they were saved with "
+                         "\"run.frm\" of "),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(ReadText(Dir / "out.txt"), Expected(Method, "0", "100 s", "0", "5 nF"));
+  EXPECT_FALSE(fs::exists(Dir / "out.marks.txt"));
 }
 
 TEST_F(KestromExportMarks, MarksOfAnEarlierExportGoWhenTheExperimentHasNone) {

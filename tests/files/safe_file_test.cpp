@@ -2,15 +2,22 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "files/free_space.h"
 #include "tests/files/file_test_support.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
@@ -238,6 +245,172 @@ TEST(SafeFile, ALeftoverOfAnotherUserStays) {
   EXPECT_TRUE(fs::exists(dir / name));
 }
 
+// ---- Saves of other copies of the program at the same time
+
+std::span<const std::uint8_t> Span(const Bytes& b) { return b; }
+
+// Runs `action` at each step of a save.
+class TAtEachStep : public TSaveSteps {
+ public:
+  explicit TAtEachStep(std::function<void(SaveStep)> action) : Action(std::move(action)) {}
+  void Done(SaveStep step) override {
+    Steps.push_back(step);
+    Action(step);
+  }
+  std::vector<SaveStep> Steps;
+
+ private:
+  std::function<void(SaveStep)> Action;
+};
+
+// The temporary files of saves in `directory`.
+std::vector<fs::path> TemporariesIn(const fs::path& directory) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(directory)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(".kestrom-", 0) == 0) found.push_back(e.path());
+  }
+  return found;
+}
+
+// How many of the temporary files in `directory` no open file description holds locked, as a
+// second process sees it.
+int UnlockedTemporaries(const fs::path& directory) {
+  return WaitFor(Fork([&] {
+    int unlocked = 0;
+    for (const fs::path& file : TemporariesIn(directory)) {
+      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return 100;
+      struct flock lock {};
+      lock.l_type = F_RDLCK;
+      lock.l_whence = SEEK_SET;
+      if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return 101;
+      if (lock.l_type == F_UNLCK) ++unlocked;
+      ::close(fd);
+    }
+    return unlocked;
+  }));
+}
+
+// Whether the file system of `directory` has open file description locks.
+bool HasLocks(const fs::path& directory) {
+  const int fd = ::open((directory / "lock-probe").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool locks = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  if (fd >= 0) ::close(fd);
+  fs::remove(directory / "lock-probe");
+  return locks;
+}
+
+// Every temporary file a save has on the disk is locked until it is renamed into place or
+// removed: the lock, not the process id in its name, is what tells a save elsewhere (in
+// another PID namespace, on another machine) that it is no leftover.
+TEST(SafeFile, ASaveHoldsItsTemporaryFilesLockedUntilTheyAreInPlace) {
+  TTempDir dir;
+  if (!HasLocks(dir.Path))
+    GTEST_SKIP() << "the file system of the temporary directory has no locks";
+  WriteAll(dir / "a.frm", {7});
+  WriteAll(dir / "a.marks", {8});
+  struct Seen {
+    std::size_t Temporaries;
+    int Unlocked;
+  };
+  std::vector<Seen> seen;
+  TAtEachStep steps([&](SaveStep) {
+    seen.push_back({TemporariesIn(dir.Path).size(), UnlockedTemporaries(dir.Path)});
+  });
+  const Bytes one{1}, two{2, 2};
+  ASSERT_TRUE(WriteFilePairSafely(dir / "a.frm", one, {dir / "a.marks", Span(two)}, &steps));
+  ASSERT_EQ(steps.Steps,
+            (std::vector<SaveStep>{SaveStep::TemporaryWritten, SaveStep::CompanionWritten,
+                                   SaveStep::BackupWritten, SaveStep::TargetReplaced,
+                                   SaveStep::CompanionChanged}));
+  // The experiment, the marks and the backup; then the two that are not in place yet; then
+  // the backup alone.
+  const std::size_t temporaries[] = {1, 2, 3, 2, 1};
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].Temporaries, temporaries[i]);
+    EXPECT_EQ(seen[i].Unlocked, 0);
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.frm", "a.marks"}));
+
+  seen.clear();
+  steps.Steps.clear();
+  ASSERT_TRUE(WriteFileSafely(dir / "b.frm", one, &steps));
+  ASSERT_EQ(steps.Steps,
+            (std::vector<SaveStep>{SaveStep::TemporaryWritten, SaveStep::TargetReplaced}));
+  EXPECT_EQ(seen[0].Temporaries, 1u);
+  EXPECT_EQ(seen[0].Unlocked, 0);
+}
+
+constexpr int NoNamespaces = 90;
+
+// A save into `directory` by a process of a PID namespace of its own, as a copy of the
+// program in a container would make it: to it, the process ids in the names of this
+// process's temporary files name no living process. NoNamespaces where the system allows no
+// user namespaces; else 0 when the save succeeded.
+int SaveFromAnotherPidNamespace(const fs::path& directory) {
+  const pid_t outside = ::getpid();
+  return WaitFor(Fork([&] {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) return NoNamespaces;
+    // The same user inside, so that the files of this user are its files there too.
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
+    // The first child is the namespace's process 1.
+    return WaitFor(Fork([&] {
+      if (::kill(outside, 0) == 0 || errno != ESRCH) return 91;  // it would see this process
+      return WriteFileSafely(directory / "other.frm", Bytes{5}) ? 0 : 92;
+    }));
+  }));
+}
+
+// A save in another PID namespace, run while a save here stands at each of its steps, leaves
+// that save's temporary files alone (and still removes a real leftover).
+TEST(SafeFile, ASaveInAnotherPidNamespaceLeavesTheFilesOfASaveInProgress) {
+  TTempDir dir;
+  if (!HasLocks(dir.Path))
+    GTEST_SKIP() << "the file system of the temporary directory has no locks";
+  // A new PID namespace has a process 1 of its own: this process's id would name it there.
+  if (::getpid() == 1) GTEST_SKIP() << "this test runs as process 1";
+  WriteAll(dir / "a.frm", {7});
+  WriteAll(dir / "a.marks", {8});
+  if (SaveFromAnotherPidNamespace(dir.Path) == NoNamespaces) {
+    GTEST_SKIP() << "this system allows no user namespaces";
+  }
+  std::vector<int> outcomes;
+  std::vector<std::size_t> removedLeftovers;
+  TAtEachStep steps([&](SaveStep) {
+    const fs::path leftover = dir / Leftover(EndedProcess(), "1");
+    WriteAll(leftover, {1});
+    outcomes.push_back(SaveFromAnotherPidNamespace(dir.Path));
+    removedLeftovers.push_back(fs::exists(leftover) ? 0 : 1);
+  });
+  const Bytes one{1}, two{2, 2};
+  const FileResult r =
+      WriteFilePairSafely(dir / "a.frm", one, {dir / "a.marks", Span(two)}, &steps);
+  EXPECT_TRUE(r) << r.Message();
+  EXPECT_EQ(ReadAll(dir / "a.frm"), one);
+  EXPECT_EQ(ReadAll(dir / "a.marks"), two);
+  EXPECT_EQ(steps.Steps.size(), 5u);
+  EXPECT_EQ(outcomes, std::vector<int>(steps.Steps.size(), 0));
+  EXPECT_EQ(removedLeftovers, std::vector<std::size_t>(steps.Steps.size(), 1));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.frm", "a.marks", "other.frm"}));
+
+  // A save of one file likewise.
+  steps.Steps.clear();
+  outcomes.clear();
+  const FileResult single = WriteFileSafely(dir / "b.frm", one, &steps);
+  EXPECT_TRUE(single) << single.Message();
+  EXPECT_EQ(outcomes, std::vector<int>(2, 0));
+  EXPECT_EQ(ReadAll(dir / "b.frm"), one);
+}
+
 TEST(ReadFileBytes, ReadsAtMostTheAskedBytes) {
   TTempDir dir;
   WriteAll(dir / "f", {1, 2, 3, 4, 5});
@@ -302,8 +475,6 @@ TEST(FileResult, TheFullDiskMessageIsTheProgramsText) {
 }
 
 // ---- A pair of files in one save
-
-std::span<const std::uint8_t> Span(const Bytes& b) { return b; }
 
 TEST(SafeFilePair, ReplacesBothOrRemovesTheCompanionAndLeavesNoTemporaryFile) {
   TTempDir dir;

@@ -56,23 +56,39 @@ TEST(SampleFiles, TheExperimentIsWhatTheWriterWrites) {
   EXPECT_EQ(ExperimentFileBytes(r.Data, r.Method), bytes);
 }
 
+// The same three marks, in a file of version 1 (as other versions of the program wrote it)
+// and in one of version 2 bound to the experiment file; the writer writes the second, and
+// its mark lines as the first has them.
 TEST(SampleFiles, TheMarksOfTheExperimentAreThreeAndWhatTheWriterWrites) {
   const ExperimentLoadResult experiment = LoadExperimentFile(Sample("five_points.frm"));
   ASSERT_TRUE(experiment.Result.Ok());
-  const EventMarksReadResult r = ReadEventMarksFile(Sample("five_points.marks"), experiment.Data);
-  ASSERT_TRUE(r.Result.Ok()) << r.Result.Reason;
-  EXPECT_TRUE(r.Issues.empty()) << r.Report();
-  ASSERT_EQ(r.Marks.size(), 3u);
-  const double times[] = {5.1, 5.6, 6.0};
-  const int points[] = {0, 2, 4};
-  const char* texts[] = {"solvent painted", "K\xE4lte, 10 \xB5M peptide", "stirred"};
-  for (std::size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(r.Marks[i].Time, WriteReal6(times[i]));
-    EXPECT_EQ(r.Marks[i].PointIndex, points[i]);
-    EXPECT_EQ(r.Marks[i].Text, texts[i]);
+  for (const char* sample : {"five_points.marks", "five_points.v2.marks"}) {
+    SCOPED_TRACE(sample);
+    const EventMarksReadResult r =
+        ReadEventMarksFile(Sample(sample), experiment.Data, experiment.Identity);
+    ASSERT_TRUE(r.Result.Ok()) << r.Result.Reason;
+    EXPECT_TRUE(r.Issues.empty()) << r.Report();
+    ASSERT_EQ(r.Marks.size(), 3u);
+    const double times[] = {5.1, 5.6, 6.0};
+    const int points[] = {0, 2, 4};
+    const char* texts[] = {"solvent painted", "K\xE4lte, 10 \xB5M peptide", "stirred"};
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(r.Marks[i].Time, WriteReal6(times[i]));
+      EXPECT_EQ(r.Marks[i].PointIndex, points[i]);
+      EXPECT_EQ(r.Marks[i].Text, texts[i]);
+    }
+    const std::string written =
+        EventMarksText(r.Marks, EventMarksOwner{"five_points.frm", experiment.Identity});
+    const std::string file = ReadText(Sample(sample));
+    if (std::string(sample) == "five_points.v2.marks") {
+      EXPECT_EQ(written, file);
+    } else {
+      // After the two lines of version 2 and the one of version 1.
+      EXPECT_EQ(written.substr(written.find('\n', written.find('\n') + 1) + 1),
+                file.substr(file.find('\n') + 1));
+    }
   }
-  EXPECT_EQ(EventMarksText(r.Marks), ReadText(Sample("five_points.marks")));
 }
 
 TEST(SampleFiles, TheSettingsHoldThreeMethodsTheMiddleOneChecked) {
