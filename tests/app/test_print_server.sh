@@ -18,7 +18,8 @@
 # scheduler, pdftopdf, pdftops and the queue's output.
 #
 # Needs: cupsd, lpadmin, lpstat (cups), the cups-pdf PPD (printer-driver-cups-pdf), ps2pdf
-# (ghostscript); log, fail and wait_until (e2e_lib.sh, or those at the end).
+# (ghostscript), Qt's CUPS print support plugin (libqt6printsupport6); log, fail and
+# wait_until (e2e_lib.sh, or those at the end).
 
 CUPS_DIR=""
 CUPS_PID=""
@@ -40,6 +41,9 @@ start_cups() {
       fail "missing $tool (scripts/setup.sh installs cups)"
   done
   [ -r "$(cups_ppd)" ] || fail "missing $(cups_ppd) (scripts/setup.sh installs printer-driver-cups-pdf)"
+  # Without it the program sees no printer at all.
+  compgen -G "/usr/lib/*/qt6/plugins/printsupport/libcupsprintersupport.so" >/dev/null ||
+    fail "missing Qt's CUPS print support plugin (scripts/setup.sh installs libqt6printsupport6)"
   # A short path of its own: a socket's path is limited to about a hundred bytes. The
   # filters run as the user lp under a root cupsd, so the folder can be passed through.
   CUPS_DIR=$(mktemp -d /tmp/kestrom-cups.XXXXXX)
