@@ -32,9 +32,9 @@ class TPrintCommands {
   // Blocks while the job is made.
   void Print();  // 106
 
-  // The printer settings kept between prints, made at first use: the printer, its settings
-  // and the print range chosen last, at the printer's own resolution, document name
-  // "Kestrom".
+  // The printer settings kept between prints, made at first use: the printer (or printing
+  // to a file, with the file's name), its settings and the print range chosen last, at Qt's
+  // high resolution (1200 dpi on a CUPS queue), document name "Kestrom".
   QPrinter& PrintSetup();
 
  private:

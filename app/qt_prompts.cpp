@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QObject>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/ansi_text.h"
@@ -131,6 +136,43 @@ std::optional<FileDialogAnswer> RunFileDialog(QWidget* owner, const FileDialogRe
   return answer;
 }
 
+// The toolkit's print dialog, when made, puts the QPrinter on the printer it names or else
+// on the system's default printer. A QPrinter that printed to a file names none, so after a
+// print to a file the dialog would open on the default printer with the file name greyed
+// out, and Return would print on paper. The dialog builds its list of choices, the file
+// among them, when it is shown: then the file is chosen again, with the last file's name.
+class TPrintToFileKeeper : public QObject {
+ public:
+  TPrintToFileKeeper(QPrintDialog& dialog, QString fileName)
+      : QObject(&dialog), Dialog(dialog), FileName(std::move(fileName)) {
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &Dialog && event->type() == QEvent::Show) {
+      Dialog.removeEventFilter(this);
+      ChooseTheFile();
+    }
+    return false;
+  }
+
+ private:
+  void ChooseTheFile() {
+    auto* printers = Dialog.findChild<QComboBox*>("printers");
+    if (!printers) return;
+    const int toFile =
+        printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"));
+    if (toFile < 0) return;
+    printers->setCurrentIndex(toFile);
+    auto* name = Dialog.findChild<QLineEdit*>("filename");
+    if (name && !FileName.isEmpty()) name->setText(FileName);
+  }
+
+  QPrintDialog& Dialog;
+  const QString FileName;
+};
+
 }  // namespace
 
 MessageAnswer TQtPrompts::AskMessage(QWidget* owner, const MessageBoxRequest& request) {
@@ -213,6 +255,9 @@ std::optional<QFont> TQtPrompts::AskFont(QWidget* owner, const QFont& initial) {
 }
 
 bool TQtPrompts::AskPrint(QWidget* owner, QPrinter& printer) {
+  // Read before the dialog is made: making it puts the printer on the first printer.
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  const QString fileName = printer.outputFileName();
   QPrintDialog dialog(&printer, owner);
   // The report is one page, so there are no page numbers to choose; Selection prints the
   // curve alone. Printing to a file stays offered: it makes a PDF where there is no printer.
@@ -220,6 +265,8 @@ bool TQtPrompts::AskPrint(QWidget* owner, QPrinter& printer) {
                     QAbstractPrintDialog::PrintShowPageSize);
   // The toolkit's dialog keeps its "Pages from" choice even so; it can name page 1 only.
   dialog.setMinMax(1, 1);
+  // The choice of the last print stays, printing to a file included.
+  if (toFile) new TPrintToFileKeeper(dialog, fileName);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -19,7 +19,8 @@ class TQtPrompts : public TPrompts {
                                 std::array<Color, 16>& customColors) override;
   // QFontDialog (the toolkit's own).
   std::optional<QFont> AskFont(QWidget* owner, const QFont& initial) override;
-  // QPrintDialog without page numbers, with Selection and printing to a file.
+  // QPrintDialog without page numbers, with Selection and printing to a file; after a print
+  // to a file it opens on printing to that file again.
   bool AskPrint(QWidget* owner, QPrinter& printer) override;
   int RunDialog(QDialog& dialog) override;
   void Beep() override;

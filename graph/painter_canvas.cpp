@@ -384,6 +384,17 @@ void TPainterCanvas::Rectangle(const CanvasRect& rect) {
   QPainter* painter = Open(own, clip, Invert);
   if (!painter) return;
 
+  if (Brush) {
+    // Inside the outline; without a pen the old platform fills one pixel less to the right
+    // and at the bottom. Painted before the outline: on an image the two never share a
+    // pixel, but a printer or a viewer that shows a page at a coarser resolution than it was
+    // drawn at (a CUPS queue's job is drawn at 1200 dpi) rounds both onto its own pixels,
+    // and a fill painted last would cover the top and the left side there.
+    const int inset = Style == PenStyle::Null ? 0 : 1;
+    const CanvasRect inner{left + inset, top + inset, right - 1, bottom - 1};
+    const CanvasRect fill = Intersect(inner, ToCanvasRect(clip));
+    if (fill.Right > fill.Left) painter->fillRect(ToQRect(fill), ToQColor(*Brush));
+  }
   if (Style != PenStyle::Null) {
     // The four sides without overlaps, so that the inverting mode covers each pixel once.
     DrawStyledRun(*painter, {left, top}, {right - 1, top});
@@ -392,14 +403,6 @@ void TPainterCanvas::Rectangle(const CanvasRect& rect) {
       DrawStyledRun(*painter, {left, top + 1}, {left, bottom - 2});
       if (right - 1 > left) DrawStyledRun(*painter, {right - 1, top + 1}, {right - 1, bottom - 2});
     }
-  }
-  if (Brush) {
-    // Inside the outline; without a pen the old platform fills one pixel less to the right
-    // and at the bottom.
-    const int inset = Style == PenStyle::Null ? 0 : 1;
-    const CanvasRect inner{left + inset, top + inset, right - 1, bottom - 1};
-    const CanvasRect fill = Intersect(inner, ToCanvasRect(clip));
-    if (fill.Right > fill.Left) painter->fillRect(ToQRect(fill), ToQColor(*Brush));
   }
   own.reset();
   Report(ToQRect(Intersect({left, top, right, bottom}, ToCanvasRect(clip))), clip);

@@ -25,7 +25,9 @@
 //   other devices (no pixels to read back) the line stops one pixel step short of it. On a
 //   vector device (PDF, printer) a line runs through the middle of its pixels, so it covers
 //   the same pixels as on an image, not half of each pixel row on either side;
-// - Rectangle outlines [Left, Right) x [Top, Bottom) from the inside, each pixel once;
+// - Rectangle outlines [Left, Right) x [Top, Bottom) from the inside, each pixel once, and
+//   fills within the outline before drawing it (a page that a printer rounds onto coarser
+//   pixels than it was drawn at keeps its outline whole);
 // - dashed and dotted pens (dash 18/6, dot 3/3, dash-dot 9/6/3/6, dash-dot-dot 9/3/3/3/3/3
 //   pixels) fill their gaps with the background colour while the background is opaque;
 // - the inverting mode is a NOT of the destination (pen and brush colours are ignored), so

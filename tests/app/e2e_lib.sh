@@ -185,3 +185,40 @@ exit_program() {
 unmanaged() {
   ! xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qiE "$(printf '0x%x' "$1")(,|$)"
 }
+
+# ink_box PDF X Y W H: the dark pixels (grey below 128) of the area (X, Y, W, H) of the PDF's
+# first page seen at 150 dpi, as the box "left top right bottom" of them in page pixels
+# (right and bottom included), or "none".
+ink_box() {
+  local pdf=$1 x=$2 y=$3 w=$4 h=$5 prefix header
+  prefix=$(mktemp -u "$PWD/area.XXXXXX")
+  pdftoppm -r 150 -gray -aa no -aaVector no -singlefile -x "$x" -y "$y" -W "$w" -H "$h" \
+    "$pdf" "$prefix" 2>/dev/null || fail "pdftoppm could not read $pdf"
+  header=$(printf 'P5\n%d %d\n255\n' "$w" "$h" | wc -c)
+  od -An -v -tu1 -j "$header" "$prefix.pgm" | awk -v w="$w" -v x0="$x" -v y0="$y" '
+    { for (i = 1; i <= NF; i++) {
+        if ($i < 128) {
+          px = x0 + n % w; py = y0 + int(n / w)
+          if (!found || px < l) l = px
+          if (!found || px > r) r = px
+          if (!found || py < t) t = py
+          if (!found || py > b) b = py
+          found = 1
+        }
+        n++
+    } }
+    END { if (found) print l, t, r, b; else print "none" }'
+  rm -f "$prefix.pgm"
+}
+
+# near A B [PIXELS]: the boxes A and B ("l t r b" or "none") are both found and each edge
+# of one lies within PIXELS (default 1) of the other's.
+near() {
+  [ "$1" != none ] && [ "$2" != none ] || return 1
+  local a b within=${3:-1}
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  for i in 0 1 2 3; do
+    [ $((a[i] - b[i])) -le "$within" ] && [ $((b[i] - a[i])) -le "$within" ] || return 1
+  done
+}

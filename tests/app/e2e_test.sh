@@ -29,9 +29,15 @@
 #              the recovered ones, the later points are there too; the file is set aside
 #              as .unreadable and not mentioned again; the last recording discarded by
 #              Alt+D and Y: no journal is left
-#   print      record, File > Page setup (a margin typed), Save, Config write, then F5:
-#              the real print dialog prints to a PDF file typed in it; the page is one
-#              page and the same as kestrom-export --pdf makes of the saved file
+#   print      a printer there (the test's own print server, test_print_server.sh);
+#              record, File > Page setup (a margin typed), Save, Config write, then F5: the
+#              real print dialog prints to a PDF file chosen and typed in it; the page is one
+#              page and the same as kestrom-export --pdf makes of the saved file; F5 and
+#              Return again print to that file again, and nothing goes to the printer
+#   cups       margins of 0 typed, Save, Config write, F5 and Return: the page goes
+#              through the real print queue (Qt's CUPS support, the test's cupsd, cups-pdf);
+#              its PDF shows the four frame lines and the curve where kestrom-export's page
+#              has them, the frame's lines inside the printable area
 #   examine    a short run, Stop; clicks on the curve pick points, Shift-clicks move two
 #              of them high up the capacitance axis, Ctrl+Z takes the second correction
 #              back; saved through the real save dialog, the file holds the first
@@ -51,7 +57,8 @@ if [ "${1:-}" = "--inside" ]; then
   # ---- Inside the X server
   case_name=$2
   source "$(dirname "$0")/e2e_lib.sh"
-  trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; true' EXIT
+  source "$(dirname "$0")/test_print_server.sh"
+  trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; stop_cups; true' EXIT
 
   # R until Run asks the save question (a machine so slow that the first run has no point
   # yet gets more time); prints the box.
@@ -293,6 +300,8 @@ if [ "${1:-}" = "--inside" ]; then
       ;;
 
     print)
+      # A printer is there (the test's own print server): the dialog offers it first.
+      start_cups
       start_window_manager
       start_program --simulate
       back_to_main
@@ -319,11 +328,12 @@ if [ "${1:-}" = "--inside" ]; then
       # The stored options' LeftMargin (settings offset 7532 + 179) is the Real6 3.0.
       margin=$(od -An -tx1 -j 7711 -N 6 tavrine.ini | tr -d ' \n')
       [ "$margin" = 820000000040 ] || fail "the left margin typed is not stored: $margin"
-      # F5: the print dialog; Alt+F reaches its output file, Return prints.
+      # F5: the print dialog, on the printer; Alt+N reaches its list of printers, End its
+      # last entry, printing to a file; Alt+F the output file; Return prints.
       back_to_main
       key F5
       dialog=$(wait_dialog Print 20) || fail "F5 opened no print dialog"
-      key alt+f ctrl+a
+      key alt+n End alt+f ctrl+a
       xdotool type --delay 20 "$PWD/printed.pdf"
       answer "$dialog" Return
       wait_until 20 test -s printed.pdf || fail "printing wrote no printed.pdf"
@@ -335,6 +345,89 @@ if [ "${1:-}" = "--inside" ]; then
       pdftoppm -r 150 -gray -singlefile exported.pdf exported
       cmp -s printed.pgm exported.pgm || fail "the printed page and the exported page differ"
       log "printed.pdf and exported.pdf show the same page"
+      # F5 and Return again: the dialog kept printing to that file; nothing went to paper.
+      rm printed.pdf
+      back_to_main
+      key F5
+      dialog=$(wait_dialog Print 20) || fail "the second F5 opened no print dialog"
+      answer "$dialog" Return
+      wait_until 20 test -s printed.pdf ||
+        fail "the second F5, Return wrote no printed.pdf; jobs of the printer: $(lpstat -W all -o 2>&1)"
+      [ "$(cups_jobs_ended)" -eq 0 ] && ! cups_jobs_waiting ||
+        fail "a page went to the printer: $(lpstat -W all -o 2>&1)"
+      pdftoppm -r 150 -gray -singlefile printed.pdf again
+      cmp -s again.pgm exported.pgm || fail "the second print is not the page of the first"
+      log "the second print went to printed.pdf again"
+      exit_program
+      ;;
+
+    cups)
+      # The page through a real print queue: Qt's CUPS support, the test's own print
+      # server, its filters and the PDF printer; with margins of 0 the frame lies on the
+      # edge of the printable area.
+      start_cups
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      key r
+      sleep 8
+      click_button 150 # Stop
+      # File > Page setup: the left and top margins (the third and fourth fields) become 0.
+      open_menu alt+f
+      key u
+      box=$(wait_dialog "Page setup") || fail "File > Page setup opened no dialog"
+      key Tab Tab ctrl+a
+      xdotool type --delay 30 0
+      key Tab ctrl+a
+      xdotool type --delay 30 0
+      answer "$box" Return
+      back_to_main
+      key F3
+      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+      xdotool type --delay 30 run
+      answer "$dialog" Return
+      wait_until 10 test -s run.frm || fail "the save dialog wrote no run.frm"
+      open_menu alt+f
+      key c
+      wait_until 10 test -s tavrine.ini || fail "Config write wrote no tavrine.ini"
+      # F5: the dialog opens on the system's default printer, the queue; Return prints.
+      back_to_main
+      key F5
+      dialog=$(wait_dialog Print 20) || fail "F5 opened no print dialog"
+      answer "$dialog" Return
+      cups_page queued.pdf
+      pdfinfo queued.pdf | grep -qE '^Pages: +1$' || fail "queued.pdf: $(pdfinfo queued.pdf)"
+      pdfinfo queued.pdf | grep -q 'Page size: *595 x 842 pts' || fail "not A4: $(pdfinfo queued.pdf)"
+      "$KESTROM_EXPORT" --pdf exported.pdf run.frm || fail "kestrom-export --pdf refused run.frm"
+      # At 150 dpi the printable area begins 21 pixels in (10 points); the frame is 945 by
+      # 1417 pixels from there, its middle line 709 down. Each line is looked for across it,
+      # where no tick, text or curve is: the left and right lines in a row of the text block,
+      # the top line in a column a quarter across, the bottom one between two ticks.
+      row=520
+      check() { # name, area, pixels: the queue's page shows it where kestrom-export's does
+        local queued exported
+        queued=$(ink_box queued.pdf "$2" "$3" "$4" "$5")
+        exported=$(ink_box exported.pdf "$2" "$3" "$4" "$5")
+        near "$queued" "$exported" "${6:-1}" ||
+          fail "$1: the queue's page shows $queued, the exported page $exported"
+        log "$1 at $queued"
+        echo "$queued"
+      }
+      left=$(check "the left line" 0 "$row" 45 1)
+      top=$(check "the top line" 260 0 1 60)
+      check "the right line" 930 "$row" 80 1 >/dev/null
+      check "the bottom line" 540 1400 1 80 >/dev/null
+      # The curve: the first seconds, right of the left edge's ticks, below the middle line.
+      # Its points are rounded to 1200 dpi on the queue's page and to 300 dpi on the exported
+      # one, and the area cuts it where it rises steeply: within two pixels.
+      check "the curve" 35 740 100 680 2 >/dev/null
+      # Nothing outside the printable area: the lines on its edge lie inside it.
+      read -r l _ <<<"$left"
+      read -r _ t _ <<<"$top"
+      [ "$l" -ge 20 ] && [ "$t" -ge 20 ] || fail "the frame's corner $l, $t lies outside the printable area"
+      [ "$(ink_box queued.pdf 0 0 20 1754)" = none ] && [ "$(ink_box queued.pdf 0 0 1240 20)" = none ] ||
+        fail "the queue's page has ink outside the printable area"
+      log "the queue's page shows the four frame lines and the curve"
       exit_program
       ;;
 
@@ -686,9 +779,10 @@ xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime" "$work/run" "$work/state" "$work/config"
 # The recording journals go to the test's own state directory, never the machine's home;
-# the configuration directory is the test's own too.
-export KESTROM KESTROM_EXPORT XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state"
-export XDG_CONFIG_HOME="$work/config"
+# what the toolkit's dialogs keep goes to the test's own configuration directory. The
+# print server is the test's own where a case starts one, else none: never the machine's.
+export KESTROM KESTROM_EXPORT XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" \
+  XDG_CONFIG_HOME="$work/config" CUPS_SERVER="$work/no-print-server"
 KESTROM=$(realpath "$2")
 KESTROM_EXPORT=$(realpath "$3")
 # The display number is chosen here, at random from a wide range, and not by the server

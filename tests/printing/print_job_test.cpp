@@ -9,13 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -316,6 +319,76 @@ TEST_F(PdfReport, IsDrawnAt300DpiFromThePrintableAreasCorner) {
   EXPECT_TRUE(dark(1000, 354));
   EXPECT_TRUE(dark(1000, Ym));
 }
+
+// A printer's job is a PDF drawn at the printer's resolution (Qt's printer engine draws a
+// CUPS queue's job at 1200 dpi), which the printer or a viewer then rasterises at its own,
+// coarser, resolution. Each of the four frame lines must be seen there, at its place, and
+// nothing of it outside the printable area, also where the frame lies on that area's edge.
+struct FrameLinesCase {
+  const char* Name;
+  int DeviceDpi;                 // the resolution the page is drawn at
+  int ViewDpi;                   // the resolution it is rasterised at
+  double LeftMargin, TopMargin;  // cm, from the printable area's corner
+};
+void PrintTo(const FrameLinesCase& c, std::ostream* os) { *os << c.Name; }
+
+class PdfFrameLines : public PdfReport, public testing::WithParamInterface<FrameLinesCase> {};
+
+TEST_P(PdfFrameLines, AreAllSeenWhereTheFrameIsOnAPrinterOfAnotherResolution) {
+  const FrameLinesCase& c = GetParam();
+  PrintSetup s = ColouredSetup();
+  s.Options.LeftMargin.Set(c.LeftMargin);
+  s.Options.TopMargin.Set(c.TopMargin);
+  const QString pdf = Dir.filePath("printer.pdf");
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(c.DeviceDpi);
+    ASSERT_TRUE(writer.setPageLayout(DefaultPdfPageLayout()));
+    ASSERT_EQ(PrintReport(writer, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+  }
+  const QString prefix = Dir.filePath("view");
+  RunTool(PDFTOPPM_PROGRAM, {"-r", QString::number(c.ViewDpi), "-aa", "no", "-aaVector", "no",
+                             "-gray", "-singlefile", pdf, prefix});
+  // A page at 600 dpi is larger than the image reader takes by default.
+  const int limit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(0);
+  QImage view(prefix + ".pgm");
+  QImageReader::setAllocationLimit(limit);
+  ASSERT_FALSE(view.isNull());
+
+  // Where a line through device pixel `at` lies in the view: the printable area's corner is
+  // 10 points in, the device pixel's middle scaled to the view.
+  const PrintFrameRect f = PrintFrameFor(s.Options, {c.DeviceDpi, c.DeviceDpi});
+  const double corner = 10.0 / 72 * c.ViewDpi;
+  const auto place = [&](int at) {
+    return static_cast<int>(std::floor(corner + (at + 0.5) * c.ViewDpi / c.DeviceDpi));
+  };
+  const auto dark = [&](int x, int y) { return qGray(view.pixel(x, y)) < 128; };
+  // A line is seen on the view pixel of its middle or on the next one (a rasteriser may
+  // round a line thinner than its pixel either way).
+  const auto seenAcross = [&](int x, int y) { return dark(x, y) || dark(x + 1, y); };
+  const auto seenDown = [&](int x, int y) { return dark(x, y) || dark(x, y + 1); };
+  const int midX = place((f.Left + f.Right) / 2);
+  const int lowY = place((f.Middle() + f.Bottom) / 2);  // in the graph area, clear of text
+  EXPECT_TRUE(seenAcross(place(f.Left), lowY)) << "left";
+  EXPECT_TRUE(seenAcross(place(f.Right - 1), lowY)) << "right";
+  EXPECT_TRUE(seenDown(midX, place(f.Top))) << "top";
+  EXPECT_TRUE(seenDown(midX, place(f.Bottom - 1))) << "bottom";
+  // Nothing left of or above the printable area.
+  const int outside = static_cast<int>(std::floor(corner)) - 1;
+  for (int y = 0; y < view.height(); y += 7) EXPECT_FALSE(dark(outside, y)) << y;
+  for (int x = 0; x < view.width(); x += 7) EXPECT_FALSE(dark(x, outside)) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdfFrameLines,
+    testing::Values(FrameLinesCase{"Printer1200SeenAt300", 1200, 300, 2.0, 1.0},
+                    FrameLinesCase{"Printer1200SeenAt600", 1200, 600, 2.0, 1.0},
+                    FrameLinesCase{"Printer600SeenAt300", 600, 300, 2.0, 1.0},
+                    FrameLinesCase{"Pdf300SeenAt150", 300, 150, 2.0, 1.0},
+                    FrameLinesCase{"OnTheEdgeAt1200SeenAt300", 1200, 300, 0.0, 0.0},
+                    FrameLinesCase{"OnTheEdgeAt300SeenAt300", 300, 300, 0.0, 0.0}),
+    [](const testing::TestParamInfo<FrameLinesCase>& info) { return info.param.Name; });
 
 TEST_F(PdfReport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   const PrintSetup s;
