@@ -139,10 +139,11 @@ if [ "${1:-}" = "--inside" ]; then
       ;;
 
     second-copy)
-      # The first copy claims the modules with Run (it waits for the membrane); the
-      # second copy's Run and Continue are told that they are used by another program.
+      # The first copy claims the modules with Run (it waits for a membrane that never
+      # comes); the second copy's Run and Continue are told that they are used by another
+      # program.
       start_window_manager
-      start_program --simulate
+      start_program --simulate=no-membrane
       first_pid=$PID first_main=$MAIN
       back_to_main
       key r
@@ -154,12 +155,13 @@ if [ "${1:-}" = "--inside" ]; then
         answer "$box" Return
       done
       exit_program
-      # The first copy still runs and answers: Escape ends its run, Exit asks about it.
+      # The first copy still runs and answers: Escape ends its run in the wait for the
+      # membrane, before its first point, so Exit has nothing to ask about.
       PID=$first_pid MAIN=$first_main
       click_button 700 # the tool strip beside the buttons: the window manager focuses it
       back_to_main
       key Escape
-      exit_program n
+      exit_program
       ;;
 
     startup)

@@ -503,6 +503,19 @@ TEST_F(JournalWindowTest, ARecoveredRecordingStaysJournalledThroughContinue) {
   EXPECT_EQ(JournalFiles().size(), 1u);
 }
 
+// A recording left before its first point has nothing to lose: recovered, it makes no
+// save question ask.
+TEST_F(JournalWindowTest, ARecoveredRecordingWithoutPointsAsksNoSaveQuestion) {
+  LeaveRecording(0);
+  Prompts.ChoiceAnswers = {0};
+  MakeSim();
+  ASSERT_EQ(Prompts.Choices.size(), 1u);
+  EXPECT_TRUE(Exp().Data.Empty());
+  Command(CmExit);
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_TRUE(Prompts.Messages.empty());
+}
+
 // ---- Event marks
 
 // A mark made with E during the recording is journalled with the points counted when it was
