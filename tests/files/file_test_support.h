@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -35,6 +36,9 @@ inline std::string ReadText(const std::filesystem::path& file) {
   const Bytes b = ReadAll(file);
   return std::string(b.begin(), b.end());
 }
+
+// The bytes of a text, as a file holds it.
+inline Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 inline void WriteAll(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
