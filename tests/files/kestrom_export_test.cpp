@@ -707,6 +707,21 @@ TEST_F(KestromExportMarks, TheMarksBesideTheTextNeverReplaceAnExperiment) {
   EXPECT_FALSE(fs::exists(Dir / "out.txt"));
 }
 
+// Nor do they replace, through a link, the marks of another experiment.
+TEST_F(KestromExportMarks, TheMarksBesideTheTextNeverReplaceMarksThroughALink) {
+  const std::string frm = SaveWithMarks();
+  const std::string others = "Kestrom event marks, version 1\n1.000\t0\tanother run\n";
+  WriteAll(Dir / "other.marks", Ascii(others));
+  fs::create_symlink(Dir / "other.marks", Dir / "out.marks.txt");
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "kestrom-export: " + (Dir / "out.marks.txt").string() +
+                         ": is a link to an event marks file; it is not replaced by the event "
+                         "marks\n");
+  EXPECT_EQ(ReadText(Dir / "other.marks"), others);
+  EXPECT_FALSE(fs::exists(Dir / "out.txt"));
+}
+
 // A file of another program is replaced, as a plain write would.
 TEST_F(KestromExport, AFileThatIsNotOursIsReplaced) {
   const std::string frm = Save("run.frm", Method);
