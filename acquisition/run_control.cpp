@@ -143,7 +143,9 @@ CommandOutcome TRunControl::Run() {
   Exp.Method.DateText.Set(CurrentDateText(Clock));
   Exp.Method.TimeText.Set(CurrentTimeText(Clock));
   State = RunStateCode::Recording;
-  Exp.DataModified = true;
+  // Nothing is recorded yet: the first point makes the data unsaved (Tick), so a run
+  // stopped before it leaves no save question behind.
+  Exp.DataModified = false;
   Exp.Untitled = true;
   Host.LiftPen();
   // A fresh collection of the program's own size: a loaded file may have brought a smaller

@@ -133,32 +133,56 @@ void TFileCommands::Save() {
 }
 
 void TFileCommands::SaveAs() {
+  const std::optional<SaveChoice> choice =
+      AskSaveFile({SaveFileType::Experiment, SaveFileType::Text}, DialogState.SaveAsFilterIndex);
+  if (!choice) return;
+  if (choice->Type == SaveFileType::Text) {
+    ExportText(choice->File);
+  } else {
+    SaveExperiment(choice->File);
+  }
+}
+
+QuestionSave TFileCommands::SaveForQuestion() {
+  if (Exp.Untitled || Exp.FilePath.empty()) {
+    // A text export keeps nothing that could be opened again: the question offers the
+    // experiment file alone, whatever type Save as chose last.
+    const std::optional<SaveChoice> choice = AskSaveFile({SaveFileType::Experiment}, 1);
+    if (!choice) return QuestionSave::NotSaved;
+    return SaveExperiment(choice->File) ? QuestionSave::Saved : QuestionSave::Failed;
+  }
+  return SaveExperiment(Exp.FilePath) ? QuestionSave::Saved : QuestionSave::Failed;
+}
+
+std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(
+    const std::vector<SaveFileType>& types, int filterIndex) {
   FileDialogRequest request;
   request.Title = "Save as";
-  request.Filters = {ExperimentFilter, TextFilter};
-  request.FilterIndex = DialogState.SaveAsFilterIndex;
+  for (SaveFileType type : types) {
+    request.Filters.push_back(type == SaveFileType::Text ? TextFilter : ExperimentFilter);
+  }
+  request.FilterIndex = filterIndex;
   request.DefaultExtension = ExperimentExtension;
   request.InitialDirectory = DialogDirectory();
   if (!Exp.Untitled) request.InitialName = Exp.FileTitle;
   const std::optional<FileDialogAnswer> answer = Prompts.AskSaveFileName(request);
   if (!answer || answer->Path.empty()) {
     RememberDirectory(request.InitialDirectory);
-    return;
+    return std::nullopt;
   }
-  const SaveFileType type =
-      answer->FilterIndex == 2 ? SaveFileType::Text : SaveFileType::Experiment;
-  DialogState.SaveAsFilterIndex = static_cast<int>(type);
+  // The type of the filter chosen; the first one offered when the dialog cannot tell.
+  const int index = answer->FilterIndex;
+  const SaveFileType type = index >= 1 && index <= static_cast<int>(types.size())
+                                ? types[static_cast<std::size_t>(index - 1)]
+                                : types.front();
+  if (types.size() > 1) DialogState.SaveAsFilterIndex = static_cast<int>(type);
   const std::filesystem::path chosen = Absolute(answer->Path);
   RememberDirectory(chosen.parent_path());
   // The dialog asked about the name it returned; a name completed here is asked about
   // here.
   const std::filesystem::path file = CompleteSaveName(chosen, type);
-  if (file != chosen && !MayReplace(file)) return;
-  if (type == SaveFileType::Text) {
-    ExportText(file);
-  } else {
-    SaveExperiment(file);
-  }
+  if (file != chosen && !MayReplace(file)) return std::nullopt;
+  return SaveChoice{file, type};
 }
 
 bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {

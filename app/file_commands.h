@@ -10,9 +10,12 @@
 // dialog is open or a file is read or written.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/save_question.h"
+#include "files/file_names.h"
 #include "records/event_mark.h"
 
 class TCorrectionUndo;
@@ -54,10 +57,15 @@ class TFileCommands {
                 TCorrectionUndo& corrections, TRunControl& run, TFreeSpace& freeSpace,
                 std::filesystem::path startDirectory);
 
-  void New();                      // 101: the save question, then the data cleared, Repaint
-  void Open();                     // 102, key F2, button "Open"
-  void Save();                     // 103, key F3, button "Save"; also the Yes of the save question
-  void SaveAs();                   // 104
+  void New();     // 101: the save question, then the data cleared, Repaint
+  void Open();    // 102, key F2, button "Open"
+  void Save();    // 103, key F3, button "Save"
+  void SaveAs();  // 104
+  // The Yes of the save question: the experiment file, never the text export. A titled
+  // experiment is written to its file; an untitled one gets the Save as dialog offering the
+  // experiment type alone (the type chosen last in Save as stays for the next Save as).
+  // A failed write is reported here.
+  QuestionSave SaveForQuestion();
   void ConfigWrite();              // 107
   void InsertMethod();             // 501
   void DeleteMethod();             // 502
@@ -104,6 +112,14 @@ class TFileCommands {
   const FileDialogState& Dialogs() const { return DialogState; }
 
  private:
+  // The file chosen in the Save as dialog offering `types` and its type, with the name
+  // completed and a completed name that exists asked about; nullopt when nothing is to be
+  // written. The directory is remembered, and the type too when both are offered.
+  struct SaveChoice {
+    std::filesystem::path File;
+    SaveFileType Type;
+  };
+  std::optional<SaveChoice> AskSaveFile(const std::vector<SaveFileType>& types, int filterIndex);
   // Notes the directory of a file dialog, confirmed or cancelled, for the next one.
   void RememberDirectory(const std::filesystem::path& directory);
   // Asks whether to replace `file`, for a name the dialog did not ask about.

@@ -54,7 +54,9 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   Texts = std::make_unique<TWindowTexts>(*this, *ControlRow);
   Prompts = std::make_unique<TWindowPrompts>(env.Prompts, *this);
   Graph = std::make_unique<TWindowGraph>(*ClientWidget, Exp, *Texts);
-  SaveQuestion = std::make_unique<TSaveQuestion>(Exp, *Prompts, dispatch);
+  // Its Yes saves through the file group, made below; the question is asked only later.
+  SaveQuestion = std::make_unique<TSaveQuestion>(Exp, *Prompts,
+                                                 [this] { return FileGroup->SaveForQuestion(); });
   Corrections = std::make_unique<TCorrectionUndo>(*MainMenu);
   Journal = std::make_unique<TWindowJournal>(env.JournalDirectory, env.JournalFreeSpace, *Prompts);
   Exp.Observer = Journal.get();
@@ -68,8 +70,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   OptionGroup = std::make_unique<TOptionCommands>(Exp, *MainMenu, *Graph, *Prompts, run);
   GraphGroup =
       std::make_unique<TGraphCommands>(Exp, Config, *Graph, *Texts, *Prompts, run, *Corrections);
-  MeasureGroup =
-      std::make_unique<TMeasureCommands>(Exp, *MainMenu, *Graph, *Prompts, run, Modules);
+  MeasureGroup = std::make_unique<TMeasureCommands>(Exp, *MainMenu, *Graph, *Prompts, run, Modules);
   PrintGroup = std::make_unique<TPrintCommands>(Exp, *Graph, *Texts, *Prompts, env.FreeSpace);
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
   CalibrationGroup =

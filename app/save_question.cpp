@@ -4,21 +4,28 @@
 
 #include "app/window_prompts.h"
 #include "experiment/experiment.h"
-#include "resources/command_ids.h"
 #include "resources/message_table.h"
 
 TSaveQuestion::TSaveQuestion(const Experiment& experiment, TWindowPrompts& prompts,
-                             std::function<void(int command)> dispatch)
-    : Exp(experiment), Prompts(prompts), Dispatch(std::move(dispatch)) {}
+                             std::function<QuestionSave()> saveExperiment)
+    : Exp(experiment), Prompts(prompts), SaveExperiment(std::move(saveExperiment)) {}
 
 bool TSaveQuestion::QuerySave() {
-  if (!Exp.DataModified) return true;
+  if (!Exp.HasUnsavedData()) return true;
   switch (Prompts.ShowMessage(MsgDataNotSaved)) {
     case MessageAnswer::Yes:
-      // Only a save that succeeded (it clears DataModified) lets the data go: a failed or
-      // cancelled save keeps it, as Cancel would.
-      Dispatch(CmSave);
-      return !Exp.DataModified;
+      // Only a save that succeeded lets the data go: a failed or cancelled save keeps it,
+      // as Cancel would, and says so.
+      switch (SaveExperiment()) {
+        case QuestionSave::Saved:
+          return true;
+        case QuestionSave::Failed:
+          return false;
+        case QuestionSave::NotSaved:
+          Prompts.ShowText(NotSavedText);
+          return false;
+      }
+      return false;
     case MessageAnswer::No:
       // The user gives the data up: its journal goes too.
       Exp.NoteDiscarded();

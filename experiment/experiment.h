@@ -38,7 +38,8 @@ struct Experiment {
   // The recorded points. A new collection (a file loaded) is assigned into this object:
   // whoever holds the Experiment sees it.
   DataCollection Data{DataCollection::ProgramLimit, 0};
-  // A run was recorded or a mark made since the data was cleared, loaded or saved.
+  // A point was recorded, corrected or a mark made since the data was cleared, loaded or
+  // saved.
   bool DataModified = false;
   bool Untitled = true;  // the data has no file
 
@@ -52,6 +53,11 @@ struct Experiment {
   // dialog used. Meaningful only while Untitled is false.
   std::filesystem::path FilePath;
   std::string FileTitle;  // file name of the experiment as the caption shows it; "" untitled
+
+  // What the save question asks about: points or marks that are not saved. An experiment
+  // without points and marks (a run stopped before its first point) has nothing to lose,
+  // whatever the flag says.
+  bool HasUnsavedData() const { return DataModified && (!Data.Empty() || !Marks.empty()); }
 
   // Parses TimeAxis and CapacitanceAxis again from the method's two pairs of texts. An
   // axis whose texts do not parse keeps its range, so the graph always has a width to

@@ -148,6 +148,12 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
   return r;
 }
 
+bool IsExperimentFile(const std::filesystem::path& file) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(file, 2, bytes) || bytes.size() < 2) return false;
+  return GetUInt16(bytes.data()) == CollectionObjectType;
+}
+
 ExperimentLoadResult LoadExperimentFile(const std::filesystem::path& file) {
   std::vector<std::uint8_t> bytes;
   // One byte more than the largest file tells a file that is too long.

@@ -71,6 +71,11 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
 // Blocks while the file is read.
 ExperimentLoadResult LoadExperimentFile(const std::filesystem::path& file);
 
+// True when `file` is a regular file (or a link to one) that begins as the stream does,
+// with the collection's type number: an experiment file, whole or damaged, whatever its
+// name. Only its first two bytes are read.
+bool IsExperimentFile(const std::filesystem::path& file);
+
 // Writes the points and the method to `file` through the safe writer, replacing a file of
 // that name. FullDisk when the file's directory has fewer than 736 bytes free (or its
 // free space cannot be read); Refused when there are more points than a file can hold

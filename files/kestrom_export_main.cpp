@@ -6,13 +6,22 @@
 //
 // The event marks of FILE.marks, when there is one, go to OUT.marks.txt.
 //
+// The output is a script's: a regular file is replaced through the safe writer, unless it
+// is an experiment or marks file, which is never replaced; a named pipe, a device and
+// standard output (also as /dev/stdout) are written into, never replaced; "-" is standard
+// output. A reader that stops reading early (head) ends the export quietly.
+//
 // Exit status: 0 done, 1 the experiment could not be read or the output not written,
 // 2 wrong usage.
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -20,6 +29,7 @@
 
 #include "files/event_marks_file.h"
 #include "files/experiment_file.h"
+#include "files/export_output.h"
 #include "files/safe_file.h"
 #include "files/settings_file.h"
 #include "files/text_export.h"
@@ -55,6 +65,14 @@ void PrintUsage(std::FILE* to) {
                "A4 PDF drawn at 300 dpi. Frame, margins, font and colours are the page setup\n"
                "of the settings file tavrine.ini in the current directory (as for Kestrom\n"
                "started there), or the defaults when there is none. No display is needed.\n"
+               "OUT.pdf \"-\" is standard output.\n"
+               "\n"
+               "The output is never an experiment or event marks file: one of those (judged\n"
+               "by its content) is left as it is, with exit status 1. Another regular file is\n"
+               "replaced whole or not at all (a link to one: the file it names). A named\n"
+               "pipe, a device such as /dev/null, and standard output under any of its names\n"
+               "(/dev/stdout) are written into, never replaced, and get no marks file.\n"
+               "A reader that stops early (| head) ends the export quietly, with status 0.\n"
                "\n"
                "Options:\n"
                "  --pdf OUT.pdf    write the printed page to OUT.pdf\n"
@@ -100,6 +118,48 @@ AxisRange CapacitanceAxisOf(const MethodRecord& method, const std::string& file)
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+int Fail(const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "%s: %s: %s\n", Program, file.c_str(), reason.c_str());
+  return 1;
+}
+
+// The checks before a regular file `output` is replaced by `what` ("text", "page"): never
+// the experiment itself, nor any other file of ours, and a folder that is there. 0 when it
+// may be written, else the exit status, the message given.
+int RefusedFileOutput(const std::string& input, const std::string& output, const char* what) {
+  if (SameFile(input, output)) {
+    return Fail(output, std::string("the ") + what + " would replace the experiment file itself");
+  }
+  if (const std::string_view kind = OwnFileKind(output); !kind.empty()) {
+    return Fail(output, "is " + std::string(kind) + "; it is not replaced by the " + what);
+  }
+  if (const FileResult folder = CheckOutputFolder(output); !folder) {
+    return Fail(output, folder.Reason);
+  }
+  return 0;
+}
+
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Writes `bytes` into an output that is no regular file, as `target` says, under the name
+// `shown`. A reader that went away (a pipe closed early, as by head) has taken what it
+// wanted: the export ends there, quietly and with success.
+int WriteStraight(const OutputTarget& target, const std::string& output,
+                  std::span<const std::uint8_t> bytes, const std::string& shown) {
+  const FileResult written = target.Kind == OutputKind::Descriptor
+                                 ? WriteToDescriptor(target.Descriptor, bytes, shown)
+                                 : WriteIntoStream(output, bytes);
+  if (written || written.SystemError == EPIPE) return 0;
+  return Fail(shown, written.Reason);
+}
+
+// The name of a straight output in messages.
+std::string ShownName(const std::string& output) {
+  return output == "-" ? "standard output" : output;
 }
 
 // The event marks beside the experiment `input`, read as `loaded`, with a warning for what
@@ -159,10 +219,10 @@ std::string TitleOf(const std::string& file) {
 
 int WritePdf(char* program, const std::string& input, const std::string& output,
              const std::string& settings) {
-  if (SameFile(input, output)) {
-    std::fprintf(stderr, "%s: %s: the page would replace the experiment file itself\n", Program,
-                 output.c_str());
-    return 1;
+  const OutputTarget target = FindOutputTarget(output);
+  if (target.Kind == OutputKind::Folder) return Fail(output, std::strerror(EISDIR));
+  if (target.Kind == OutputKind::File) {
+    if (const int refused = RefusedFileOutput(input, output, "page")) return refused;
   }
   const ExperimentLoadResult loaded = LoadExperimentFile(input);
   if (!loaded.Result) {
@@ -185,6 +245,14 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
   const EventMarksReadResult marks = ReadMarksOf(input, loaded);
   const PrintInputs in{loaded.Method, options, timeAxis, capacitanceAxis,
                        loaded.Data,   title,   false,    marks.Marks};
+  if (target.Kind != OutputKind::File) {
+    const std::optional<QByteArray> page =
+        RenderPdfReport(in, PrintRange::All, DefaultPdfPageLayout());
+    if (!page) return Fail(ShownName(output), "the page could not be made");
+    const auto* data = reinterpret_cast<const std::uint8_t*>(page->constData());
+    return WriteStraight(target, output, std::span(data, static_cast<std::size_t>(page->size())),
+                         ShownName(output));
+  }
   const FileResult written = WritePdfReport(output, in, PrintRange::All);
   if (!written) {
     const std::string reason =
@@ -198,6 +266,9 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that closes its end early is a failed write to look at, not the end of the
+  // program.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> operands;
   std::optional<std::string> pdf;
   std::optional<std::string> settings;
@@ -235,54 +306,55 @@ int main(int argc, char** argv) {
   if (operands.size() > 2) return UsageError("too many arguments");
 
   const std::string& input = operands[0];
-  const bool toStandardOutput = operands.size() == 1 || operands[1] == "-";
-  if (!toStandardOutput && SameFile(input, operands[1])) {
-    std::fprintf(stderr, "%s: %s: the text would replace the experiment file itself\n", Program,
-                 operands[1].c_str());
-    return 1;
+  const std::string output = operands.size() == 1 ? "-" : operands[1];
+  const OutputTarget target = FindOutputTarget(output);
+  if (target.Kind == OutputKind::Folder) return Fail(output, std::strerror(EISDIR));
+  if (target.Kind == OutputKind::File) {
+    if (const int refused = RefusedFileOutput(input, output, "text")) return refused;
   }
 
   const ExperimentLoadResult loaded = LoadExperimentFile(input);
-  if (!loaded.Result) {
-    std::fprintf(stderr, "%s: %s: %s\n", Program, input.c_str(), loaded.Result.Reason.c_str());
-    return 1;
-  }
+  if (!loaded.Result) return Fail(input, loaded.Result.Reason);
   const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
   const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
   const std::string marksInput = MarksFileFor(input).string();
   const EventMarksReadResult marks = ReadMarksOf(input, loaded);
 
-  if (toStandardOutput) {
+  if (target.Kind != OutputKind::File) {
+    // No file to put the marks beside (a file beside /dev/null would be in /dev).
     if (!marks.Marks.empty()) {
-      std::fprintf(stderr,
-                   "%s: the %zu event marks of %s are not written: the text goes to standard "
-                   "output\n",
-                   Program, marks.Marks.size(), marksInput.c_str());
+      const std::string goesTo =
+          output == "-" ? "standard output" : output + ", which is no regular file";
+      std::fprintf(stderr, "%s: the %zu event marks of %s are not written: the text goes to %s\n",
+                   Program, marks.Marks.size(), marksInput.c_str(), goesTo.c_str());
     }
     const std::string text = ExportTextBytes(loaded.Data, loaded.Method, timeAxis, capacitanceAxis);
-    const std::size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
-    if (written != text.size() || std::fflush(stdout) != 0) {
-      std::perror((std::string(Program) + ": standard output").c_str());
-      return 1;
-    }
-    return 0;
+    return WriteStraight(target, output, BytesOf(text), ShownName(output));
   }
-  const std::string& output = operands[1];
+
   if (marks.Present && SameFile(marksInput, output)) {
-    std::fprintf(stderr, "%s: %s: the text would replace the experiment's marks file\n", Program,
-                 output.c_str());
-    return 1;
+    return Fail(output, "the text would replace the experiment's marks file");
   }
   const std::string marksOutput = MarksTextFileFor(output).string();
+  if (!marks.Marks.empty()) {
+    // The marks of an earlier export there are replaced; a file of ours reached otherwise
+    // is not.
+    std::error_code ec;
+    if (IsExperimentFile(marksOutput)) {
+      return Fail(marksOutput, "is an experiment file; it is not replaced by the event marks");
+    }
+    if (std::filesystem::is_symlink(marksOutput, ec) && IsEventMarksFile(marksOutput)) {
+      return Fail(marksOutput,
+                  "is a link to an event marks file; it is not replaced by the event marks");
+    }
+  }
   const bool staleMarks = marks.Marks.empty() && IsEventMarksFile(marksOutput);
   const FileResult written = ExportTextWithMarks(output, loaded.Data, loaded.Method, timeAxis,
                                                  capacitanceAxis, marks.Marks);
   if (!written) {
     const std::string reason =
         written.Status == FileResult::Code::FullDisk ? FullDiskMessage : written.Reason;
-    const std::string failed = written.File.string();
-    std::fprintf(stderr, "%s: %s: %s\n", Program, failed.c_str(), reason.c_str());
-    return 1;
+    return Fail(written.File.string(), reason);
   }
   if (!marks.Marks.empty()) {
     std::fprintf(stderr, "%s: wrote the %zu event marks of %s to %s\n", Program, marks.Marks.size(),

@@ -196,7 +196,8 @@ TEST_F(CommandFixture, RunClaimsStartsStampsAndDrawsInOrder) {
   EXPECT_EQ("14:05:09", Exp.Method.TimeText.Get());
   EXPECT_EQ("0", Exp.Method.TimeMinText().Get());
   EXPECT_EQ(0.0, Exp.TimeAxis.Low);
-  EXPECT_TRUE(Exp.DataModified);
+  // Nothing recorded yet: the first point marks the data unsaved.
+  EXPECT_FALSE(Exp.DataModified);
   EXPECT_TRUE(Exp.Untitled);
   EXPECT_TRUE(Exp.Data.Empty());
   EXPECT_EQ(251.5, Control.ZeroValue());

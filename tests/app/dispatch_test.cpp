@@ -158,6 +158,7 @@ TEST_F(WindowTest, TableRangesDoNotOverlapAndUnknownNumbersAreIgnored) {
 // choosing the checked method keeps it.
 TEST_F(WindowTest, HookDecidesWhetherHandlersRun) {
   Make();
+  Exp().Data.Add(TDataPoint(1.0, 2.0));
   Exp().DataModified = true;
   Window->Dispatch(101);  // stopped by the hook: no question
   EXPECT_TRUE(Prompts.Messages.empty());

@@ -9,6 +9,10 @@
 # Usage: e2e_test.sh CASE PATH_TO_KESTROM PATH_TO_KESTROM_EXPORT
 #   record     record, Stop, Run again: the save question answered No, Cancel, then Yes
 #              through the real save dialog; the file checked with kestrom-export
+#   save-question  a run ended by Escape in its wait for a membrane: Run and Exit ask
+#              nothing; then a recording exported by Save as as text: the save question's
+#              Yes opens the save dialog on the experiment type (a name typed makes a .frm),
+#              its dialog cancelled says that nothing was saved and keeps the points
 #   busy       --simulate=busy: Run, Continue and Pause each show their box, closed by
 #   not-ready  Return (--simulate=not-ready likewise); the program still answers
 #   second-copy  one copy of the program holds the modules: the other's Run and
@@ -149,6 +153,62 @@ if [ "${1:-}" = "--inside" ]; then
       exit_program n
       ;;
 
+    save-question)
+      start_window_manager
+      # Nothing recorded: the membrane never comes, Escape ends the wait.
+      start_program --simulate=no-membrane
+      back_to_main
+      key r
+      sleep 0.5
+      key Escape
+      back_to_main
+      key r
+      ! has_dialog Kestrom 2 || fail "Run after a run without points asked a question"
+      key Escape
+      exit_program
+
+      # Points, exported as text by Save as: the experiment itself is still unsaved.
+      start_program --simulate
+      back_to_main
+      key r
+      sleep 6.5
+      click_button 150 # Stop
+      open_menu alt+f
+      key v
+      dialog=$(wait_dialog "Save as") || fail "File > Save as opened no dialog"
+      # From the name field to the file types, the text type, and back.
+      key Tab Down shift+Tab
+      xdotool type --delay 30 export
+      answer "$dialog" Return
+      wait_until 10 test -s export.txt || fail "Save as as text wrote no export.txt: $(ls)"
+      [ "$(point_lines export.txt)" -ge 3 ] || fail "export.txt: $(cat export.txt)"
+      # Yes, then the dialog cancelled: told, and the points are kept (Run asks again).
+      box=$(question_now) || fail "Run after the text export asked no save question"
+      answer "$box" y
+      dialog=$(wait_dialog "Save as") || fail "Yes opened no save dialog"
+      answer "$dialog" Escape
+      box=$(wait_dialog Kestrom 5) || fail "a save that did not happen said nothing"
+      answer "$box" Return
+      box=$(question_now) || fail "after the cancelled save the points were not kept"
+      # Yes, and a name typed: the experiment file, whatever type Save as chose last.
+      answer "$box" y
+      dialog=$(wait_dialog "Save as") || fail "Yes opened no save dialog"
+      xdotool type --delay 30 kept
+      answer "$dialog" Return
+      wait_until 10 test -s kept.frm || fail "the save question's Yes wrote no kept.frm: $(ls)"
+      [ ! -e kept.txt ] || fail "the save question's Yes wrote kept.txt"
+      "$KESTROM_EXPORT" kept.frm >kept-export.txt || fail "kestrom-export refused kept.frm"
+      points=$(point_lines kept-export.txt)
+      [ "$points" -ge 3 ] || fail "kept.frm holds $points points"
+      log "kept.frm: $points points"
+      # Saved, so the new run started.
+      back_to_main
+      wait_until 5 caption_is Kestrom || fail "no new run after the save"
+      sleep 1
+      click_button 150 # Stop
+      exit_program n
+      ;;
+
     busy | not-ready)
       start_window_manager
       start_program "--simulate=$case_name"
@@ -163,10 +223,11 @@ if [ "${1:-}" = "--inside" ]; then
       ;;
 
     second-copy)
-      # The first copy claims the modules with Run (it waits for the membrane); the
-      # second copy's Run and Continue are told that they are used by another program.
+      # The first copy claims the modules with Run (it waits for a membrane that never
+      # comes); the second copy's Run and Continue are told that they are used by another
+      # program.
       start_window_manager
-      start_program --simulate
+      start_program --simulate=no-membrane
       first_pid=$PID first_main=$MAIN
       back_to_main
       key r
@@ -178,12 +239,13 @@ if [ "${1:-}" = "--inside" ]; then
         answer "$box" Return
       done
       exit_program
-      # The first copy still runs and answers: Escape ends its run, Exit asks about it.
+      # The first copy still runs and answers: Escape ends its run in the wait for the
+      # membrane, before its first point, so Exit has nothing to ask about.
       PID=$first_pid MAIN=$first_main
       click_button 700 # the tool strip beside the buttons: the window manager focuses it
       back_to_main
       key Escape
-      exit_program n
+      exit_program
       ;;
 
     startup)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <fstream>
 
 #include "file_test_window.h"
 #include "files/settings_file.h"
@@ -389,19 +390,22 @@ struct QuestionCase {
   int Command;  // New or Open
   std::deque<std::optional<FileDialogAnswer>> Files;
   std::deque<MessageAnswer> Answers;
+  std::string Told;  // the box after the question
   friend void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class SaveQuestion : public SaveTest, public ::testing::WithParamInterface<QuestionCase> {};
 
 // Yes lets the data go only when the save succeeded; a failed or cancelled save stops the
-// command that asked.
+// command that asked, and the user is told why: the failure, or that nothing was saved.
 TEST_P(SaveQuestion, AFailedOrCancelledSaveKeepsTheDataAndEndsTheCommand) {
   RecordTwo();
   Prompts.FileAnswers = GetParam().Files;
   Prompts.MessageAnswers = GetParam().Answers;
   Window->Dispatch(GetParam().Command);
+  ASSERT_EQ(Prompts.Messages.size(), 2u);
   EXPECT_EQ(Prompts.Messages[0].Text, "Data not saved. Save the file?");
+  EXPECT_EQ(Prompts.Messages[1].Text, GetParam().Told);
   const Experiment& s = Exp();
   EXPECT_EQ(s.Data.Count(), 2);
   EXPECT_TRUE(s.DataModified);
@@ -412,17 +416,68 @@ TEST_P(SaveQuestion, AFailedOrCancelledSaveKeepsTheDataAndEndsTheCommand) {
 }
 
 const auto Yes = MessageAnswer::Yes;
+const auto No = MessageAnswer::No;
 const auto Ok = MessageAnswer::Ok;
 // A directory that does not exist: the write fails and is reported.
 const fs::path Nowhere = "/nonexistent-kestrom-dir/run.frm";
+const std::string NowhereFailure = "Cannot write \"run.frm\": No such file or directory.";
+const std::string NotSaved =
+    "The experiment was not saved, so it is kept and nothing else is done.";
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, SaveQuestion,
-    ::testing::Values(QuestionCase{"NewSaveFailed", 101, {Chose(Nowhere)}, {Yes, Ok}},
-                      QuestionCase{"NewSaveCancelled", 101, {std::nullopt}, {Yes}},
-                      QuestionCase{"OpenSaveFailed", 102, {Chose(Nowhere)}, {Yes, Ok}},
-                      QuestionCase{"OpenSaveCancelled", 102, {std::nullopt}, {Yes}}),
+    ::testing::Values(
+        QuestionCase{"NewSaveFailed", 101, {Chose(Nowhere)}, {Yes, Ok}, NowhereFailure},
+        QuestionCase{"NewSaveCancelled", 101, {std::nullopt}, {Yes, Ok}, NotSaved},
+        QuestionCase{"OpenSaveFailed", 102, {Chose(Nowhere)}, {Yes, Ok}, NowhereFailure},
+        QuestionCase{"OpenSaveCancelled", 102, {std::nullopt}, {Yes, Ok}, NotSaved}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// After a text export, the question's Yes still saves the experiment: its dialog offers
+// the experiment type alone, and Save as keeps the type chosen last.
+TEST_F(SaveTest, TheQuestionsYesSavesTheExperimentAfterATextExport) {
+  RecordTwo();
+  Prompts.FileAnswers = {Chose(Dir / "export.txt", 2)};
+  Window->Dispatch(104);
+  ASSERT_TRUE(fs::exists(Dir / "export.txt"));
+  ASSERT_TRUE(Exp().DataModified);  // an export saves nothing
+
+  Prompts.MessageAnswers = {Yes};
+  Prompts.FileAnswers = {Chose(Dir / "kept")};
+  Window->Dispatch(101);
+  ASSERT_EQ(Prompts.SaveRequests.size(), 2u);
+  const FileDialogRequest& asked = Prompts.SaveRequests[1];
+  EXPECT_EQ(asked.Title, "Save as");
+  ASSERT_EQ(asked.Filters.size(), 1u);
+  EXPECT_EQ(FilterText(asked.Filters[0]), "Experiment data (*.frm)");
+  EXPECT_EQ(asked.FilterIndex, 1);
+  EXPECT_EQ(asked.InitialDirectory, Dir);
+  EXPECT_EQ(filetest::ReadAll(Dir / "kept.frm").size(), 742u + 2 * 14);
+  EXPECT_EQ(NamesIn(Dir), (std::vector<std::string>{"export.txt", "kept.frm"}));
+  EXPECT_TRUE(Exp().Data.Empty());  // saved, so New went on
+  EXPECT_EQ(Prompts.Messages.size(), 1u);
+
+  Prompts.FileAnswers = {std::nullopt};
+  Window->Dispatch(104);
+  ASSERT_EQ(Prompts.SaveRequests.size(), 3u);
+  EXPECT_EQ(Prompts.SaveRequests[2].Filters.size(), 2u);
+  EXPECT_EQ(Prompts.SaveRequests[2].FilterIndex, 2);
+}
+
+// A name completed to an existing file that the user will not replace saves nothing.
+TEST_F(SaveTest, TheQuestionsSaveNotReplacingAFileSaysNothingWasSaved) {
+  std::ofstream(Dir / "kept.frm") << "old";
+  RecordTwo();
+  Prompts.MessageAnswers = {Yes, No, Ok};
+  Prompts.FileAnswers = {Chose(Dir / "kept")};
+  Window->Dispatch(101);
+  ASSERT_EQ(Prompts.Messages.size(), 3u);
+  EXPECT_EQ(Prompts.Messages[1].Text, "kept.frm already exists.\nDo you want to replace it?");
+  EXPECT_EQ(Prompts.Messages[2].Text, NotSaved);
+  EXPECT_EQ(filetest::ReadText(Dir / "kept.frm"), "old");
+  EXPECT_EQ(Exp().Data.Count(), 2);
+  EXPECT_TRUE(Exp().DataModified);
+}
 
 // The same question with files of the test's own directory.
 TEST_F(SaveTest, NewWithYesSavesFirstThenDiscards) {

@@ -588,6 +588,19 @@ INSTANTIATE_TEST_SUITE_P(Values, RecoveredOutOfRange,
                                            OutOfRangeCase{"Both", 0, 32767, "Damping, Period"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A recording left before its first point has nothing to lose: recovered, it makes no
+// save question ask.
+TEST_F(JournalWindowTest, ARecoveredRecordingWithoutPointsAsksNoSaveQuestion) {
+  LeaveRecording(0);
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
+  MakeSim();
+  ASSERT_EQ(Prompts.ListChoices.size(), 1u);
+  EXPECT_TRUE(Exp().Data.Empty());
+  Command(CmExit);
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_TRUE(Prompts.Messages.empty());
+}
+
 // ---- Event marks
 
 // A mark made with E during the recording is journalled with the points counted when it was

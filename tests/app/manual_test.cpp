@@ -33,6 +33,7 @@
 #include "app/help_window.h"
 #include "app/module_test_dialog.h"
 #include "app/option_commands.h"
+#include "app/save_question.h"
 #include "calibration/calibration_procedures.h"
 #include "files/file_result.h"
 #include "resources/accelerator_resource.h"
@@ -276,7 +277,8 @@ class ManualQuotes : public WindowTest {
     }
     for (const ButtonResource& button : MainButtons) Buttons.insert(Plain(button.Text));
     for (const MessageResource& message : MessageTable) Messages.insert(message.Text);
-    for (std::string_view text : {ConverterFaultText, TimerFaultText, AutoZeroPeriodWarning}) {
+    for (std::string_view text :
+         {ConverterFaultText, TimerFaultText, AutoZeroPeriodWarning, NotSavedText}) {
       Messages.insert(std::string(text));
     }
     Messages.insert(FullDiskMessage);

@@ -194,6 +194,60 @@ TEST_F(RealPromptsTest, OpenBesideMarksOfAnotherExperimentSaysSoOnceTheExperimen
   EXPECT_FALSE(Exp().DataModified);
 }
 
+// ---- The question's Yes after a text export
+
+// Chooses the type at `index` in the list of a save dialog, then gives the name field the
+// focus back.
+void ChooseType(QWidget& modal, int index) {
+  auto* types = modal.findChild<QComboBox*>("fileTypeCombo");
+  ASSERT_NE(nullptr, types);
+  types->setFocus();
+  for (int i = types->currentIndex(); i < index; ++i) TModalAnswerer::Key(modal, Qt::Key_Down);
+  EXPECT_EQ(index, types->currentIndex());
+  modal.findChild<QWidget*>("fileNameEdit")->setFocus();
+}
+
+class QuestionAfterExport : public RealPromptsTest, public ::testing::WithParamInterface<bool> {};
+
+// The dialog of the question's Yes opens on the experiment type, the only one it offers, even
+// though Save as exported text last; cancelled, it says that nothing was saved.
+TEST_P(QuestionAfterExport, SavesTheExperimentOrSaysItDidNot) {
+  const bool cancelled = GetParam();
+  MakeReal();
+  Record(3);
+  Answers.ExpectDialog("Save as", [](QWidget& modal) {
+    ChooseType(modal, 1);
+    TModalAnswerer::Type(modal, "export");
+    TModalAnswerer::Key(modal, Qt::Key_Return);
+  });
+  Choose(*Window, 104);
+  ASSERT_TRUE(Answers.Finish());
+  ASSERT_TRUE(std::filesystem::exists(Dir / "export.txt"));
+
+  Answers.ExpectBox(SaveQuestionBox(), PressMnemonic("Yes"));
+  Answers.ExpectDialog("Save as", [cancelled](QWidget& modal) {
+    auto* types = modal.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(nullptr, types);
+    ASSERT_EQ(1, types->count());
+    EXPECT_EQ("Experiment data (*.frm)", types->currentText().toStdString());
+    if (cancelled) return TModalAnswerer::Key(modal, Qt::Key_Escape);
+    TypeName("kept")(modal);
+  });
+  if (cancelled) {
+    Answers.ExpectBox(
+        OkBox("Kestrom", "The experiment was not saved, so it is kept and nothing else is done."),
+        PressKey(Qt::Key_Return));
+  }
+  Choose(*Window, 101);
+  ASSERT_TRUE(Answers.Finish());
+  EXPECT_EQ(cancelled ? -1 : 3, PointsIn(Dir / "kept.frm"));
+  EXPECT_FALSE(std::filesystem::exists(Dir / "kept.txt"));
+  EXPECT_EQ(cancelled ? 3 : 0, Exp().Data.Count());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuestionAfterExport, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Cancelled" : "Saved"; });
+
 // ---- Save as and its questions about replacing a file
 
 struct ReplaceCase {

@@ -40,7 +40,13 @@ TEST_P(RunQuestion, IsAnsweredAndTheAnswerTakesEffect) {
   Record(3);
   Answers.ExpectBox(SaveQuestionBox(), c.Answer);
   if (c.Dialog == SaveDialog::Name) Answers.ExpectDialog("Save as", TypeName("first"));
-  if (c.Dialog == SaveDialog::Cancel) Answers.ExpectDialog("Save as", PressEscape());
+  if (c.Dialog == SaveDialog::Cancel) {
+    Answers.ExpectDialog("Save as", PressEscape());
+    // Nothing was saved, and the user is told so.
+    Answers.ExpectBox(
+        OkBox("Kestrom", "The experiment was not saved, so it is kept and nothing else is done."),
+        PressKey(Qt::Key_Return));
+  }
 
   SystemKey(Qt::Key_R);
 

@@ -32,8 +32,8 @@ TEST_F(RunKeysTest, RAgainWhileRecordingDoesNothingEscStops) {
   EXPECT_NE(Graph().RunDC(), nullptr);
   EXPECT_EQ(Texts().StatusText(901), "Measuring");
   EXPECT_TRUE(Exp().Data.Empty());
-  EXPECT_TRUE(Exp().DataModified);
-  EXPECT_EQ(Prompts.Beeps, 1);  // the begin beep
+  EXPECT_FALSE(Exp().DataModified);  // nothing recorded yet
+  EXPECT_EQ(Prompts.Beeps, 1);       // the begin beep
   Exp().Data.Add(TDataPoint(1.0, 200.0));
 
   QTest::keyClick(Window.get(), Qt::Key_R);

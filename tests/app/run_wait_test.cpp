@@ -109,6 +109,48 @@ INSTANTIATE_TEST_SUITE_P(Endings, MembraneWait,
                          ::testing::Values(WaitCase{"Membrane", false}, WaitCase{"Escape", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// ---- Nothing recorded, nothing to save
+
+struct NothingRecordedCase {
+  const char* Name;
+  bool EarlierRunGivenUp;  // a run with points first, given up by No at the next Run
+  friend void PrintTo(const NothingRecordedCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class NothingRecorded : public SimWindowTest,
+                        public ::testing::WithParamInterface<NothingRecordedCase> {};
+
+// A run that ended in its wait for a membrane, by Escape, has no point and no mark: Run
+// and Exit ask no save question (the scripted prompts fail the test on a question).
+TEST_P(NothingRecorded, RunAndExitAskNoSaveQuestion) {
+  MakeSim();
+  if (GetParam().EarlierRunGivenUp) {
+    Key(Qt::Key_R);
+    FireTimers(3);
+    Key(Qt::Key_S);
+    Prompts.MessageAnswers = {MessageAnswer::No};
+  }
+  // From now on the converter sees no membrane: every wait goes on until Escape.
+  World->ForceReading(50);
+  const std::size_t asked = GetParam().EarlierRunGivenUp ? 1 : 0;
+  for (int run = 0; run < 2; ++run) {
+    QTimer::singleShot(0, Window.get(), [this] { PostKey(Window.get(), Qt::Key_Escape); });
+    Key(Qt::Key_R);
+    ASSERT_EQ(RunStateCode::Stopped, RunState());
+    EXPECT_TRUE(Exp().Data.Empty());
+    EXPECT_EQ(asked, Prompts.Messages.size());
+  }
+  EXPECT_FALSE(Exp().DataModified);
+  Command(108);
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_EQ(asked, Prompts.Messages.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, NothingRecorded,
+                         ::testing::Values(NothingRecordedCase{"First", false},
+                                           NothingRecordedCase{"AfterNo", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 struct FaultCase {
   const char* Name;
   const char* Scenario;

@@ -244,10 +244,12 @@ TEST_F(SimWindowTest, RunStampsDateAndTimeAndStartsAFreshExperiment) {
   EXPECT_EQ("0", m.TimeMinText().Get());
   EXPECT_DOUBLE_EQ(0.0, Exp().TimeAxis.Low);
   EXPECT_TRUE(Exp().Data.Empty());
-  EXPECT_TRUE(Exp().DataModified);
+  EXPECT_FALSE(Exp().DataModified);  // nothing recorded yet: the first point marks it
   EXPECT_TRUE(Exp().Untitled);
   EXPECT_EQ("Kestrom", Window->windowTitle().toStdString());
   EXPECT_EQ(1, Prompts.Beeps);  // the begin beep
+  FireTimer();
+  EXPECT_TRUE(Exp().DataModified);
 }
 
 }  // namespace

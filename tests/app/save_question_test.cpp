@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "resources/message_table.h"
 #include "window_fixture.h"
@@ -56,52 +59,60 @@ TEST_F(WindowTest, CodesOutsideTheTableShowNothing) {
   EXPECT_TRUE(Prompts.Messages.empty());
 }
 
-// Unsaved data of a loaded file, with a time axis that does not start at 0.
-void MakeUnsaved(TMainWindow& w) {
+// Unsaved data of a file loaded from the test's directory, with a time axis that does not
+// start at 0. Save writes it back there without a dialog; a directory in the file's place
+// makes that save fail.
+void MakeUnsaved(TMainWindow& w, const std::filesystem::path& dir, bool saveFails) {
   Access::Exp(w).Data.Add(TDataPoint(10.0, 1500.0));
   Access::Exp(w).Data.Add(TDataPoint(20.0, 1600.0));
   Access::Exp(w).DataModified = true;
   Access::Exp(w).Untitled = false;
+  Access::Exp(w).FilePath = dir / "old.frm";
   Access::Exp(w).FileTitle = "old.frm";
   Access::Texts(w).SetCaption(CaptionFor(Access::Exp(w).FileTitle));
   Access::Exp(w).Method.TimeMinText().Set("10 s");
   Access::Texts(w).SetStatusText(902, "20.0 s");
   Access::Texts(w).SetStatusText(904, "2");
+  if (saveFails) std::filesystem::create_directories(dir / "old.frm" / "inside");
 }
 
-// Stands in for the Save command: a save that succeeds marks the data saved.
-void FakeSave(TMainWindow& w, bool succeeds) {
-  if (succeeds) Access::Exp(w).DataModified = false;
+// The experiment file Save wrote, 742 bytes and 14 a point; 0 when there is none.
+std::uintmax_t SavedSize(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(dir / "old.frm", ec);
+  return ec ? 0 : size;
 }
 
 struct NewCase {
   const char* Name;
   MessageAnswer Answer;
-  bool SaveSucceeds;  // what the Save command of a Yes does
+  bool SaveFails;  // what the save of a Yes meets
   bool Discarded;
-  std::vector<int> Sent;  // commands dispatched, New first
   friend void PrintTo(const NewCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class NewCommandTest : public WindowTest, public ::testing::WithParamInterface<NewCase> {};
 
 TEST_P(NewCommandTest, AsksTheSaveQuestion) {
+  const NewCase& c = GetParam();
   Make();
   RunHandlers = true;
-  MakeUnsaved(*Window);
-  OnCommand = [this](int command) {
-    if (command == 103) {
-      FakeSave(*Window, GetParam().SaveSucceeds);
-      RunHandlers = false;  // the stand-in replaces the Save handler
-    }
-  };
-  Prompts.MessageAnswers = {GetParam().Answer};
+  MakeUnsaved(*Window, Dir, c.SaveFails);
+  Prompts.MessageAnswers = {c.Answer};
+  if (c.SaveFails) Prompts.MessageAnswers.push_back(MessageAnswer::Ok);
   Window->Dispatch(101);
-  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  ASSERT_EQ(Prompts.Messages.size(), c.SaveFails ? 2u : 1u);
   EXPECT_EQ(Prompts.Messages[0].Text, "Data not saved. Save the file?");
-  EXPECT_EQ(Sent, GetParam().Sent);
+  // The failure is told, naming the file; nothing more is asked.
+  if (c.SaveFails) {
+    EXPECT_EQ(Prompts.Messages[1].Text, "Cannot write \"old.frm\": Is a directory.");
+  }
+  EXPECT_TRUE(Prompts.SaveRequests.empty());  // a titled experiment is saved without a dialog
+  EXPECT_EQ(Sent, std::vector<int>{101});
+  const bool saved = c.Answer == MessageAnswer::Yes && !c.SaveFails;
+  EXPECT_EQ(SavedSize(Dir), saved ? 742u + 2 * 14 : 0u);
   const Experiment& s = Exp();
-  if (GetParam().Discarded) {
+  if (c.Discarded) {
     EXPECT_TRUE(s.Data.Empty());
     EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom");
     EXPECT_EQ(s.Method.TimeMinText().Get(), "0");
@@ -115,39 +126,33 @@ TEST_P(NewCommandTest, AsksTheSaveQuestion) {
     EXPECT_EQ(s.Data.Count(), 2);
     EXPECT_EQ(Window->windowTitle().toStdString(), "Kestrom - [old.frm]");
     EXPECT_EQ(s.Method.TimeMinText().Get(), "10 s");
+    EXPECT_TRUE(s.DataModified);
     EXPECT_FALSE(s.Untitled);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, NewCommandTest,
-    ::testing::Values(NewCase{.Name = "Cancel",
-                              .Answer = MessageAnswer::Cancel,
-                              .SaveSucceeds = false,
-                              .Discarded = false,
-                              .Sent = {101}},
-                      NewCase{.Name = "No",
-                              .Answer = MessageAnswer::No,
-                              .SaveSucceeds = false,
-                              .Discarded = true,
-                              .Sent = {101}},
-                      // Yes saves first; the data goes only when it has been saved.
-                      NewCase{.Name = "YesSaved",
-                              .Answer = MessageAnswer::Yes,
-                              .SaveSucceeds = true,
-                              .Discarded = true,
-                              .Sent = {101, 103}},
-                      NewCase{.Name = "YesSaveFailed",
-                              .Answer = MessageAnswer::Yes,
-                              .SaveSucceeds = false,
-                              .Discarded = false,
-                              .Sent = {101, 103}},
-                      // A box closed without an answer keeps the data.
-                      NewCase{.Name = "NoAnswer",
-                              .Answer = MessageAnswer::None,
-                              .SaveSucceeds = false,
-                              .Discarded = false,
-                              .Sent = {101}}),
+    ::testing::Values(
+        NewCase{.Name = "Cancel",
+                .Answer = MessageAnswer::Cancel,
+                .SaveFails = false,
+                .Discarded = false},
+        NewCase{.Name = "No", .Answer = MessageAnswer::No, .SaveFails = false, .Discarded = true},
+        // Yes saves first; the data goes only when it has been saved.
+        NewCase{.Name = "YesSaved",
+                .Answer = MessageAnswer::Yes,
+                .SaveFails = false,
+                .Discarded = true},
+        NewCase{.Name = "YesSaveFailed",
+                .Answer = MessageAnswer::Yes,
+                .SaveFails = true,
+                .Discarded = false},
+        // A box closed without an answer keeps the data.
+        NewCase{.Name = "NoAnswer",
+                .Answer = MessageAnswer::None,
+                .SaveFails = false,
+                .Discarded = false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, NewWithoutUnsavedDataAsksNothing) {
@@ -163,7 +168,7 @@ struct CloseCase {
   const char* Name;
   bool ByExitCommand;  // else the title bar's close request
   MessageAnswer Answer;
-  bool SaveSucceeds;
+  bool SaveFails;
   bool Closed;
   friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.Name; }
 };
@@ -171,54 +176,50 @@ struct CloseCase {
 class CloseTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseTest, SaveQuestionMayKeepTheWindow) {
+  const CloseCase& c = GetParam();
   Make();
   ShowActive();
   RunHandlers = true;
-  MakeUnsaved(*Window);
-  OnCommand = [this](int command) {
-    if (command == 103) {
-      FakeSave(*Window, GetParam().SaveSucceeds);
-      RunHandlers = false;  // the stand-in replaces the Save handler
-    }
-  };
-  Prompts.MessageAnswers = {GetParam().Answer};
-  if (GetParam().ByExitCommand) {
+  MakeUnsaved(*Window, Dir, c.SaveFails);
+  Prompts.MessageAnswers = {c.Answer};
+  if (c.SaveFails) Prompts.MessageAnswers.push_back(MessageAnswer::Ok);
+  if (c.ByExitCommand) {
     Window->Dispatch(108);
   } else {
     Window->close();
   }
-  ASSERT_EQ(Prompts.Messages.size(), 1u);
-  EXPECT_EQ(Window->isVisible(), !GetParam().Closed);
-  EXPECT_EQ(Exp().Data.Empty(), GetParam().Closed);
-  const bool saved = std::find(Sent.begin(), Sent.end(), 103) != Sent.end();
-  EXPECT_EQ(saved, GetParam().Answer == MessageAnswer::Yes);
+  ASSERT_EQ(Prompts.Messages.size(), c.SaveFails ? 2u : 1u);
+  EXPECT_EQ(Window->isVisible(), !c.Closed);
+  EXPECT_EQ(Exp().Data.Empty(), c.Closed);
+  const bool saved = c.Answer == MessageAnswer::Yes && !c.SaveFails;
+  EXPECT_EQ(SavedSize(Dir), saved ? 742u + 2 * 14 : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
                          ::testing::Values(CloseCase{.Name = "TitleBarCancel",
                                                      .ByExitCommand = false,
                                                      .Answer = MessageAnswer::Cancel,
-                                                     .SaveSucceeds = false,
+                                                     .SaveFails = false,
                                                      .Closed = false},
                                            CloseCase{.Name = "TitleBarNo",
                                                      .ByExitCommand = false,
                                                      .Answer = MessageAnswer::No,
-                                                     .SaveSucceeds = false,
+                                                     .SaveFails = false,
                                                      .Closed = true},
                                            CloseCase{.Name = "ExitCancel",
                                                      .ByExitCommand = true,
                                                      .Answer = MessageAnswer::Cancel,
-                                                     .SaveSucceeds = false,
+                                                     .SaveFails = false,
                                                      .Closed = false},
                                            CloseCase{.Name = "ExitYesSaved",
                                                      .ByExitCommand = true,
                                                      .Answer = MessageAnswer::Yes,
-                                                     .SaveSucceeds = true,
+                                                     .SaveFails = false,
                                                      .Closed = true},
                                            CloseCase{.Name = "TitleBarYesSaveFailed",
                                                      .ByExitCommand = false,
                                                      .Answer = MessageAnswer::Yes,
-                                                     .SaveSucceeds = false,
+                                                     .SaveFails = true,
                                                      .Closed = false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

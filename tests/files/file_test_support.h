@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -37,6 +38,9 @@ inline std::string ReadText(const std::filesystem::path& file) {
   const Bytes b = ReadAll(file);
   return std::string(b.begin(), b.end());
 }
+
+// The bytes of a text, as a file holds it.
+inline Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 inline void WriteAll(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

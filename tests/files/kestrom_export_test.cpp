@@ -1,11 +1,18 @@
 // kestrom-export run as a separate program, as the user runs it.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,13 +51,95 @@ std::vector<std::string> EnvironmentWithoutDisplay() {
   return env;
 }
 
-// Runs `program` with its standard output and error in the files given, in the directory
-// `cwd` (the test's own when empty), without a display.
+bool AsRoot() { return ::geteuid() == 0; }
+
+// A /dev of the tests' own, for root: a fault that replaced /dev/null or /dev/stdout there
+// would replace the machine's. The devices and links it holds, and nothing else.
+struct PrivateDevEntry {
+  const char* Name;
+  unsigned Major = 0, Minor = 0;  // a character device, unless Link is given
+  const char* Link = nullptr;
+};
+const PrivateDevEntry PrivateDev[] = {{"null", 1, 3},
+                                      {"zero", 1, 5},
+                                      {"full", 1, 7},
+                                      {"urandom", 1, 9},
+                                      {"fd", 0, 0, "/proc/self/fd"},
+                                      {"stdin", 0, 0, "/proc/self/fd/0"},
+                                      {"stdout", 0, 0, "/proc/self/fd/1"},
+                                      {"stderr", 0, 0, "/proc/self/fd/2"}};
+
+// In a child process of the test: a mount namespace of its own with a fresh /dev.
+bool MakePrivateDev() {
+  if (::unshare(CLONE_NEWNS) != 0) return false;
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (::mount("kestrom-test-dev", "/dev", "tmpfs", MS_NOSUID, "mode=0755") != 0) return false;
+  for (const PrivateDevEntry& e : PrivateDev) {
+    const std::string path = std::string("/dev/") + e.Name;
+    const bool made = e.Link
+                          ? ::symlink(e.Link, path.c_str()) == 0
+                          : ::mknod(path.c_str(), S_IFCHR | 0666, makedev(e.Major, e.Minor)) == 0;
+    if (!made) return false;
+  }
+  return true;
+}
+
+// The private /dev holds what MakePrivateDev put there, each entry as it was.
+bool PrivateDevIntact() {
+  std::error_code ec;
+  std::size_t count = 0;
+  for (auto it = fs::directory_iterator("/dev", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    ++count;
+  }
+  if (ec || count != std::size(PrivateDev)) return false;
+  for (const PrivateDevEntry& e : PrivateDev) {
+    const std::string path = std::string("/dev/") + e.Name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    if (e.Link) {
+      if (!S_ISLNK(info.st_mode) || fs::read_symlink(path, ec) != e.Link) return false;
+    } else if (!S_ISCHR(info.st_mode) || info.st_rdev != makedev(e.Major, e.Minor)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether root can have a private /dev here (tried once). Without it, the tests that name
+// the machine's devices are skipped for root.
+bool PrivateDevPossible() {
+  static const bool possible = [] {
+    const pid_t pid = ::fork();
+    if (pid == 0) _exit(MakePrivateDev() ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }();
+  return possible;
+}
+
+// Exit statuses of the child that runs a program in the private /dev, beyond any the
+// programs use.
+constexpr int CannotStartStatus = 250;
+constexpr int SignalledStatus = 251;
+constexpr int DevChangedStatus = 252;
+constexpr int NoPrivateDevStatus = 253;
+
+// Runs `program` with its standard output and error in the files given (standard output
+// on the descriptor `outFd` instead, when it is one), in the directory `cwd` (the test's own
+// when empty), without a display; as root in a /dev of its own, which must be as it was
+// when the program ends. The exit status; -1 when a signal ended the program.
 int Spawn(const char* program, std::vector<std::string> args, const fs::path& out,
-          const fs::path& err, const fs::path& cwd) {
+          const fs::path& err, const fs::path& cwd, int outFd = -1) {
+  const bool isolated = AsRoot() && PrivateDevPossible();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (outFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   args.insert(args.begin(), program);
@@ -61,17 +150,43 @@ int Spawn(const char* program, std::vector<std::string> args, const fs::path& ou
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return -1;
-  }
+  const auto run = [&]() -> int {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data()) != 0) {
+      return CannotStartStatus;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : SignalledStatus;
+  };
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (isolated) {
+    const pid_t runner = ::fork();
+    if (runner == 0) {
+      if (!MakePrivateDev()) _exit(NoPrivateDevStatus);
+      const int ran = run();
+      _exit(PrivateDevIntact() ? ran : DevChangedStatus);
+    }
+    int runnerStatus = 0;
+    ::waitpid(runner, &runnerStatus, 0);
+    status = WIFEXITED(runnerStatus) ? WEXITSTATUS(runnerStatus) : NoPrivateDevStatus;
+  } else {
+    status = run();
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  if (status == CannotStartStatus) ADD_FAILURE() << "cannot start " << program;
+  if (status == NoPrivateDevStatus) ADD_FAILURE() << "no /dev of its own for " << program;
+  if (status == DevChangedStatus) ADD_FAILURE() << program << " changed /dev";
+  return status == SignalledStatus || status >= CannotStartStatus ? -1 : status;
 }
+
+// For root, a test that names the machine's devices runs only where Spawn gives them a /dev
+// of their own.
+#define SKIP_UNLESS_DEV_IS_SAFE()                                               \
+  if (AsRoot() && !PrivateDevPossible()) {                                      \
+    GTEST_SKIP() << "root without a mount namespace of its own: the machine's " \
+                    "/dev is not put at risk";                                  \
+  }
 
 // Runs the exporter with its standard output and error in files of `dir` (or standard
 // output into `stdoutFile`), in the directory `cwd` (the test's own when empty).
@@ -494,7 +609,8 @@ TEST_F(KestromExportPdf, AnOutputThatCannotBeWrittenGivesAMessageAndExitStatusOn
   const fs::path missing = Dir / "no such directory" / "run.pdf";
   ExportRun run = RunExport(Dir, {"--pdf", missing.string(), frm});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "kestrom-export: " + missing.string() + ": No such file or directory\n");
+  EXPECT_EQ(run.Err, "kestrom-export: " + missing.string() + ": the folder " +
+                         missing.parent_path().string() + ": No such file or directory\n");
   EXPECT_FALSE(fs::exists(missing));
 
   fs::create_directory(Dir / "taken.pdf");
@@ -535,5 +651,407 @@ TEST_F(KestromExportPdf, NeverWritesOverTheExperimentFile) {
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(ReadAll(frm), before);
 }
+
+// ---- The output as a script meets it: files of ours, files that are not regular, pipes
+
+// The first bytes of an experiment file as the stream writes it: the collection's type
+// number, 50, little-endian; a file cut short after them is still an experiment.
+const Bytes ExperimentStart = {0x32, 0x00};
+
+struct OursCase {
+  const char* Name;
+  Bytes Content;     // of the file named as the output; empty: an experiment file as written
+  const char* Kind;  // what the message calls it
+  friend void PrintTo(const OursCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class KestromExportOurs : public KestromExport, public ::testing::WithParamInterface<OursCase> {};
+
+// Judged by what the file holds, whatever its name: the text, the page and a link to the
+// file all leave it as it was.
+TEST_P(KestromExportOurs, AreNeverReplaced) {
+  const OursCase& c = GetParam();
+  const std::string frm = Save("run.frm", Method);
+  const fs::path ours = Dir / "results.dat";
+  const Bytes content = c.Content.empty() ? ExperimentFileBytes(Data, Method) : c.Content;
+  WriteAll(ours, content);
+  fs::create_symlink(ours, Dir / "link.txt");
+  const std::vector<std::vector<std::string>> commands = {
+      {frm, ours.string()}, {frm, (Dir / "link.txt").string()}, {"--pdf", ours.string(), frm}};
+  for (const std::vector<std::string>& args : commands) {
+    const ExportRun run = RunExport(Dir, args);
+    const std::string& output = args[1];
+    EXPECT_EQ(run.Status, 1) << output;
+    EXPECT_EQ(run.Err, "kestrom-export: " + output + ": is " + c.Kind +
+                           "; it is not replaced by the " + (args[0] == "--pdf" ? "page" : "text") +
+                           "\n");
+    EXPECT_EQ(ReadAll(ours), content);
+    EXPECT_TRUE(fs::is_symlink(Dir / "link.txt"));
+  }
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"link.txt", "results.dat", "run.frm"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KestromExportOurs,
+    ::testing::Values(OursCase{"Experiment", Bytes{}, "an experiment file"},
+                      OursCase{"ExperimentCutShort", ExperimentStart, "an experiment file"},
+                      OursCase{"MarksVersion1",
+                               Ascii("Kestrom event marks, version 1\n1.000\t0\tx\n"),
+                               "an event marks file"},
+                      OursCase{"MarksVersion2", Ascii("Kestrom event marks, version 2\n"),
+                               "an event marks file"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(KestromExport, AGlobOfExperimentsLeavesTheSecondAsItWas) {
+  Save("a.frm", Method);
+  MethodRecord other = Method;
+  other.NameText.Set("Another run");
+  const std::string b = Save("b.frm", other);
+  const Bytes before = ReadAll(b);
+  // As a script's shell expands it: kestrom-export a.frm b.frm.
+  const fs::path out = Dir / "sh.out";
+  const fs::path err = Dir / "sh.err";
+  const int status =
+      Spawn("/bin/sh", {"-c", "exec \"$0\" *.frm", KESTROM_EXPORT_PROGRAM}, out, err, Dir.Path);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadText(err),
+            "kestrom-export: b.frm: is an experiment file; it is not replaced by the text\n");
+  EXPECT_EQ(ReadAll(b), before);
+}
+
+// The marks written beside the text never replace an experiment either; the text is not
+// written then.
+TEST_F(KestromExportMarks, TheMarksBesideTheTextNeverReplaceAnExperiment) {
+  const std::string frm = SaveWithMarks();
+  const Bytes experiment = ReadAll(frm);
+  WriteAll(Dir / "out.marks.txt", experiment);
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "kestrom-export: " + (Dir / "out.marks.txt").string() +
+                         ": is an experiment file; it is not replaced by the event marks\n");
+  EXPECT_EQ(ReadAll(Dir / "out.marks.txt"), experiment);
+  EXPECT_FALSE(fs::exists(Dir / "out.txt"));
+}
+
+// Nor do they replace, through a link, the marks of another experiment.
+TEST_F(KestromExportMarks, TheMarksBesideTheTextNeverReplaceMarksThroughALink) {
+  const std::string frm = SaveWithMarks();
+  const std::string others = "Kestrom event marks, version 1\n1.000\t0\tanother run\n";
+  WriteAll(Dir / "other.marks", Ascii(others));
+  fs::create_symlink(Dir / "other.marks", Dir / "out.marks.txt");
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "kestrom-export: " + (Dir / "out.marks.txt").string() +
+                         ": is a link to an event marks file; it is not replaced by the event "
+                         "marks\n");
+  EXPECT_EQ(ReadText(Dir / "other.marks"), others);
+  EXPECT_FALSE(fs::exists(Dir / "out.txt"));
+}
+
+// A file of another program is replaced, as a plain write would.
+TEST_F(KestromExport, AFileThatIsNotOursIsReplaced) {
+  const std::string frm = Save("run.frm", Method);
+  WriteAll(Dir / "out.txt", Ascii("notes of another program\n"));
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(ReadText(Dir / "out.txt"), Expected(Method, "0", "100 s", "0", "5 nF"));
+}
+
+// A link to a file of another program: the file it names is replaced in place, through the
+// safe writer, and the link stays; the marks go beside the link's own name.
+TEST_F(KestromExportMarks, ALinkToAFileIsFollowedAndStays) {
+  const std::string frm = SaveWithMarks();
+  fs::create_directory(Dir / "shared");
+  WriteAll(Dir / "shared" / "target.txt", Ascii("old\n"));
+  fs::create_symlink(Dir / "shared" / "target.txt", Dir / "out.txt");
+  const ExportRun run = RunExport(Dir, {frm, (Dir / "out.txt").string()});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(fs::is_symlink(Dir / "out.txt"));
+  EXPECT_EQ(ReadText(Dir / "shared" / "target.txt"), Expected(Method, "0", "100 s", "0", "5 nF"));
+  EXPECT_EQ(ReadText(Dir / "out.marks.txt"),
+            "Kestrom event marks, version 2\n" +
+                MarksOwnerLine("out.txt", ReadAll(Dir / "out.txt")) +
+                "12.500\t0\tprotein added\n90.500\t1\tK\xC3\xA4lte\n");
+}
+
+// A pipe with both ends in the test; the reading end is non-blocking.
+struct TestPipe {
+  TestPipe() {
+    int ends[2];
+    EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    Read = ends[0];
+    Write = ends[1];
+    ::fcntl(Read, F_SETFL, O_NONBLOCK);
+  }
+  ~TestPipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  void CloseRead() {
+    if (Read >= 0) ::close(Read);
+    Read = -1;
+  }
+  void CloseWrite() {
+    if (Write >= 0) ::close(Write);
+    Write = -1;
+  }
+  // What is in the pipe now.
+  std::string Drain() const { return DrainDescriptor(Read); }
+  static std::string DrainDescriptor(int fd) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) return text;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  int Read = -1;
+  int Write = -1;
+};
+
+struct StreamCase {
+  const char* Name;
+  const char* Output;  // the output operand; "@" stands for a link in the test's directory
+  const char* LinkTo;  // what that link names
+  friend void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class KestromExportToStandardOutput : public KestromExportMarks,
+                                      public ::testing::WithParamInterface<StreamCase> {};
+
+// Each name of standard output writes into the pipe the program was given, and the marks
+// are not written (there is no file to put them beside), as for "-".
+TEST_P(KestromExportToStandardOutput, WritesIntoThePipe) {
+  SKIP_UNLESS_DEV_IS_SAFE();
+  const StreamCase& c = GetParam();
+  const std::string frm = SaveWithMarks();
+  std::string output = c.Output;
+  if (output == "@") {
+    fs::create_symlink(c.LinkTo, Dir / "out.txt");
+    output = (Dir / "out.txt").string();
+  }
+  TestPipe pipe;
+  const int status =
+      Spawn(KESTROM_EXPORT_PROGRAM, {frm, output}, {}, Dir / "err.log", {}, pipe.Write);
+  pipe.CloseWrite();
+  EXPECT_EQ(status, 0) << ReadText(Dir / "err.log");
+  EXPECT_EQ(pipe.Drain(), Expected(Method, "0", "100 s", "0", "5 nF"));
+  const std::string goesTo = std::string_view(c.Output) == "-"
+                                 ? std::string("standard output")
+                                 : output + ", which is no regular file";
+  EXPECT_EQ(ReadText(Dir / "err.log"), "kestrom-export: the 2 event marks of " +
+                                           (Dir / "run.marks").string() +
+                                           " are not written: the text goes to " + goesTo + "\n");
+  fs::remove(Dir / "err.log");
+  std::vector<std::string> names = {"run.frm", "run.marks"};
+  if (std::string(c.Output) == "@") names.insert(names.begin(), "out.txt");
+  EXPECT_EQ(Dir.Names(), names);
+  if (std::string(c.Output) == "@") {
+    EXPECT_TRUE(fs::is_symlink(Dir / "out.txt"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, KestromExportToStandardOutput,
+                         ::testing::Values(StreamCase{"Dash", "-", ""},
+                                           StreamCase{"DevStdout", "/dev/stdout", ""},
+                                           StreamCase{"DevFd1", "/dev/fd/1", ""},
+                                           StreamCase{"ProcSelfFd1", "/proc/self/fd/1", ""},
+                                           StreamCase{"LinkToProcSelfFd1", "@", "/proc/self/fd/1"},
+                                           StreamCase{"LinkToDevStdout", "@", "/dev/stdout"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Standard output appended to a file (>> in a script): /dev/stdout goes on at its end and
+// leaves what was there.
+TEST_F(KestromExport, DevStdoutAppendedToAFileKeepsWhatWasThere) {
+  SKIP_UNLESS_DEV_IS_SAFE();
+  const std::string frm = Save("run.frm", Method);
+  const fs::path log = Dir / "log.txt";
+  WriteAll(log, Ascii("before\n"));
+  const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const int status =
+      Spawn(KESTROM_EXPORT_PROGRAM, {frm, "/dev/stdout"}, {}, Dir / "err.log", {}, fd);
+  ::close(fd);
+  EXPECT_EQ(status, 0) << ReadText(Dir / "err.log");
+  EXPECT_EQ(ReadText(log), "before\n" + Expected(Method, "0", "100 s", "0", "5 nF"));
+}
+
+// A named pipe is written into: its reader gets the text, and it stays a named pipe.
+TEST_F(KestromExport, ANamedPipeIsWrittenIntoNotReplaced) {
+  const std::string frm = Save("run.frm", Method);
+  const fs::path fifo = Dir / "out.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The reader is there first, so that the writer's open does not wait for one.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const ExportRun run = RunExport(Dir, {frm, fifo.string()});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(TestPipe::DrainDescriptor(reader), Expected(Method, "0", "100 s", "0", "5 nF"));
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"out.txt", "run.frm"}));
+}
+
+struct DeviceCase {
+  const char* Name;
+  bool Pdf;
+  friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class KestromExportDevice : public KestromExport, public ::testing::WithParamInterface<DeviceCase> {
+ protected:
+  void SetUp() override {
+    KestromExport::SetUp();
+    if (IsSkipped()) return;
+#ifndef KESTROM_EXPORT_PDF
+    if (GetParam().Pdf) GTEST_SKIP() << "kestrom-export is built without PDF output";
+#endif
+  }
+};
+
+// /dev/null stays the system's device, as root too; so does a device node of the test's
+// own (made only by root). Nothing is written beside either.
+TEST_P(KestromExportDevice, IsWrittenIntoNotReplaced) {
+  SKIP_UNLESS_DEV_IS_SAFE();
+  const std::string frm = Save("run.frm", Method);
+  struct stat before {};
+  ASSERT_EQ(::stat("/dev/null", &before), 0);
+  std::vector<std::string> args = {frm, "/dev/null"};
+  if (GetParam().Pdf) args = {"--pdf", "/dev/null", frm};
+  ExportRun run = RunExport(Dir, args);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  struct stat after {};
+  ASSERT_EQ(::stat("/dev/null", &after), 0);
+  EXPECT_TRUE(S_ISCHR(after.st_mode));
+  EXPECT_EQ(after.st_rdev, before.st_rdev);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_FALSE(fs::exists("/dev/null.marks.txt"));
+
+  if (!AsRoot()) GTEST_SKIP() << "only root makes a device node";
+  const fs::path node = Dir / "null";
+  ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0600, before.st_rdev), 0);
+  args[1] = node.string();
+  run = RunExport(Dir, args);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  struct stat made {};
+  ASSERT_EQ(::lstat(node.c_str(), &made), 0);
+  EXPECT_TRUE(S_ISCHR(made.st_mode));
+  EXPECT_EQ(made.st_rdev, before.st_rdev);
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"null", "run.frm"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, KestromExportDevice,
+                         ::testing::Values(DeviceCase{"Text", false}, DeviceCase{"Pdf", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A reader that stops early (| head -1): no death by SIGPIPE, nothing on standard error,
+// exit status 0: the reader took what it wanted.
+TEST_F(KestromExport, AReaderThatStopsEarlyEndsTheExportQuietly) {
+  SKIP_UNLESS_DEV_IS_SAFE();
+  for (int i = 3; i < 10000; ++i) Data.Add(TDataPoint(i, i));  // far more than a pipe holds
+  const std::string frm = Save("long.frm", Method);
+  for (const char* output : {"-", "/dev/stdout"}) {
+    TestPipe pipe;
+    pipe.CloseRead();
+    const int status =
+        Spawn(KESTROM_EXPORT_PROGRAM, {frm, output}, {}, Dir / "err.log", {}, pipe.Write);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(ReadText(Dir / "err.log"), "") << output;
+  }
+  // As a script with pipefail runs it.
+  const fs::path out = Dir / "sh.out";
+  const int status = Spawn(
+      "/bin/bash", {"-c", "set -o pipefail; \"$0\" \"$1\" | head -1", KESTROM_EXPORT_PROGRAM, frm},
+      out, Dir / "sh.err", {});
+  EXPECT_EQ(status, 0) << ReadText(Dir / "sh.err");
+  EXPECT_EQ(ReadText(out), "Kestrom\r\n");
+  EXPECT_EQ(ReadText(Dir / "sh.err"), "");
+}
+
+#ifdef KESTROM_EXPORT_PDF
+// "-" is standard output for the page as well.
+TEST_F(KestromExportPdf, DashWritesThePageToStandardOutput) {
+  const std::string frm = Save("run.frm", Method);
+  const fs::path out = Dir / "page.pdf";
+  const ExportRun run = RunExport(Dir, {"--pdf", "-", frm}, out, Dir.Path);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::string info = Tool(PDFINFO_PROGRAM, {out.string()});
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  EXPECT_FALSE(fs::exists(Dir / "-"));
+}
+#endif
+
+// A folder that is not there is named as such, for the text and for the page.
+TEST_F(KestromExport, AMissingFolderIsNamed) {
+  const std::string frm = Save("run.frm", Method);
+  const fs::path folder = Dir / "no such folder";
+  for (const char* name : {"out.txt", "out.pdf"}) {
+    const fs::path output = folder / name;
+    std::vector<std::string> args = {frm, output.string()};
+    if (std::string_view(name) == "out.pdf") {
+#ifndef KESTROM_EXPORT_PDF
+      continue;
+#endif
+      args = {"--pdf", output.string(), frm};
+    }
+    const ExportRun run = RunExport(Dir, args);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "kestrom-export: " + output.string() + ": the folder " + folder.string() +
+                           ": No such file or directory\n");
+  }
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"run.frm"}));
+}
+
+// Runs the exporter as the user `uid` (root only), or as the test's own user.
+int SpawnAs(std::optional<uid_t> uid, const std::vector<std::string>& args, const fs::path& err) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ::dup2(fd, 2) < 0) _exit(120);
+    if (uid && (::setgroups(0, nullptr) != 0 || ::setresgid(*uid, *uid, *uid) != 0 ||
+                ::setresuid(*uid, *uid, *uid) != 0)) {
+      _exit(121);
+    }
+    std::vector<std::string> all = args;
+    all.insert(all.begin(), KESTROM_EXPORT_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(KESTROM_EXPORT_PROGRAM, argv.data());
+    _exit(122);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder the user may not write into: as root, the exporter runs as another user (root
+// writes everywhere).
+TEST_F(KestromExport, AReadOnlyFolderGivesItsReason) {
+  const std::string frm = Save("run.frm", Method);
+  const fs::path ro = Dir / "ro";
+  fs::create_directory(ro);
+  std::optional<uid_t> user;
+  if (AsRoot()) {
+    user = 65534;  // nobody: it may read the experiment and look into the folders
+    fs::permissions(Dir.Path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(frm, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  }
+  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                          fs::perms::others_exec);
+  const fs::path output = ro / "out.txt";
+  const int status = SpawnAs(user, {frm, output.string()}, Dir / "err.log");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadText(Dir / "err.log"),
+            "kestrom-export: " + output.string() + ": Permission denied\n");
+  EXPECT_TRUE(fs::is_empty(ro));
+}
+
+#undef SKIP_UNLESS_DEV_IS_SAFE
 
 }  // namespace
