@@ -31,9 +31,18 @@ TRunControl::TRunControl(Experiment& experiment, ModuleSet& modules, TRunHost& h
     : Exp(experiment), Modules(modules), Host(host), Clock(clock) {}
 
 double TRunControl::TimerSeconds() {
-  TimerReferenceMs = Modules.Ticklib->TicklibTime();
+  const std::int32_t raw = Modules.Ticklib->TicklibTime();
+  TimerCountMs = TimerCounting ? TimerCountMs + WrappingDiff(raw, TimerLastRawMs) : raw;
+  TimerCounting = true;
+  TimerLastRawMs = raw;
   TimerReferenceValid = true;
-  return TimerReferenceMs / 1000.0;
+  return static_cast<double>(TimerCountMs) / 1000.0;
+}
+
+double TRunControl::PeekTimerSeconds() {
+  const std::int32_t raw = Modules.Ticklib->TicklibTime();
+  const std::int64_t count = TimerCounting ? TimerCountMs + WrappingDiff(raw, TimerLastRawMs) : raw;
+  return static_cast<double>(count) / 1000.0;
 }
 
 bool TRunControl::ClaimModules() {
@@ -268,10 +277,10 @@ void TRunControl::Tick() {
   kapmod.KapmodSetElectrodes(options.Electrodes);
   // The point's time is taken before the converter is read.
   const bool hadReference = TimerReferenceValid;
-  const std::int32_t previousMs = TimerReferenceMs;
+  const std::int64_t previousMs = TimerCountMs;
   ElapsedValue = WriteReal6(TimerSeconds() - StartTimeValue.Get());
   // A clock that went back (a timer module that restarted) would store points out of order.
-  if (hadReference && WrappingDiff(TimerReferenceMs, previousMs) < 0) {
+  if (hadReference && TimerCountMs < previousMs) {
     StopWithFault(TimerFaultText);
     return;
   }
@@ -314,7 +323,7 @@ std::optional<MarkMoment> TRunControl::MarkMomentNow() {
   Real6 time = lastTime;
   if (State == RunStateCode::Recording && Modules.Ticklib) {
     // The arithmetic of the tick's elapsed time, without touching the tick's reference.
-    time = WriteReal6(Modules.Ticklib->TicklibTime() / 1000.0 - StartTimeValue.Get());
+    time = WriteReal6(PeekTimerSeconds() - StartTimeValue.Get());
   } else if (State == RunStateCode::Paused) {
     time = WriteReal6(HaltTimeValue.Get() - StartTimeValue.Get());
   }

@@ -117,8 +117,9 @@ class TRunControl {
   bool ModulesClaimed() const { return Claimed; }
   // True after Escape ended the wait for a membrane, until Stop runs.
   bool StopPending() const { return StopRequested; }
-  double StartTime() const { return StartTimeValue.Get(); }        // seconds, timer module clock
-  double HaltTime() const { return HaltTimeValue.Get(); }          // seconds, timer module clock
+  // Seconds on the timer module's clock, counted on across its wraps.
+  double StartTime() const { return StartTimeValue.Get(); }
+  double HaltTime() const { return HaltTimeValue.Get(); }
   double Elapsed() const { return ElapsedValue.Get(); }            // seconds of the latest tick
   std::int32_t AveragingTime() const { return AveragingMs; }       // milliseconds
   std::int32_t LastZeroTime() const { return LastZeroMs; }         // system milliseconds
@@ -139,8 +140,11 @@ class TRunControl {
   // Reads until a reading is above 100 (true) or Escape (false).
   bool WaitForMembrane();
   Averaging Average();
-  // The timer module's clock in seconds; remembered as the reference of the next tick.
+  // The timer module's clock in seconds, on the continuous count; the reading is
+  // remembered as the reference of the next tick.
   double TimerSeconds();
+  // The same without remembering the reading: the tick's reference stays as it is.
+  double PeekTimerSeconds();
   void StopWithFault(std::string_view text);
 
   Experiment& Exp;
@@ -152,9 +156,15 @@ class TRunControl {
   bool Claimed = false;
   bool StopRequested = false;
   bool Busy = false;
-  // The timer module's latest reading in this run, to notice a clock that goes back.
+  // The timer module's readings extended into a continuous count of milliseconds: its
+  // counter wraps like a signed 32-bit integer (after 24.8 days of counting), so each
+  // reading adds its wrapping difference from the one before. StartTime, HaltTime and the
+  // elapsed times are on this count; the first reading of the program starts it.
+  bool TimerCounting = false;
+  std::int32_t TimerLastRawMs = 0;
+  std::int64_t TimerCountMs = 0;
+  // A reading was taken in this run, to notice a clock that goes back.
   bool TimerReferenceValid = false;
-  std::int32_t TimerReferenceMs = 0;
   Real6 StartTimeValue;
   Real6 HaltTimeValue;
   Real6 ElapsedValue;

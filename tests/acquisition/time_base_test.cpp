@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "run_fixture.h"
+#include "units/axis_range.h"
 
 namespace {
 
@@ -145,5 +149,64 @@ TEST_F(TimeBase, ElapsedAndStartTimeAreHeldAsReal6) {
   EXPECT_EQ(RoundReal6(tickStart - Control.StartTime()), Control.Elapsed());
   EXPECT_EQ(WriteReal6(Control.Elapsed()), Exp.Data.At(0).Time);
 }
+
+// ---- A timer module whose clock wraps
+
+// A timer module counting since power-on reaches 2^31 ms after 24.8 days and goes on from
+// -2^31: the times of the points are differences, and go on across the wrap whether it
+// comes while recording, paused or stopped.
+enum class WrapBreak { None, Pause, Stop };
+
+struct WrapCase {
+  const char* Name;
+  WrapBreak Break;  // what happens from a little before the wrap to a little after it
+  friend void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TimerWrap : public TimeBase, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(TimerWrap, TimesGoOnAcrossTheWrap) {
+  // Half a second before the wrap.
+  Ticklib->BaseMs = std::int64_t{INT32_MAX} + 1 - 500 - Fakes->Time.Micros() / 1000;
+  ASSERT_EQ(CommandOutcome::Done, Control.Run());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(FireTimer());
+  if (GetParam().Break != WrapBreak::None) {
+    if (GetParam().Break == WrapBreak::Pause) {
+      Control.Pause();
+    } else {
+      Control.Stop();
+    }
+    Fakes->Time.Advance(1'000'000);
+    ASSERT_LT(Ticklib->Now(), 0) << "the clock has wrapped";
+    ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  }
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(FireTimer());
+  ASSERT_LT(Ticklib->Now(), 0) << "the clock has wrapped";
+
+  ASSERT_EQ(13, Exp.Data.Count());
+  EXPECT_TRUE(Host.Faults.empty());
+  EXPECT_EQ(RunStateCode::Recording, Control.RunState());
+  for (int i = 0; i < Exp.Data.Count(); ++i) {
+    const double t = Exp.Data.At(i).Time.Get();
+    const double before = i == 0 ? 0.0 : Exp.Data.At(i - 1).Time.Get();
+    EXPECT_GT(t, before) << "point " << i;
+    // One period apart; a pause or a stop is left out.
+    EXPECT_LT(t - before, GetParam().Break == WrapBreak::Stop ? 0.2 : 0.11) << "point " << i;
+  }
+  EXPECT_EQ(FormatWithUnit(LastPointTime(), Exp.TimeAxis), Host.Status[StatusTime]);
+  // An event mark made now lies just after the latest point.
+  Fakes->Time.Advance(37'000);
+  const std::optional<MarkMoment> mark = Control.MarkMomentNow();
+  ASSERT_TRUE(mark);
+  EXPECT_GT(mark->Time.Get(), LastPointTime());
+  EXPECT_LT(mark->Time.Get(), LastPointTime() + 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerWrap,
+    ::testing::Values(WrapCase{.Name = "WhileRecording", .Break = WrapBreak::None},
+                      WrapCase{.Name = "WhilePaused", .Break = WrapBreak::Pause},
+                      WrapCase{.Name = "WhileStopped", .Break = WrapBreak::Stop}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
