@@ -27,6 +27,11 @@ constexpr int MessageModulesInUse = 2;
 
 }  // namespace
 
+std::string PointsLeftOutText(int count) {
+  return "The converter did not answer: " + FormatWhole(count) +
+         (count == 1 ? " point left out" : " points left out");
+}
+
 TRunControl::TRunControl(Experiment& experiment, ModuleSet& modules, TRunHost& host, TClock& clock)
     : Exp(experiment), Modules(modules), Host(host), Clock(clock) {}
 
@@ -163,6 +168,7 @@ CommandOutcome TRunControl::Run() {
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
   Exp.NoteRecordingBegun(false);
+  PointsLeftOut = 0;
   Host.DrawGraphFrame();
   Host.TakeRunDC();
   const bool membrane = BeginRecording();
@@ -210,6 +216,7 @@ CommandOutcome TRunControl::Continue() {
   // TextField::Set keeps what fits in the field's 63 characters.
   Exp.Method.TimeText.Set(Exp.Method.TimeText.Get() + ", " + CurrentTimeText(Clock));
   Exp.NoteRecordingBegun(true);
+  PointsLeftOut = 0;
   State = RunStateCode::Recording;
   Host.LiftPen();
   Host.TakeRunDC();
@@ -228,7 +235,11 @@ TRunControl::Averaging TRunControl::Average() {
   const std::int32_t systemLimit = (AveragingMs > 0 ? AveragingMs : 0) + TimerStallMarginMs;
   for (;;) {
     ++result.Count;
-    result.Sum = RoundReal6(result.Sum + kapmod.KapmodRead());
+    const std::uint16_t reading = kapmod.KapmodRead();
+    if (ReadingAnswered(reading)) {
+      ++result.Answered;
+      result.Sum = RoundReal6(result.Sum + reading);
+    }
     if (WrappingDiff(ticklib.TicklibTime(), t0) > AveragingMs) break;
     // A timer module whose clock stands still would keep this loop going for ever.
     if (WrappingDiff(Clock.SystemMillis(), systemStart) > systemLimit) {
@@ -237,6 +248,26 @@ TRunControl::Averaging TRunControl::Average() {
     }
   }
   return result;
+}
+
+std::optional<std::uint16_t> TRunControl::AnsweredReading() {
+  TKapmod& kapmod = *Modules.Kapmod;
+  const std::int32_t start = Clock.SystemMillis();
+  for (int taken = 1;; ++taken) {
+    const std::uint16_t reading = kapmod.KapmodRead();
+    if (ReadingAnswered(reading)) return reading;
+    if (taken >= AnswerRetryReadings || WrappingDiff(Clock.SystemMillis(), start) > AnswerRetryMs) {
+      return std::nullopt;
+    }
+  }
+}
+
+void TRunControl::NoPointThisTick() {
+  Host.SetStatusText(StatusCapacitance, NoAnswerText);
+  if (State != RunStateCode::Recording) return;
+  Host.SetStatusText(StatusTime, FormatWithUnit(ElapsedValue.Get(), Exp.TimeAxis));
+  Host.SetStatusText(StatusReadout, PointsLeftOutText(++PointsLeftOut));
+  if (IsOn(Exp.Options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
 }
 
 void TRunControl::StopWithFault(std::string_view text) {
@@ -255,16 +286,22 @@ void TRunControl::Tick() {
   TKapmod& kapmod = *Modules.Kapmod;
   const OptionsRecord& options = Exp.Options;
 
-  if (IsOn(options.EndBeep) && kapmod.KapmodRead() < MembraneAbsentBelow) Host.Beep();
+  // A reading of 0 is no missing membrane but a converter that did not answer: after a
+  // short drop it answers again within the second look.
+  if (IsOn(options.EndBeep)) {
+    const std::optional<std::uint16_t> reading = AnsweredReading();
+    if (reading && *reading < MembraneAbsentBelow) Host.Beep();
+  }
   if (IsOn(options.StopOnBreak)) {
-    const std::uint16_t reading = kapmod.KapmodRead();
-    // A converter that has gone away reads 0 as well: that is no break, and the user must
-    // learn that the converter failed rather than the membrane.
-    if (reading == 0 && !kapmod.KapmodReady()) {
-      StopWithFault(ConverterFaultText);
-      return;
-    }
-    if (reading < MembraneAbsentBelow) {
+    const std::optional<std::uint16_t> reading = AnsweredReading();
+    if (!reading) {
+      // A converter that has gone away: the user must learn that the converter failed
+      // rather than the membrane. One that says it is ready is left to the window.
+      if (!kapmod.KapmodReady()) {
+        StopWithFault(ConverterFaultText);
+        return;
+      }
+    } else if (*reading < MembraneAbsentBelow) {
       Stop();
       return;
     }
@@ -290,13 +327,18 @@ void TRunControl::Tick() {
     StopWithFault(TimerFaultText);
     return;
   }
-  // Readings of 0 are a missing membrane, unless the converter itself has gone away.
-  if (averaging.Sum == 0 && !kapmod.KapmodReady()) {
-    StopWithFault(ConverterFaultText);
+  // A sound point never mixes in readings of a converter that did not answer.
+  if (!WindowGivesPoint(averaging.Answered, averaging.Count)) {
+    if (!kapmod.KapmodReady()) {
+      StopWithFault(ConverterFaultText);
+      return;
+    }
+    NoPointThisTick();
     return;
   }
-  Capacitance = WriteReal6(CalibratedCapacitance(Exp.Calibration, averaging.Sum / averaging.Count,
-                                                 ZeroRaw.Get(), options.VesselCapacitance.Get()));
+  Capacitance =
+      WriteReal6(CalibratedCapacitance(Exp.Calibration, averaging.Sum / averaging.Answered,
+                                       ZeroRaw.Get(), options.VesselCapacitance.Get()));
   Host.SetStatusText(StatusCapacitance, FormatWithUnit(Capacitance.Get(), Exp.CapacitanceAxis));
   if (State != RunStateCode::Recording) return;
 

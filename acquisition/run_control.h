@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "acquisition/run_host.h"
@@ -27,6 +28,13 @@ inline constexpr std::string_view TimerFaultText =
 inline constexpr std::string_view ConverterFaultText =
     "The capacitance converter does not respond. The measurement has been stopped; "
     "the points recorded so far are kept.";
+
+// Status field 903 on a tick whose averaging window gave no point (too few of its
+// readings answered) while the converter says it is ready; the run goes on.
+inline constexpr std::string_view NoAnswerText = "no answer";
+// Status field 905 while recording, from the first such tick on: how many ticks since Run
+// or Continue stored no point for it.
+std::string PointsLeftOutText(int count);
 
 // How often the wait for a membrane looks at the window's events (system clock).
 inline constexpr std::uint32_t WaitLookIntervalMs = 5;
@@ -82,10 +90,13 @@ class TRunControl {
 
   // One message of the sampling timer: blocks for the averaging time (at most 2000 ms
   // recording, 200 ms paused or monitoring, plus TimerStallMarginMs if the timer module's
-  // clock stops). Ignored while stopped and while a command or another tick is running
-  // (a timer message let through by a nested message loop). A timer module whose clock
-  // stops or goes back, and a converter that no longer answers, stop the run with a
-  // message (TimerFaultText, ConverterFaultText); the points recorded so far stay.
+  // clock stops, plus AnswerRetryMs for each single reading that did not answer). Ignored
+  // while stopped and while a command or another tick is running (a timer message let
+  // through by a nested message loop). A timer module whose clock stops or goes back, and
+  // a converter that no longer answers (too few answers in the window and not ready),
+  // stop the run with a message (TimerFaultText, ConverterFaultText); the points recorded
+  // so far stay. Too few answers from a converter that says it is ready store no point
+  // (NoAnswerText, PointsLeftOutText) and the run goes on.
   void Tick();
 
   // --- For the option commands ---
@@ -128,8 +139,9 @@ class TRunControl {
 
  private:
   struct Averaging {
-    double Sum = 0;
-    std::int32_t Count = 0;
+    double Sum = 0;             // of the readings that answered
+    std::int32_t Count = 0;     // readings taken
+    std::int32_t Answered = 0;  // readings that answered
     bool TimerStalled = false;
   };
 
@@ -140,6 +152,12 @@ class TRunControl {
   // Reads until a reading is above 100 (true) or Escape (false).
   bool WaitForMembrane();
   Averaging Average();
+  // The single reading of the end beep or the break test: a reading of 0 is taken again,
+  // for at most AnswerRetryMs and AnswerRetryReadings; nothing when none answered.
+  std::optional<std::uint16_t> AnsweredReading();
+  // A recording, paused or monitoring tick whose window gave no point while the converter
+  // says it is ready: the status row says so and the run goes on.
+  void NoPointThisTick();
   // The timer module's clock in seconds, on the continuous count; the reading is
   // remembered as the reference of the next tick.
   double TimerSeconds();
@@ -169,6 +187,8 @@ class TRunControl {
   Real6 HaltTimeValue;
   Real6 ElapsedValue;
   std::int32_t AveragingMs = 0;
+  // Ticks since Run or Continue whose window gave no point (NoPointThisTick).
+  int PointsLeftOut = 0;
   std::int32_t LastZeroMs = 0;
   Real6 ZeroRaw;
   Real6 Capacitance;
