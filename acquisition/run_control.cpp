@@ -102,7 +102,7 @@ bool TRunControl::StartModules() {
 
 void TRunControl::Resume() {
   Host.SetStatusText(StatusState, "Measuring");
-  Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
+  StartSamplingTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   State = RunStateCode::Recording;
   UpdateAveragingTime();
   // The origin moves forward by the length of the pause.
@@ -134,7 +134,7 @@ bool TRunControl::BeginRecording() {
   if (IsOn(Exp.Options.WaitForMembrane)) membrane = WaitForMembrane();
   if (IsOn(Exp.Options.BeginBeep)) Host.Beep();
   Host.SetStatusText(StatusState, "Measuring");
-  Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
+  StartSamplingTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   UpdateAveragingTime();
   if (!membrane) StopRequested = true;
   return membrane;
@@ -184,7 +184,7 @@ CommandOutcome TRunControl::Pause() {
   if (State == RunStateCode::Stopped && !StartModules()) return CommandOutcome::ModulesUnavailable;
   if (State == RunStateCode::Recording) HaltTimeValue = WriteReal6(TimerSeconds());
   AveragingMs = PauseAveragingMs;
-  Host.StartTimer(PauseIntervalMs);
+  StartSamplingTimer(PauseIntervalMs);
   State = State == RunStateCode::Recording ? RunStateCode::Paused : RunStateCode::Monitoring;
   Host.SetStatusText(StatusCount, "");
   Host.SetStatusText(StatusState, "   Pause");
@@ -276,12 +276,33 @@ void TRunControl::StopWithFault(std::string_view text) {
   Host.ShowModuleFault(text);
 }
 
+void TRunControl::StartSamplingTimer(int intervalMs) {
+  Host.StartTimer(intervalMs);
+  TimerIntervalMs = intervalMs;
+  TimerDueMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(Clock.SystemMillis()) +
+                                         static_cast<std::uint32_t>(intervalMs));
+}
+
 void TRunControl::Tick() {
   if (Busy || State == RunStateCode::Stopped) return;
   if (StopRequested) {
     Stop();
     return;
   }
+  // The timer keeps its phase: this message was due at TimerDueMs, the next one an
+  // interval later.
+  const std::int32_t startMs = Clock.SystemMillis();
+  const std::int32_t lateMs = WrappingDiff(startMs, TimerDueMs);
+  TimerDueMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(TimerDueMs) +
+                                         static_cast<std::uint32_t>(TimerIntervalMs));
+  Sample();
+  if (State == RunStateCode::Stopped) return;
+  if (RestartAfterTick(lateMs, WrappingDiff(Clock.SystemMillis(), startMs), TimerIntervalMs)) {
+    StartSamplingTimer(TimerIntervalMs);
+  }
+}
+
+void TRunControl::Sample() {
   TBusyScope busy(Busy);
   TKapmod& kapmod = *Modules.Kapmod;
   const OptionsRecord& options = Exp.Options;
@@ -381,7 +402,7 @@ void TRunControl::UpdateAveragingTime() {
 
 void TRunControl::RestartSamplingTimer() {
   if (State == RunStateCode::Recording) {
-    Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
+    StartSamplingTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   }
 }
 

@@ -96,7 +96,8 @@ class TRunControl {
   // a converter that no longer answers (too few answers in the window and not ready),
   // stop the run with a message (TimerFaultText, ConverterFaultText); the points recorded
   // so far stay. Too few answers from a converter that says it is ready store no point
-  // (NoAnswerText, PointsLeftOutText) and the run goes on.
+  // (NoAnswerText, PointsLeftOutText) and the run goes on. A tick that began late or ran
+  // long starts the timer again (RestartAfterTick): a late tick is not made up for.
   void Tick();
 
   // --- For the option commands ---
@@ -164,6 +165,10 @@ class TRunControl {
   // The same without remembering the reading: the tick's reference stays as it is.
   double PeekTimerSeconds();
   void StopWithFault(std::string_view text);
+  // Starts (or restarts) the window timer and notes when its next message is due.
+  void StartSamplingTimer(int intervalMs);
+  // The tick proper: membrane tests, zero correction, averaging, the point, the stops.
+  void Sample();
 
   Experiment& Exp;
   ModuleSet& Modules;
@@ -187,6 +192,9 @@ class TRunControl {
   Real6 HaltTimeValue;
   Real6 ElapsedValue;
   std::int32_t AveragingMs = 0;
+  // The window timer's interval and when its next message is due (system milliseconds).
+  int TimerIntervalMs = 1;
+  std::int32_t TimerDueMs = 0;
   // Ticks since Run or Continue whose window gave no point (NoPointThisTick).
   int PointsLeftOut = 0;
   std::int32_t LastZeroMs = 0;

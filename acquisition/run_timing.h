@@ -36,6 +36,17 @@ inline constexpr int AnswerRetryReadings = 100;
 // longer than the averaging time, the timer module's clock is taken to have stopped.
 inline constexpr std::int32_t TimerStallMarginMs = 500;
 
+// Whether the sampling timer starts again after a tick, so that the next tick comes a full
+// interval after this one ended: a late tick is not made up for (the window's timer would
+// otherwise fire at once and then again on its old phase). True when the tick began at
+// least half an interval after it was due (the event loop was held up) or when it was due
+// again before it ended (a reading blocked); never for an ordinary tick, since starting the
+// timer again shifts the phase of every later tick. All in milliseconds.
+inline constexpr bool RestartAfterTick(std::int32_t lateMs, std::int32_t tookMs,
+                                       std::int32_t intervalMs) {
+  return 2 * std::int64_t{lateMs} >= intervalMs || std::int64_t{lateMs} + tookMs >= intervalMs;
+}
+
 // v rounded to the nearest integer, ties to even, as a signed 32-bit value. Values beyond
 // the 32-bit range give its nearest end; NaN gives 0.
 std::int32_t RoundToInt32(double v);
