@@ -1,5 +1,6 @@
 #include "acquisition/run_control.h"
 
+#include <algorithm>
 #include <string>
 
 #include "acquisition/run_timing.h"
@@ -173,6 +174,7 @@ CommandOutcome TRunControl::Run() {
   Host.TakeRunDC();
   const bool membrane = BeginRecording();
   StartTimeValue = WriteReal6(TimerSeconds());
+  TimeBaseGeneration = Exp.DataGeneration;
   return membrane ? CommandOutcome::Done : CommandOutcome::EscapeDuringWait;
 }
 
@@ -221,7 +223,16 @@ CommandOutcome TRunControl::Continue() {
   Host.LiftPen();
   Host.TakeRunDC();
   const bool membrane = BeginRecording();
-  StartTimeValue = WriteReal6(StartTimeValue.Get() + TimerSeconds() - HaltTimeValue.Get());
+  const double now = TimerSeconds();
+  // This run's clock goes on with the stopped interval left out. Points that are not on it
+  // (opened, recovered, or none after New) carry on from the time of their last point: a
+  // continued experiment's times never run backwards.
+  double start = TimeBaseGeneration == Exp.DataGeneration
+                     ? StartTimeValue.Get() + now - HaltTimeValue.Get()
+                     : now;
+  if (!Exp.Data.Empty()) start = std::min(start, now - LastPointTime());
+  StartTimeValue = WriteReal6(start);
+  TimeBaseGeneration = Exp.DataGeneration;
   return membrane ? CommandOutcome::Done : CommandOutcome::EscapeDuringWait;
 }
 
@@ -364,6 +375,9 @@ void TRunControl::Sample() {
   if (State != RunStateCode::Recording) return;
 
   Host.SetStatusText(StatusTime, FormatWithUnit(ElapsedValue.Get(), Exp.TimeAxis));
+  // Points follow one another in time: a tick whose clock has not moved on past the latest
+  // point (the first one right after a Continue, within the same millisecond) stores none.
+  if (!Exp.Data.Empty() && ElapsedValue.Get() <= LastPointTime()) return;
   TDataPoint point;
   point.Time = ElapsedValue;
   point.Capacitance = Capacitance;
@@ -377,6 +391,10 @@ void TRunControl::Sample() {
   Host.PlotPoint(ElapsedValue.Get(), Capacitance.Get());
   if (Exp.Data.Count() == StopPointCount) Stop();
   if (IsOn(options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
+}
+
+double TRunControl::LastPointTime() const {
+  return Exp.Data.Empty() ? 0.0 : Exp.Data.At(Exp.Data.Count() - 1).Time.Get();
 }
 
 std::optional<MarkMoment> TRunControl::MarkMomentNow() {

@@ -86,6 +86,9 @@ class TRunControl {
   void Stop();
   // Continue: from paused resumes; from stopped or monitoring carries on the last run
   // with its points and time base (no save question), appending the time to TimeText.
+  // Points that replaced the run's since (Experiment::DataGeneration: a file opened, a
+  // recording recovered, New) are carried on from the time of their last point (from 0
+  // without points). No point it stores lies at or before the latest stored point.
   CommandOutcome Continue();
 
   // One message of the sampling timer: blocks for the averaging time (at most 2000 ms
@@ -165,6 +168,8 @@ class TRunControl {
   // The same without remembering the reading: the tick's reference stays as it is.
   double PeekTimerSeconds();
   void StopWithFault(std::string_view text);
+  // The time of the latest stored point; 0 without points.
+  double LastPointTime() const;
   // Starts (or restarts) the window timer and notes when its next message is due.
   void StartSamplingTimer(int intervalMs);
   // The tick proper: membrane tests, zero correction, averaging, the point, the stops.
@@ -188,6 +193,9 @@ class TRunControl {
   std::int64_t TimerCountMs = 0;
   // A reading was taken in this run, to notice a clock that goes back.
   bool TimerReferenceValid = false;
+  // The points StartTime and HaltTime belong to: Experiment::DataGeneration at the last
+  // Run or Continue. Nothing before the first of them.
+  std::optional<std::uint64_t> TimeBaseGeneration;
   Real6 StartTimeValue;
   Real6 HaltTimeValue;
   Real6 ElapsedValue;
