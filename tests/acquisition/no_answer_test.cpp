@@ -167,6 +167,20 @@ TEST_F(NoAnswer, TicksWithoutAPointAreCountedInTheStatusRow) {
   EXPECT_EQ(PointsLeftOutText(1), Host.Status[StatusReadout]);
 }
 
+// Ticks without a point still count for the stop at the maximum time.
+TEST_F(NoAnswer, TheMaximumTimeStopsARunWithoutPoints) {
+  Exp.Options.StopAtMaxTime = 1;
+  Exp.Method.TimeMaxText().Set("1 s");
+  Exp.ParseAxes();
+  RecordThree();
+  Kapmod->Reading = 0;
+  EXPECT_LT(RunUntilStopped(100), 100);
+  EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+  EXPECT_GE(Control.Elapsed(), 1.0);
+  EXPECT_EQ(3, Exp.Data.Count());
+  EXPECT_TRUE(Host.Faults.empty());
+}
+
 TEST(PointsLeftOut, SaysHowMany) {
   EXPECT_EQ("The converter did not answer: 1 point left out", PointsLeftOutText(1));
   EXPECT_EQ("The converter did not answer: 12 points left out", PointsLeftOutText(12));
