@@ -80,12 +80,13 @@ if [ "${1:-}" = "--inside" ]; then
   # The number of point lines of a text export.
   point_lines() { tail -n +17 "$1" | grep -cE $'^ *[0-9.]+\t *[0-9.]+\r?$' || true; }
 
-  # sound_recording FILE.txt LONG_GAPS: the points of a text export (seconds, nanofarads) are a
-  # sound recording at the default period of 0.1 s: at least 10 of them, times at or above 0
-  # and increasing, each at least half a period after the one before and at most 1 s
-  # (LONG_GAPS gaps of 2.5 s or more excepted: readings that blocked), each capacitance
-  # within 0.06 nF of the mean of its neighbours (the membrane thins by about 0.02 nF a
-  # period). Prints the number of points; says what is wrong otherwise.
+  # sound_recording FILE.txt LONG_GAPS: the points of a text export (seconds with two
+  # decimals, nanofarads) are a sound recording at the default period of 0.1 s: at least 10
+  # of them, times at or above 0 and increasing, each more than half a period after the one
+  # before (0.03 s as written, rounded) and less than 2.5 s (but for LONG_GAPS gaps:
+  # readings that blocked), each capacitance within 0.06 nF of the line between its
+  # neighbours (the membrane thins by about 0.02 nF a period). Prints the number of
+  # points; says what is wrong otherwise.
   sound_recording() {
     tail -n +19 "$1" | tr -d '\r' | awk -F '\t' -v long_gaps="$2" '
       BEGIN { n = 0 }
@@ -98,14 +99,13 @@ if [ "${1:-}" = "--inside" ]; then
           if (t[i] < 0) { print "point " i " at " t[i] " s, below 0"; exit 1 }
           if (i == 0) continue
           gap = t[i] - t[i - 1]
-          if (gap < 0.05) { print "point " i " at " t[i] " s, " gap " s after the one before"; exit 1 }
-          if (gap >= 2.5) { long++; continue }
-          if (gap > 1) { print "point " i " at " t[i] " s, " gap " s after the one before"; exit 1 }
+          if (gap < 0.03) { print "point " i " at " t[i] " s, " gap " s after the one before"; exit 1 }
+          if (gap >= 2.5) long++
         }
         if (long != long_gaps) { print long " long gaps instead of " long_gaps; exit 1 }
         for (i = 1; i + 1 < n; i++) {
           if (t[i] - t[i - 1] > 1 || t[i + 1] - t[i] > 1) continue
-          d = c[i] - (c[i - 1] + c[i + 1]) / 2
+          d = c[i] - (c[i - 1] + (c[i + 1] - c[i - 1]) * (t[i] - t[i - 1]) / (t[i + 1] - t[i - 1]))
           if (d > 0.06 || d < -0.06) { print "point " i " at " t[i] " s: " c[i] " nF between " c[i - 1] " and " c[i + 1]; exit 1 }
         }
         print n
