@@ -1,5 +1,6 @@
 #include "acquisition/run_control.h"
 
+#include <algorithm>
 #include <string>
 
 #include "acquisition/run_timing.h"
@@ -27,13 +28,27 @@ constexpr int MessageModulesInUse = 2;
 
 }  // namespace
 
+std::string PointsLeftOutText(int count) {
+  return "The converter did not answer: " + FormatWhole(count) +
+         (count == 1 ? " point left out" : " points left out");
+}
+
 TRunControl::TRunControl(Experiment& experiment, ModuleSet& modules, TRunHost& host, TClock& clock)
     : Exp(experiment), Modules(modules), Host(host), Clock(clock) {}
 
 double TRunControl::TimerSeconds() {
-  TimerReferenceMs = Modules.Ticklib->TicklibTime();
+  const std::int32_t raw = Modules.Ticklib->TicklibTime();
+  TimerCountMs = TimerCounting ? TimerCountMs + WrappingDiff(raw, TimerLastRawMs) : raw;
+  TimerCounting = true;
+  TimerLastRawMs = raw;
   TimerReferenceValid = true;
-  return TimerReferenceMs / 1000.0;
+  return static_cast<double>(TimerCountMs) / 1000.0;
+}
+
+double TRunControl::PeekTimerSeconds() {
+  const std::int32_t raw = Modules.Ticklib->TicklibTime();
+  const std::int64_t count = TimerCounting ? TimerCountMs + WrappingDiff(raw, TimerLastRawMs) : raw;
+  return static_cast<double>(count) / 1000.0;
 }
 
 bool TRunControl::ClaimModules() {
@@ -88,7 +103,7 @@ bool TRunControl::StartModules() {
 
 void TRunControl::Resume() {
   Host.SetStatusText(StatusState, "Measuring");
-  Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
+  StartSamplingTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   State = RunStateCode::Recording;
   UpdateAveragingTime();
   // The origin moves forward by the length of the pause.
@@ -120,7 +135,7 @@ bool TRunControl::BeginRecording() {
   if (IsOn(Exp.Options.WaitForMembrane)) membrane = WaitForMembrane();
   if (IsOn(Exp.Options.BeginBeep)) Host.Beep();
   Host.SetStatusText(StatusState, "Measuring");
-  Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
+  StartSamplingTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   UpdateAveragingTime();
   if (!membrane) StopRequested = true;
   return membrane;
@@ -156,10 +171,12 @@ CommandOutcome TRunControl::Run() {
   Exp.Method.TimeMinText().Set("0");
   Exp.ParseAxes();
   Exp.NoteRecordingBegun(false);
+  PointsLeftOut = 0;
   Host.DrawGraphFrame();
   Host.TakeRunDC();
   const bool membrane = BeginRecording();
   StartTimeValue = WriteReal6(TimerSeconds());
+  TimeBaseGeneration = Exp.DataGeneration;
   return membrane ? CommandOutcome::Done : CommandOutcome::EscapeDuringWait;
 }
 
@@ -171,7 +188,7 @@ CommandOutcome TRunControl::Pause() {
   if (State == RunStateCode::Stopped && !StartModules()) return CommandOutcome::ModulesUnavailable;
   if (State == RunStateCode::Recording) HaltTimeValue = WriteReal6(TimerSeconds());
   AveragingMs = PauseAveragingMs;
-  Host.StartTimer(PauseIntervalMs);
+  StartSamplingTimer(PauseIntervalMs);
   State = State == RunStateCode::Recording ? RunStateCode::Paused : RunStateCode::Monitoring;
   Host.SetStatusText(StatusCount, "");
   Host.SetStatusText(StatusState, "   Pause");
@@ -203,11 +220,21 @@ CommandOutcome TRunControl::Continue() {
   // TextField::Set keeps what fits in the field's 63 characters.
   Exp.Method.TimeText.Set(Exp.Method.TimeText.Get() + ", " + CurrentTimeText(Clock));
   Exp.NoteRecordingBegun(true);
+  PointsLeftOut = 0;
   State = RunStateCode::Recording;
   Host.LiftPen();
   Host.TakeRunDC();
   const bool membrane = BeginRecording();
-  StartTimeValue = WriteReal6(StartTimeValue.Get() + TimerSeconds() - HaltTimeValue.Get());
+  const double now = TimerSeconds();
+  // This run's clock goes on with the stopped interval left out. Points that are not on it
+  // (opened, recovered, or none after New) carry on from the time of their last point: a
+  // continued experiment's times never run backwards.
+  double start = TimeBaseGeneration == Exp.DataGeneration
+                     ? StartTimeValue.Get() + now - HaltTimeValue.Get()
+                     : now;
+  if (!Exp.Data.Empty()) start = std::min(start, now - LastPointTime());
+  StartTimeValue = WriteReal6(start);
+  TimeBaseGeneration = Exp.DataGeneration;
   return membrane ? CommandOutcome::Done : CommandOutcome::EscapeDuringWait;
 }
 
@@ -221,7 +248,11 @@ TRunControl::Averaging TRunControl::Average() {
   const std::int32_t systemLimit = (AveragingMs > 0 ? AveragingMs : 0) + TimerStallMarginMs;
   for (;;) {
     ++result.Count;
-    result.Sum = RoundReal6(result.Sum + kapmod.KapmodRead());
+    const std::uint16_t reading = kapmod.KapmodRead();
+    if (ReadingAnswered(reading)) {
+      ++result.Answered;
+      result.Sum = RoundReal6(result.Sum + reading);
+    }
     if (WrappingDiff(ticklib.TicklibTime(), t0) > AveragingMs) break;
     // A timer module whose clock stands still would keep this loop going for ever.
     if (WrappingDiff(Clock.SystemMillis(), systemStart) > systemLimit) {
@@ -232,10 +263,37 @@ TRunControl::Averaging TRunControl::Average() {
   return result;
 }
 
+std::optional<std::uint16_t> TRunControl::AnsweredReading() {
+  TKapmod& kapmod = *Modules.Kapmod;
+  const std::int32_t start = Clock.SystemMillis();
+  for (int taken = 1;; ++taken) {
+    const std::uint16_t reading = kapmod.KapmodRead();
+    if (ReadingAnswered(reading)) return reading;
+    if (taken >= AnswerRetryReadings || WrappingDiff(Clock.SystemMillis(), start) > AnswerRetryMs) {
+      return std::nullopt;
+    }
+  }
+}
+
+void TRunControl::NoPointThisTick() {
+  Host.SetStatusText(StatusCapacitance, NoAnswerText);
+  if (State != RunStateCode::Recording) return;
+  Host.SetStatusText(StatusTime, FormatWithUnit(ElapsedValue.Get(), Exp.TimeAxis));
+  Host.SetStatusText(StatusReadout, PointsLeftOutText(++PointsLeftOut));
+  if (IsOn(Exp.Options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
+}
+
 void TRunControl::StopWithFault(std::string_view text) {
   // Stop first: the timer must not run while the message box is open.
   Stop();
   Host.ShowModuleFault(text);
+}
+
+void TRunControl::StartSamplingTimer(int intervalMs) {
+  Host.StartTimer(intervalMs);
+  TimerIntervalMs = intervalMs;
+  TimerDueMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(Clock.SystemMillis()) +
+                                         static_cast<std::uint32_t>(intervalMs));
 }
 
 void TRunControl::Tick() {
@@ -244,20 +302,40 @@ void TRunControl::Tick() {
     Stop();
     return;
   }
+  // The timer keeps its phase: this message was due at TimerDueMs, the next one an
+  // interval later.
+  const std::int32_t startMs = Clock.SystemMillis();
+  const std::int32_t lateMs = WrappingDiff(startMs, TimerDueMs);
+  TimerDueMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(TimerDueMs) +
+                                         static_cast<std::uint32_t>(TimerIntervalMs));
+  Sample();
+  if (State == RunStateCode::Stopped) return;
+  if (RestartAfterTick(lateMs, WrappingDiff(Clock.SystemMillis(), startMs), TimerIntervalMs)) {
+    StartSamplingTimer(TimerIntervalMs);
+  }
+}
+
+void TRunControl::Sample() {
   TBusyScope busy(Busy);
   TKapmod& kapmod = *Modules.Kapmod;
   const OptionsRecord& options = Exp.Options;
 
-  if (IsOn(options.EndBeep) && kapmod.KapmodRead() < MembraneAbsentBelow) Host.Beep();
+  // A reading of 0 is no missing membrane but a converter that did not answer: after a
+  // short drop it answers again within the second look.
+  if (IsOn(options.EndBeep)) {
+    const std::optional<std::uint16_t> reading = AnsweredReading();
+    if (reading && *reading < MembraneAbsentBelow) Host.Beep();
+  }
   if (IsOn(options.StopOnBreak)) {
-    const std::uint16_t reading = kapmod.KapmodRead();
-    // A converter that has gone away reads 0 as well: that is no break, and the user must
-    // learn that the converter failed rather than the membrane.
-    if (reading == 0 && !kapmod.KapmodReady()) {
-      StopWithFault(ConverterFaultText);
-      return;
-    }
-    if (reading < MembraneAbsentBelow) {
+    const std::optional<std::uint16_t> reading = AnsweredReading();
+    if (!reading) {
+      // A converter that has gone away: the user must learn that the converter failed
+      // rather than the membrane. One that says it is ready is left to the window.
+      if (!kapmod.KapmodReady()) {
+        StopWithFault(ConverterFaultText);
+        return;
+      }
+    } else if (*reading < MembraneAbsentBelow) {
       Stop();
       return;
     }
@@ -270,10 +348,10 @@ void TRunControl::Tick() {
   kapmod.KapmodSetElectrodes(options.Electrodes);
   // The point's time is taken before the converter is read.
   const bool hadReference = TimerReferenceValid;
-  const std::int32_t previousMs = TimerReferenceMs;
+  const std::int64_t previousMs = TimerCountMs;
   ElapsedValue = WriteReal6(TimerSeconds() - StartTimeValue.Get());
   // A clock that went back (a timer module that restarted) would store points out of order.
-  if (hadReference && WrappingDiff(TimerReferenceMs, previousMs) < 0) {
+  if (hadReference && TimerCountMs < previousMs) {
     StopWithFault(TimerFaultText);
     return;
   }
@@ -283,17 +361,25 @@ void TRunControl::Tick() {
     StopWithFault(TimerFaultText);
     return;
   }
-  // Readings of 0 are a missing membrane, unless the converter itself has gone away.
-  if (averaging.Sum == 0 && !kapmod.KapmodReady()) {
-    StopWithFault(ConverterFaultText);
+  // A sound point never mixes in readings of a converter that did not answer.
+  if (!WindowGivesPoint(averaging.Answered, averaging.Count)) {
+    if (!kapmod.KapmodReady()) {
+      StopWithFault(ConverterFaultText);
+      return;
+    }
+    NoPointThisTick();
     return;
   }
-  Capacitance = WriteReal6(CalibratedCapacitance(Exp.Calibration, averaging.Sum / averaging.Count,
-                                                 ZeroRaw.Get(), options.VesselCapacitance.Get()));
+  Capacitance =
+      WriteReal6(CalibratedCapacitance(Exp.Calibration, averaging.Sum / averaging.Answered,
+                                       ZeroRaw.Get(), options.VesselCapacitance.Get()));
   Host.SetStatusText(StatusCapacitance, FormatWithUnit(Capacitance.Get(), Exp.CapacitanceAxis));
   if (State != RunStateCode::Recording) return;
 
   Host.SetStatusText(StatusTime, FormatWithUnit(ElapsedValue.Get(), Exp.TimeAxis));
+  // Points follow one another in time: a tick whose clock has not moved on past the latest
+  // point (the first one right after a Continue, within the same millisecond) stores none.
+  if (!Exp.Data.Empty() && ElapsedValue.Get() <= LastPointTime()) return;
   TDataPoint point;
   point.Time = ElapsedValue;
   point.Capacitance = Capacitance;
@@ -309,6 +395,10 @@ void TRunControl::Tick() {
   if (IsOn(options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
 }
 
+double TRunControl::LastPointTime() const {
+  return Exp.Data.Empty() ? 0.0 : Exp.Data.At(Exp.Data.Count() - 1).Time.Get();
+}
+
 std::optional<MarkMoment> TRunControl::MarkMomentNow() {
   if (Exp.Data.Empty()) return std::nullopt;
   const int last = Exp.Data.Count() - 1;
@@ -316,7 +406,7 @@ std::optional<MarkMoment> TRunControl::MarkMomentNow() {
   Real6 time = lastTime;
   if (State == RunStateCode::Recording && Modules.Ticklib) {
     // The arithmetic of the tick's elapsed time, without touching the tick's reference.
-    time = WriteReal6(Modules.Ticklib->TicklibTime() / 1000.0 - StartTimeValue.Get());
+    time = WriteReal6(PeekTimerSeconds() - StartTimeValue.Get());
   } else if (State == RunStateCode::Paused) {
     time = WriteReal6(HaltTimeValue.Get() - StartTimeValue.Get());
   }
@@ -332,7 +422,7 @@ void TRunControl::UpdateAveragingTime() {
 
 void TRunControl::RestartSamplingTimer() {
   if (State == RunStateCode::Recording) {
-    Host.StartTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
+    StartSamplingTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "acquisition/run_host.h"
@@ -27,6 +28,13 @@ inline constexpr std::string_view TimerFaultText =
 inline constexpr std::string_view ConverterFaultText =
     "The capacitance converter does not respond. The measurement has been stopped; "
     "the points recorded so far are kept.";
+
+// Status field 903 on a tick whose averaging window gave no point (too few of its
+// readings answered) while the converter says it is ready; the run goes on.
+inline constexpr std::string_view NoAnswerText = "no answer";
+// Status field 905 while recording, from the first such tick on: how many ticks since Run
+// or Continue stored no point for it.
+std::string PointsLeftOutText(int count);
 
 // How often the wait for a membrane looks at the window's events (system clock).
 inline constexpr std::uint32_t WaitLookIntervalMs = 5;
@@ -78,14 +86,21 @@ class TRunControl {
   void Stop();
   // Continue: from paused resumes; from stopped or monitoring carries on the last run
   // with its points and time base (no save question), appending the time to TimeText.
+  // Points that replaced the run's since (Experiment::DataGeneration: a file opened, a
+  // recording recovered, New) are carried on from the time of their last point (from 0
+  // without points). No point it stores lies at or before the latest stored point.
   CommandOutcome Continue();
 
   // One message of the sampling timer: blocks for the averaging time (at most 2000 ms
   // recording, 200 ms paused or monitoring, plus TimerStallMarginMs if the timer module's
-  // clock stops). Ignored while stopped and while a command or another tick is running
-  // (a timer message let through by a nested message loop). A timer module whose clock
-  // stops or goes back, and a converter that no longer answers, stop the run with a
-  // message (TimerFaultText, ConverterFaultText); the points recorded so far stay.
+  // clock stops, plus AnswerRetryMs for each single reading that did not answer). Ignored
+  // while stopped and while a command or another tick is running (a timer message let
+  // through by a nested message loop). A timer module whose clock stops or goes back, and
+  // a converter that no longer answers (too few answers in the window and not ready),
+  // stop the run with a message (TimerFaultText, ConverterFaultText); the points recorded
+  // so far stay. Too few answers from a converter that says it is ready store no point
+  // (NoAnswerText, PointsLeftOutText) and the run goes on. A tick that began late or ran
+  // long starts the timer again (RestartAfterTick): a late tick is not made up for.
   void Tick();
 
   // --- For the option commands ---
@@ -117,8 +132,9 @@ class TRunControl {
   bool ModulesClaimed() const { return Claimed; }
   // True after Escape ended the wait for a membrane, until Stop runs.
   bool StopPending() const { return StopRequested; }
-  double StartTime() const { return StartTimeValue.Get(); }        // seconds, timer module clock
-  double HaltTime() const { return HaltTimeValue.Get(); }          // seconds, timer module clock
+  // Seconds on the timer module's clock, counted on across its wraps.
+  double StartTime() const { return StartTimeValue.Get(); }
+  double HaltTime() const { return HaltTimeValue.Get(); }
   double Elapsed() const { return ElapsedValue.Get(); }            // seconds of the latest tick
   std::int32_t AveragingTime() const { return AveragingMs; }       // milliseconds
   std::int32_t LastZeroTime() const { return LastZeroMs; }         // system milliseconds
@@ -127,8 +143,9 @@ class TRunControl {
 
  private:
   struct Averaging {
-    double Sum = 0;
-    std::int32_t Count = 0;
+    double Sum = 0;             // of the readings that answered
+    std::int32_t Count = 0;     // readings taken
+    std::int32_t Answered = 0;  // readings that answered
     bool TimerStalled = false;
   };
 
@@ -139,9 +156,24 @@ class TRunControl {
   // Reads until a reading is above 100 (true) or Escape (false).
   bool WaitForMembrane();
   Averaging Average();
-  // The timer module's clock in seconds; remembered as the reference of the next tick.
+  // The single reading of the end beep or the break test: a reading of 0 is taken again,
+  // for at most AnswerRetryMs and AnswerRetryReadings; nothing when none answered.
+  std::optional<std::uint16_t> AnsweredReading();
+  // A recording, paused or monitoring tick whose window gave no point while the converter
+  // says it is ready: the status row says so and the run goes on.
+  void NoPointThisTick();
+  // The timer module's clock in seconds, on the continuous count; the reading is
+  // remembered as the reference of the next tick.
   double TimerSeconds();
+  // The same without remembering the reading: the tick's reference stays as it is.
+  double PeekTimerSeconds();
   void StopWithFault(std::string_view text);
+  // The time of the latest stored point; 0 without points.
+  double LastPointTime() const;
+  // Starts (or restarts) the window timer and notes when its next message is due.
+  void StartSamplingTimer(int intervalMs);
+  // The tick proper: membrane tests, zero correction, averaging, the point, the stops.
+  void Sample();
 
   Experiment& Exp;
   ModuleSet& Modules;
@@ -152,13 +184,27 @@ class TRunControl {
   bool Claimed = false;
   bool StopRequested = false;
   bool Busy = false;
-  // The timer module's latest reading in this run, to notice a clock that goes back.
+  // The timer module's readings extended into a continuous count of milliseconds: its
+  // counter wraps like a signed 32-bit integer (after 24.8 days of counting), so each
+  // reading adds its wrapping difference from the one before. StartTime, HaltTime and the
+  // elapsed times are on this count; the first reading of the program starts it.
+  bool TimerCounting = false;
+  std::int32_t TimerLastRawMs = 0;
+  std::int64_t TimerCountMs = 0;
+  // A reading was taken in this run, to notice a clock that goes back.
   bool TimerReferenceValid = false;
-  std::int32_t TimerReferenceMs = 0;
+  // The points StartTime and HaltTime belong to: Experiment::DataGeneration at the last
+  // Run or Continue. Nothing before the first of them.
+  std::optional<std::uint64_t> TimeBaseGeneration;
   Real6 StartTimeValue;
   Real6 HaltTimeValue;
   Real6 ElapsedValue;
   std::int32_t AveragingMs = 0;
+  // The window timer's interval and when its next message is due (system milliseconds).
+  int TimerIntervalMs = 1;
+  std::int32_t TimerDueMs = 0;
+  // Ticks since Run or Continue whose window gave no point (NoPointThisTick).
+  int PointsLeftOut = 0;
   std::int32_t LastZeroMs = 0;
   Real6 ZeroRaw;
   Real6 Capacitance;

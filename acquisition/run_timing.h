@@ -18,9 +18,34 @@ inline constexpr int StopPointCount = 16000;           // a recording stops at t
 inline constexpr std::uint16_t MembranePresentAbove = 100;
 inline constexpr std::uint16_t MembraneAbsentBelow = 500;
 
+// A reading of 0 is a converter that did not answer (a converter that does not answer
+// reads 0): it is no capacitance, no missing membrane and no break. The mean of a tick's
+// averaging window is taken over the readings that answered, and the window gives a point
+// when at least half of its readings answered.
+inline constexpr bool ReadingAnswered(std::uint16_t raw) { return raw != 0; }
+inline constexpr bool WindowGivesPoint(std::int32_t answered, std::int32_t readings) {
+  return answered > 0 && 2 * std::int64_t{answered} >= readings;
+}
+// The single reading of the end beep or the break test, when it did not answer, is taken
+// again for at most this long (system clock) and this many readings: a converter that is
+// back at once answers within it, so that a short drop is neither a break nor a fault.
+inline constexpr std::int32_t AnswerRetryMs = 5;
+inline constexpr int AnswerRetryReadings = 100;
+
 // The averaging loop also watches the system millisecond clock: when it has run this much
 // longer than the averaging time, the timer module's clock is taken to have stopped.
 inline constexpr std::int32_t TimerStallMarginMs = 500;
+
+// Whether the sampling timer starts again after a tick, so that the next tick comes a full
+// interval after this one ended: a late tick is not made up for (the window's timer would
+// otherwise fire at once and then again on its old phase). True when the tick began at
+// least half an interval after it was due (the event loop was held up) or when it was due
+// again before it ended (a reading blocked); never for an ordinary tick, since starting the
+// timer again shifts the phase of every later tick. All in milliseconds.
+inline constexpr bool RestartAfterTick(std::int32_t lateMs, std::int32_t tookMs,
+                                       std::int32_t intervalMs) {
+  return 2 * std::int64_t{lateMs} >= intervalMs || std::int64_t{lateMs} + tookMs >= intervalMs;
+}
 
 // v rounded to the nearest integer, ties to even, as a signed 32-bit value. Values beyond
 // the 32-bit range give its nearest end; NaN gives 0.

@@ -46,6 +46,7 @@ struct TMainWindowTestAccess {
   // 201 recording, 202 paused, 203 stopped, 405 monitoring.
   static RunStateCode RunState(TMainWindow& w) { return w.RunGroup->Control().RunState(); }
   static QTimer& Timer(TMainWindow& w) { return w.RunGroup->Timer(); }
+  static int TimerStarts(TMainWindow& w) { return w.RunGroup->TimerStarts(); }
   static const FileDialogState& FileDialogs(TMainWindow& w) { return w.FileGroup->Dialogs(); }
   // The zoom band, whether a zoom is in force and the texts from before it.
   static const TZoom& Zoom(TMainWindow& w) { return w.GraphGroup->Zoom(); }

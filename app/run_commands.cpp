@@ -61,7 +61,10 @@ void TRunCommands::PlotPoint(double timeSeconds, double capacitancePicofarads) {
 
 void TRunCommands::PointsReplaced() { Corrections.Clear(); }
 
-void TRunCommands::StartTimer(int intervalMs) { WindowTimer->start(intervalMs); }
+void TRunCommands::StartTimer(int intervalMs) {
+  ++TimerStartCount;
+  WindowTimer->start(intervalMs);
+}
 
 void TRunCommands::StopTimer() { WindowTimer->stop(); }
 

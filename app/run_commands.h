@@ -38,6 +38,9 @@ class TRunCommands : public TRunHost {
   const TRunControl& Control() const { return *RunControl; }
   // The window timer (id 0): its timeouts run Tick.
   QTimer& Timer() { return *WindowTimer; }
+  // How often the window timer has been started or restarted: tests that drive it on
+  // virtual time learn from it when its phase began again.
+  int TimerStarts() const { return TimerStartCount; }
 
   // TRunHost: the effects of run control on the window.
   void SetStatusText(int id, std::string_view text) override;
@@ -68,5 +71,6 @@ class TRunCommands : public TRunHost {
   TCorrectionUndo& Corrections;
   QWidget& Window;
   std::unique_ptr<QTimer> WindowTimer;
+  int TimerStartCount = 0;
   std::unique_ptr<TRunControl> RunControl;
 };

@@ -63,6 +63,39 @@ std::vector<SimScenario> MakeScenarios() {
   converterStops.ConverterStopsMs = 20000.0;
   converterStops.ConverterReturnsMs = 50000.0;
   list.push_back(converterStops);
+
+  SimScenario timerWrap = normal;
+  timerWrap.Name = "timer-wrap";
+  timerWrap.Description =
+      "the timer module's clock reaches 2^31 ms and wraps 20 s after the start, as after "
+      "24.8 days of counting";
+  timerWrap.TimerStartMs = (std::int64_t{1} << 31) - 20000;
+  list.push_back(timerWrap);
+
+  SimScenario flaky = normal;
+  flaky.Name = "flaky-converter";
+  flaky.Description =
+      "the converter drops out for 3 ms every 400 readings (readings 0, not ready), inside "
+      "averaging windows";
+  flaky.ZeroBurstEveryReadings = 400;
+  flaky.ZeroBurstMs = 3.0;
+  list.push_back(flaky);
+
+  SimScenario slowRead = normal;
+  slowRead.Name = "slow-read";
+  slowRead.Description = "one reading of the converter blocks for 3 s, 7 s after the start";
+  slowRead.SlowReadAtMs = 7000.0;
+  slowRead.SlowReadMs = 3000.0;
+  list.push_back(slowRead);
+
+  SimScenario unplug = normal;
+  unplug.Name = "unplug-mid-window";
+  unplug.Description =
+      "the converter goes away in the middle of an averaging window 7 s after the start "
+      "and stays away";
+  unplug.ConverterStopsMs = 7000.0;
+  unplug.ConverterStopsAfterReadings = 7;
+  list.push_back(unplug);
   return list;
 }
 

@@ -61,6 +61,22 @@ struct SimScenario {
   std::optional<double> ConverterStopsMs;
   std::optional<double> ConverterReturnsMs;
   std::optional<double> TimerStopsMs;
+  // With ConverterStopsMs: the converter still answers this many readings from that moment
+  // on and goes away right after the last of them, in the middle of what it was read for.
+  std::optional<int> ConverterStopsAfterReadings;
+
+  // What real modules do now and then.
+  // The timer module's reading when the world begins, in milliseconds: a module that has
+  // counted since power-on. Its counter wraps like a signed 32-bit integer.
+  std::int64_t TimerStartMs = 0;
+  // Short drops of the converter: once the timeline has begun, every
+  // ZeroBurstEveryReadings-th reading starts ZeroBurstMs in which the converter reads 0 and
+  // is not ready. They come where the readings are: inside averaging windows.
+  std::optional<int> ZeroBurstEveryReadings;
+  double ZeroBurstMs = 0.0;
+  // One reading that blocks: the first at or after SlowReadAtMs takes SlowReadMs longer.
+  std::optional<double> SlowReadAtMs;
+  double SlowReadMs = 0.0;
 };
 
 // The named scenarios, the default ("normal") first.

@@ -28,15 +28,20 @@ TSimWorld::TSimWorld(SimScenario scenario, std::shared_ptr<TSimTime> time,
 
 double TSimWorld::NowMs() { return static_cast<double>(Clock->Micros()) / 1000.0; }
 
+bool TSimWorld::InConverterStop() {
+  if (!Setup.ConverterStopsMs || !Origin) return false;
+  const double t = NowMs() - *Origin;
+  return t >= *Setup.ConverterStopsMs &&
+         (!Setup.ConverterReturnsMs || t < *Setup.ConverterReturnsMs);
+}
+
 bool TSimWorld::Answering() {
   if (AnsweringOverride) return *AnsweringOverride;
   if (!Setup.ConverterReady) return false;
-  if (Setup.ConverterStopsMs && Origin) {
-    const double t = NowMs() - *Origin;
-    if (t >= *Setup.ConverterStopsMs &&
-        (!Setup.ConverterReturnsMs || t < *Setup.ConverterReturnsMs)) {
-      return false;
-    }
+  if (DropEndsUs && Clock->Micros() < *DropEndsUs) return false;
+  if (InConverterStop()) {
+    // It may still answer a few readings, and goes away in the middle of them.
+    return Setup.ConverterStopsAfterReadings && AnsweredInStop < *Setup.ConverterStopsAfterReadings;
   }
   return true;
 }
@@ -113,7 +118,16 @@ std::uint16_t TSimWorld::Read() {
   // for the answer), so loops over readings keep moving on virtual time.
   Clock->Pass(MillisToMicros(Setup.ConversionMs));
   ++Readings;
+  if (Origin && Setup.SlowReadAtMs && !SlowReadDone && NowMs() - *Origin >= *Setup.SlowReadAtMs) {
+    SlowReadDone = true;
+    Clock->Pass(MillisToMicros(Setup.SlowReadMs));
+  }
+  if (Origin && Setup.ZeroBurstEveryReadings && *Setup.ZeroBurstEveryReadings > 0 &&
+      Readings % static_cast<std::uint64_t>(*Setup.ZeroBurstEveryReadings) == 0) {
+    DropEndsUs = Clock->Micros() + MillisToMicros(Setup.ZeroBurstMs);
+  }
   if (!Answering()) return 0;
+  if (InConverterStop()) ++AnsweredInStop;
   if (Forced) return *Forced;
 
   const double now = NowMs();
@@ -170,7 +184,7 @@ std::string TSimWorld::TimerInfo() const {
 std::int32_t TSimWorld::TimerMillis() {
   const std::int64_t us = (TimerStopped() ? *TimerFrozenAtUs : Clock->Micros()) - TimerLostUs;
   return static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(static_cast<std::uint64_t>(us / 1000)));
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(us / 1000 + Setup.TimerStartMs)));
 }
 
 void TSimWorld::SetTimerRunning(bool running) {

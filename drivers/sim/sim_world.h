@@ -81,6 +81,8 @@ class TSimWorld {
 
  private:
   bool Answering();
+  // The converter's stop of the scenario is in force (ConverterStopsMs..ConverterReturnsMs).
+  bool InConverterStop();
   bool TimerStopped();
   double ZeroAt(double ms) const;
   double VesselPf(double ms) const;
@@ -103,6 +105,10 @@ class TSimWorld {
   double WanderValue = 0.0;
   double WanderAtMs = 0.0;
   std::uint64_t Readings = 0;
+  // The drop of the converter in progress ends here (world microseconds).
+  std::optional<std::int64_t> DropEndsUs;
+  bool SlowReadDone = false;
+  int AnsweredInStop = 0;  // readings answered since the scenario's stop came
 
   // The timer's clock: world time less the time it stood still.
   std::optional<std::int64_t> TimerFrozenAtUs;

@@ -87,20 +87,13 @@ TEST_F(ModuleFault, ClockRestartedBetweenStopAndContinueIsNoFault) {
   EXPECT_GT(Exp.Data.At(3).Time.Get(), Exp.Data.At(2).Time.Get());
 }
 
-struct DeadConverterCase {
-  const char* Name;
-  bool StopOnBreak;
-  bool Answering;  // the converter still answers its readiness question
-  bool Message;    // the converter fault is reported (otherwise it stops as a break)
-};
-
-class DeadConverter : public ModuleFault,
-                      public ::testing::WithParamInterface<DeadConverterCase> {};
+// The converter gone (not ready, readings of 0), with the break test off and on.
+class DeadConverter : public ModuleFault, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
-  Exp.Options.StopOnBreak = GetParam().StopOnBreak ? 1 : 0;
+  Exp.Options.StopOnBreak = GetParam() ? 1 : 0;
   RecordThreePoints();
-  Kapmod->Ready = GetParam().Answering;
+  Kapmod->Ready = false;
   Kapmod->Reading = 0;
 
   ASSERT_TRUE(FireTimer());
@@ -108,42 +101,29 @@ TEST_P(DeadConverter, RunStopsAndKeepsThePoints) {
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
   EXPECT_EQ(3, Exp.Data.Count());
   EXPECT_FALSE(Control.ModulesClaimed());
-  if (GetParam().Message) {
-    ASSERT_EQ(1u, Host.Faults.size());
-    EXPECT_NE(std::string::npos, Host.Faults[0].find("capacitance converter"));
-    // Reported after the stop, so no timer message arrives while the box is open.
-    EXPECT_EQ("ShowModuleFault", Host.Calls.back());
-  } else {
-    EXPECT_TRUE(Host.Faults.empty());
-  }
+  ASSERT_EQ(1u, Host.Faults.size());
+  EXPECT_NE(std::string::npos, Host.Faults[0].find("capacitance converter"));
+  // Reported after the stop, so no timer message arrives while the box is open.
+  EXPECT_EQ("ShowModuleFault", Host.Calls.back());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeadConverter,
-    ::testing::Values(
-        DeadConverterCase{
-            .Name = "BreakStopOff", .StopOnBreak = false, .Answering = false, .Message = true},
-        // The break test's reading of 0 is no break when the converter is gone.
-        DeadConverterCase{
-            .Name = "BreakStopOn", .StopOnBreak = true, .Answering = false, .Message = true},
-        DeadConverterCase{.Name = "ZeroFromAnAnsweringConverterIsABreak",
-                          .StopOnBreak = true,
-                          .Answering = true,
-                          .Message = false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+// The break test's reading of 0 is no break when the converter is gone.
+INSTANTIATE_TEST_SUITE_P(BreakStop, DeadConverter, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
-TEST_F(ModuleFault, ReadingsOfZeroFromAnAnsweringConverterAreRecorded) {
+// Readings of 0 from a converter that says it is ready: no_answer_test.cpp.
+TEST_F(ModuleFault, LowReadingsOfAnEmptyVesselAreRecorded) {
   Exp.Options.StopOnBreak = 0;
   Kapmod->Zero = 12;
   RecordThreePoints();
-  Kapmod->Reading = 0;  // no membrane, but the converter is there
+  Kapmod->Reading = 52;  // no membrane, but the converter answers
 
   ASSERT_TRUE(FireTimer());
 
   EXPECT_EQ(RunStateCode::Recording, Control.RunState());
   ASSERT_EQ(4, Exp.Data.Count());
-  EXPECT_EQ(-12.0, Exp.Data.At(3).Capacitance.Get());
-  EXPECT_EQ(1, CountCalls("KapmodReady"));
+  EXPECT_EQ(40.0, Exp.Data.At(3).Capacitance.Get());
+  EXPECT_EQ(0, CountCalls("KapmodReady"));
   EXPECT_TRUE(Host.Faults.empty());
 }
 

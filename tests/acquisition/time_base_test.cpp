@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "run_fixture.h"
+#include "units/axis_range.h"
 
 namespace {
 
@@ -144,6 +148,147 @@ TEST_F(TimeBase, ElapsedAndStartTimeAreHeldAsReal6) {
   const double tickStart = (Ticklib->Now() - 9) / 1000.0;
   EXPECT_EQ(RoundReal6(tickStart - Control.StartTime()), Control.Elapsed());
   EXPECT_EQ(WriteReal6(Control.Elapsed()), Exp.Data.At(0).Time);
+}
+
+// ---- A timer module whose clock wraps
+
+// A timer module counting since power-on reaches 2^31 ms after 24.8 days and goes on from
+// -2^31: the times of the points are differences, and go on across the wrap whether it
+// comes while recording, paused or stopped.
+enum class WrapBreak { None, Pause, Stop };
+
+struct WrapCase {
+  const char* Name;
+  WrapBreak Break;  // what happens from a little before the wrap to a little after it
+  friend void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TimerWrap : public TimeBase, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(TimerWrap, TimesGoOnAcrossTheWrap) {
+  // Half a second before the wrap.
+  Ticklib->BaseMs = std::int64_t{INT32_MAX} + 1 - 500 - Fakes->Time.Micros() / 1000;
+  ASSERT_EQ(CommandOutcome::Done, Control.Run());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(FireTimer());
+  if (GetParam().Break != WrapBreak::None) {
+    if (GetParam().Break == WrapBreak::Pause) {
+      Control.Pause();
+    } else {
+      Control.Stop();
+    }
+    Fakes->Time.Advance(1'000'000);
+    ASSERT_LT(Ticklib->Now(), 0) << "the clock has wrapped";
+    ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  }
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(FireTimer());
+  ASSERT_LT(Ticklib->Now(), 0) << "the clock has wrapped";
+
+  ASSERT_EQ(13, Exp.Data.Count());
+  EXPECT_TRUE(Host.Faults.empty());
+  EXPECT_EQ(RunStateCode::Recording, Control.RunState());
+  for (int i = 0; i < Exp.Data.Count(); ++i) {
+    const double t = Exp.Data.At(i).Time.Get();
+    const double before = i == 0 ? 0.0 : Exp.Data.At(i - 1).Time.Get();
+    EXPECT_GT(t, before) << "point " << i;
+    // One period apart; a pause or a stop is left out.
+    EXPECT_LT(t - before, GetParam().Break == WrapBreak::Stop ? 0.2 : 0.11) << "point " << i;
+  }
+  EXPECT_EQ(FormatWithUnit(LastPointTime(), Exp.TimeAxis), Host.Status[StatusTime]);
+  // An event mark made now lies just after the latest point.
+  Fakes->Time.Advance(37'000);
+  const std::optional<MarkMoment> mark = Control.MarkMomentNow();
+  ASSERT_TRUE(mark);
+  EXPECT_GT(mark->Time.Get(), LastPointTime());
+  EXPECT_LT(mark->Time.Get(), LastPointTime() + 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerWrap,
+    ::testing::Values(WrapCase{.Name = "WhileRecording", .Break = WrapBreak::None},
+                      WrapCase{.Name = "WhilePaused", .Break = WrapBreak::Pause},
+                      WrapCase{.Name = "WhileStopped", .Break = WrapBreak::Stop}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Continue of points that are not this run's
+
+// Points that came from a file or a recovered journal (or none, after New) are not on the
+// clock of the last run of this program: Continue carries on from the time of their last
+// point, so that the new points follow the old ones.
+enum class Replaced { BeforeAnyRun, AfterARun, AfterARunMonitoring, EmptyAfterARun };
+
+struct ReplacedCase {
+  const char* Name;
+  Replaced How;
+  int Points;  // in the collection that replaced the run's, one every 0.1 s from 0.1 s
+  friend void PrintTo(const ReplacedCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ContinueReplaced : public TimeBase, public ::testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(ContinueReplaced, CarriesOnFromTheLastPoint) {
+  const ReplacedCase& c = GetParam();
+  if (c.How != Replaced::BeforeAnyRun) {
+    // A run of 10 s that ended long ago.
+    ASSERT_EQ(CommandOutcome::Done, Control.Run());
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(FireTimer());
+    Control.Stop();
+    Fakes->Time.Advance(600'000'000);
+  }
+  DataCollection loaded;
+  for (int i = 1; i <= c.Points; ++i) loaded.Add(TDataPoint(i / 10.0, 1000.0));
+  Exp.ReplaceData(loaded);
+  if (c.How == Replaced::AfterARunMonitoring) {
+    ASSERT_EQ(CommandOutcome::Done, Control.Pause());
+  }
+
+  ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(FireTimer());
+
+  ASSERT_EQ(c.Points + 3, Exp.Data.Count());
+  const double lastOld = c.Points / 10.0;
+  for (int i = c.Points; i < Exp.Data.Count(); ++i) {
+    const double before = i == 0 ? 0.0 : Exp.Data.At(i - 1).Time.Get();
+    EXPECT_GT(Exp.Data.At(i).Time.Get(), before) << "point " << i;
+  }
+  // The first new point a period after the last old one, as after a Stop of this run.
+  EXPECT_GT(Exp.Data.At(c.Points).Time.Get(), lastOld + 0.05);
+  EXPECT_LT(Exp.Data.At(c.Points).Time.Get(), lastOld + 0.2);
+  EXPECT_FALSE(Host.Plotted.back().PenWasUp);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContinueReplaced,
+    ::testing::Values(
+        // Recovered at start-up: 235 points, the last at 23.5 s.
+        ReplacedCase{.Name = "BeforeAnyRun",        .How = Replaced::BeforeAnyRun,   .Points = 235},
+        // Opened after a run of this program.
+        ReplacedCase{.Name = "AfterARun",           .How = Replaced::AfterARun,      .Points = 235},
+        ReplacedCase{.Name = "AfterARunMonitoring", .How = Replaced::AfterARunMonitoring,
+                     .Points = 235},
+        // New after a run: the clock starts again at 0.
+        ReplacedCase{.Name = "EmptyAfterARun",      .How = Replaced::EmptyAfterARun, .Points = 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
+
+// Whatever the timer module does meanwhile, no point of a Continue lies at or before the
+// latest stored point: here its clock stands still from the Continue to the first tick.
+TEST_F(TimeBase, ContinueNeverStoresAPointAtTheTimeOfTheLastOne) {
+  DataCollection loaded;
+  for (int i = 1; i <= 3; ++i) loaded.Add(TDataPoint(i / 10.0, 1000.0));
+  Exp.ReplaceData(loaded);
+  const double lastOld = LastPointTime();
+  Ticklib->Stall();
+  ASSERT_EQ(CommandOutcome::Done, Control.Continue());
+  Ticklib->Script = {Ticklib->StalledAt};  // the first tick's time: the same millisecond
+  Ticklib->Stalled = false;
+  ASSERT_TRUE(FireTimer());
+  ASSERT_TRUE(FireTimer());
+  ASSERT_GE(Exp.Data.Count(), 4);
+  for (int i = 1; i < Exp.Data.Count(); ++i) {
+    EXPECT_GT(Exp.Data.At(i).Time.Get(), Exp.Data.At(i - 1).Time.Get()) << "point " << i;
+  }
+  EXPECT_GT(Exp.Data.At(3).Time.Get(), lastOld);
 }
 
 }  // namespace

@@ -55,6 +55,14 @@
 #              beside the text; then a new run put in place of that experiment file beside
 #              its marks file (what a save killed between its renames leaves): Open says so
 #              in a box, and neither Save as nor kestrom-export takes the former marks
+#   timer-wrap, flaky-converter, slow-read, unplug-mid-window
+#              what real modules do, in the simulated scenario of that name with the
+#              default options: record (across the timer's wrap; with drops of the
+#              converter; over a reading that blocks 3 s; until the converter goes away
+#              mid-window and its message is answered), Save; kestrom-export of the file
+#              must be a sound recording: times above 0 and increasing, a period apart and
+#              never right behind one another (one gap for the blocked reading), each
+#              capacitance in line with its neighbours
 set -euo pipefail
 
 if [ "${1:-}" = "--inside" ]; then
@@ -99,6 +107,64 @@ if [ "${1:-}" = "--inside" ]; then
 
   # The number of point lines of a text export.
   point_lines() { tail -n +17 "$1" | grep -cE $'^ *[0-9.]+\t *[0-9.]+\r?$' || true; }
+
+  # sound_recording FILE.txt LONG_GAPS: the points of a text export (seconds with two
+  # decimals, nanofarads) are a sound recording at the default period of 0.1 s: at least 10
+  # of them, times at or above 0 and increasing, each more than half a period after the one
+  # before (0.03 s as written, rounded) and less than 2.5 s (but for LONG_GAPS gaps:
+  # readings that blocked), each capacitance within 0.06 nF of the line between its
+  # neighbours (the membrane thins by about 0.02 nF a period). Prints the number of
+  # points; says what is wrong otherwise.
+  sound_recording() {
+    tail -n +19 "$1" | tr -d '\r' | awk -F '\t' -v long_gaps="$2" '
+      BEGIN { n = 0 }
+      NF != 2 { next }
+      { t[n] = $1 + 0; c[n] = $2 + 0; n++ }
+      END {
+        if (n < 10) { print "only " n " points"; exit 1 }
+        long = 0
+        for (i = 0; i < n; i++) {
+          if (t[i] < 0) { print "point " i " at " t[i] " s, below 0"; exit 1 }
+          if (i == 0) continue
+          gap = t[i] - t[i - 1]
+          if (gap < 0.03) { print "point " i " at " t[i] " s, " gap " s after the one before"; exit 1 }
+          if (gap >= 2.5) long++
+        }
+        if (long != long_gaps) { print long " long gaps instead of " long_gaps; exit 1 }
+        for (i = 1; i + 1 < n; i++) {
+          if (t[i] - t[i - 1] > 1 || t[i + 1] - t[i] > 1) continue
+          d = c[i] - (c[i - 1] + (c[i + 1] - c[i - 1]) * (t[i] - t[i - 1]) / (t[i + 1] - t[i - 1]))
+          if (d > 0.06 || d < -0.06) { print "point " i " at " t[i] " s: " c[i] " nF between " c[i - 1] " and " c[i + 1]; exit 1 }
+        }
+        print n
+      }'
+  }
+
+  # The time axis to 60 s (Work > Measurement, the field after Cancel and the time minimum,
+  # OK by Return): its times are written with two decimals, fine enough to tell a point
+  # right behind another from one a period later.
+  time_axis_to_60s() {
+    back_to_main
+    key m
+    local box
+    box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
+    key Tab Tab Tab ctrl+a
+    xdotool type --delay 30 "60 s"
+    answer "$box" Return
+  }
+
+  # save_recording NAME: F3 on the untitled experiment, NAME typed in the save dialog; then
+  # its text export in NAME.txt.
+  save_recording() {
+    back_to_main
+    key F3
+    local dialog
+    dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+    xdotool type --delay 30 "$1"
+    answer "$dialog" Return
+    wait_until 10 test -s "$1.frm" || fail "the save dialog wrote no $1.frm"
+    "$KESTROM_EXPORT" "$1.frm" >"$1.txt" || fail "kestrom-export refused $1.frm"
+  }
 
   case "$case_name" in
     record)
@@ -816,6 +882,48 @@ if [ "${1:-}" = "--inside" ]; then
       echo "$rows" | cut -f1 | awk 'NR > 1 && $1 <= last { exit 1 } { last = $1 }' ||
         fail "the times do not increase: $(cat cdriver.txt)"
       log "cdriver.frm: $points points of 2332.5 pF"
+      exit_program
+      ;;
+
+    timer-wrap | flaky-converter | slow-read)
+      # The run waits for the membrane (5 s after Run), then records. timer-wrap: the
+      # timer module's clock wraps 20 s after the program started, inside the recording;
+      # flaky-converter: drops of the converter all along; slow-read: 7 s after Run one
+      # reading blocks for 3 s.
+      start_window_manager
+      start_program "--simulate=$case_name"
+      time_axis_to_60s
+      # Seconds before Run, seconds from Run to Stop.
+      declare -A before_run=([timer-wrap]=8 [flaky-converter]=0 [slow-read]=0)
+      declare -A recording=([timer-wrap]=15 [flaky-converter]=8 [slow-read]=11.5)
+      declare -A long_gaps=([timer-wrap]=0 [flaky-converter]=0 [slow-read]=1)
+      sleep "${before_run[$case_name]}"
+      back_to_main
+      key r
+      sleep "${recording[$case_name]}"
+      key s
+      save_recording recorded
+      points=$(sound_recording recorded.txt "${long_gaps[$case_name]}") ||
+        fail "recorded.frm is no sound recording: $points"
+      log "recorded.frm: $points sound points"
+      exit_program
+      ;;
+
+    unplug-mid-window)
+      # 7 s after Run the converter goes away in the middle of an averaging window: the
+      # run stops with the converter's message; the points before it are a sound recording.
+      start_window_manager
+      start_program --simulate=unplug-mid-window
+      time_axis_to_60s
+      back_to_main
+      key r
+      box=$(wait_dialog Kestrom 20) || fail "the converter gone showed no message"
+      answer "$box" Return
+      save_recording recorded
+      points=$(sound_recording recorded.txt 0) || fail "recorded.frm is no sound recording: $points"
+      last=$(tail -n 1 recorded.txt | cut -f1 | tr -d ' \r')
+      awk -v t="$last" 'BEGIN { exit !(t < 2.2) }' || fail "the last point at $last s, after the converter went away"
+      log "recorded.frm: $points sound points, the last at $last s"
       exit_program
       ;;
 

@@ -631,6 +631,36 @@ TEST_F(JournalWindowTest, EventMarksAreJournalledAndRecovered) {
   EXPECT_TRUE(Exp().DataModified);
 }
 
+// A timer module whose clock wraps in the middle of the recording: the journal holds the
+// times the points and the mark have on the run's time base, and gives them back so.
+TEST_F(JournalWindowTest, TimesAcrossTheTimersWrapAreJournalledAsRecorded) {
+  MakeSim(*FindSimScenario("timer-wrap"));
+  Key(Qt::Key_R);  // the membrane forms 5 s after the start, the clock wraps 20 s after it
+  FireTimers(170);
+  ASSERT_LT(World->TimerMillis(), 0) << "the clock has wrapped";
+  QTest::keyClick(Window.get(), Qt::Key_E);
+  QLineEdit& field = Access::MarkEntry(*Window).Field();
+  QTest::keyClicks(&field, "wrapped");
+  QTest::keyClick(&field, Qt::Key_Return);
+  FireTimers(10);
+  Key(Qt::Key_S);
+  ASSERT_EQ(Exp().Data.Count(), 180);
+  ASSERT_EQ(Exp().Marks.size(), 1u);
+  const DataCollection::PointVector points = Exp().Data.All();
+  const std::vector<EventMark> marks = Exp().Marks;
+  EXPECT_GT(marks[0].Time.Get(), points[169].Time.Get());
+  EXPECT_LT(marks[0].Time.Get(), points[170].Time.Get());
+  Window.reset();
+
+  Prompts.ListChoiceAnswers = {RecoverRow(0)};
+  MakeSim(*FindSimScenario("timer-wrap"));
+  EXPECT_EQ(Exp().Data.All(), points);
+  EXPECT_EQ(Exp().Marks, marks);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    EXPECT_NEAR(points[i].Time.Get() - points[i - 1].Time.Get(), 0.1, 0.0015) << "point " << i;
+  }
+}
+
 // Continue of an opened experiment that has marks: its journal holds them from the start.
 TEST_F(JournalWindowTest, AContinuedExperimentJournalsTheMarksItHad) {
   MakeSim();

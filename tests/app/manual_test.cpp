@@ -304,6 +304,7 @@ class ManualQuotes : public WindowTest {
     }
     Captions = reading.Captions;
     Texts = reading.Texts;
+    Texts.insert(std::string(NoAnswerText));  // the status row's capacitance field
     Messages.insert(reading.Messages.begin(), reading.Messages.end());
 
     // A converter that does not answer, for the module test's "not ready".

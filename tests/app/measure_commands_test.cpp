@@ -258,7 +258,7 @@ TEST_F(MeasureCommands, RunEndedWhileOpenIsNotRestarted) {
   Exp().Options.StopOnBreak = 1;
   Key(Qt::Key_R);
   InDialog<TMeasuringParametersDialog>([this](TMeasuringParametersDialog& d) {
-    World->ForceReading(0);  // the membrane breaks
+    World->ForceReading(50);  // the membrane breaks
     FireTimer();
     ASSERT_EQ(RunStateCode::Stopped, RunState());
     World->ForceReading(std::nullopt);

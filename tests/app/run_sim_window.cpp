@@ -108,10 +108,13 @@ void SimWindowTest::FireTimer() {
   const std::int64_t due = TimerDueUs();
   Time->Advance(std::max<std::int64_t>(0, due - NowUs()));
   LastFireUs = NowUs();
+  const int starts = Access::TimerStarts(*Window);
   QTimerEvent event(timer.timerId());
   Firing = true;
   QCoreApplication::sendEvent(&timer, &event);
   Firing = false;
+  // Started again by the tick, as it ended: its phase begins there.
+  if (Access::TimerStarts(*Window) != starts) LastFireUs = NowUs();
 }
 
 void SimWindowTest::AdvanceToTimer() {

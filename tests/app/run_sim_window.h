@@ -63,8 +63,9 @@ class SimWindowTest : public WindowTest {
   void SystemKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   // Lets virtual time reach the timer's next due time (one interval after the previous
-  // firing or command; at once when a tick overran it), then delivers the timer's event.
-  // Fails the test when the timer is not running.
+  // firing or command, or after the end of a tick that started the timer again; at once
+  // when a tick overran it), then delivers the timer's event. Fails the test when the timer
+  // is not running.
   void FireTimer();
   // Lets virtual time reach the timer's next due time without delivering its event: a
   // FireTimer right after runs its tick at this very moment.

@@ -4,9 +4,14 @@
 // buttons of the window here.
 
 #include <QPushButton>
+#include <filesystem>
+#include <ostream>
+#include <string>
 
 #include "app/control_row.h"
 #include "app/main_window.h"
+#include "files/experiment_file.h"
+#include "resources/command_ids.h"
 #include "run_sim_window.h"
 #include "units/date_time_text.h"
 
@@ -100,5 +105,67 @@ TEST_F(TimeBase, ContinueBeforeAnyRunStartsTheClockWhenContinuing) {
   EXPECT_NEAR(0.1, TimeOf(0), 0.0015);
   EXPECT_NEAR(0.3, TimeOf(2), 0.0015);
 }
+
+// ---- Continue of an opened or recovered experiment
+
+// A recording of 235 points (the last at 23.5 s) from an earlier start of the program,
+// opened from its file or recovered from its journal, is continued and saved: the new
+// points follow the old ones in the file, whatever the timer module's clock says now.
+struct EarlierRecordingCase {
+  const char* Name;
+  bool Recovered;  // else saved by the earlier start and opened
+  friend void PrintTo(const EarlierRecordingCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ContinueEarlier : public SimWindowTest,
+                        public ::testing::WithParamInterface<EarlierRecordingCase> {};
+
+TEST_P(ContinueEarlier, NewPointsFollowTheOldOnesInTheSavedFile) {
+  const std::filesystem::path old = Dir / "old.frm";
+  const std::filesystem::path continued = Dir / "continued.frm";
+  MakeSim();
+  Key(Qt::Key_R);
+  ASSERT_EQ(235, FireTimers(235));
+  Key(Qt::Key_S);
+  ASSERT_NEAR(23.5, Exp().Data.At(234).Time.Get(), 0.001);
+  if (!GetParam().Recovered) {
+    Prompts.FileAnswers = {FileDialogAnswer{old, 1}};
+    Command(CmSaveAs);
+    ASSERT_TRUE(std::filesystem::exists(old));
+  }
+  Window.reset();  // the program ends; unsaved, its journal stays
+
+  // Started again: the timer module's clock starts again too.
+  // Recovered: the list's first button (Recover) with its one recording.
+  if (GetParam().Recovered) Prompts.ListChoiceAnswers = {ListChoiceAnswer{0, {0}}};
+  MakeSim();
+  if (!GetParam().Recovered) {
+    Prompts.FileAnswers = {FileDialogAnswer{old, 1}};
+    Command(CmOpen);
+  }
+  ASSERT_EQ(235, Exp().Data.Count());
+  Key(Qt::Key_C);
+  ASSERT_EQ(RunStateCode::Recording, RunState());
+  FireTimers(5);
+  Key(Qt::Key_S);
+  Prompts.FileAnswers = {FileDialogAnswer{continued, 1}};
+  Command(CmSaveAs);
+
+  const ExperimentLoadResult saved = LoadExperimentFile(continued);
+  ASSERT_TRUE(saved.Result.Ok());
+  ASSERT_EQ(240, saved.Data.Count());
+  for (int i = 1; i < saved.Data.Count(); ++i) {
+    EXPECT_GT(saved.Data.At(i).Time.Get(), saved.Data.At(i - 1).Time.Get()) << "point " << i;
+  }
+  // The first new point a period and the start-up of the modules after the last old one.
+  EXPECT_GT(saved.Data.At(235).Time.Get(), 23.55);
+  EXPECT_LT(saved.Data.At(235).Time.Get(), 23.7);
+  EXPECT_NEAR(24.0, saved.Data.At(239).Time.Get(), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ContinueEarlier,
+                         ::testing::Values(EarlierRecordingCase{"Opened", false},
+                                           EarlierRecordingCase{"Recovered", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -204,6 +204,10 @@ TEST_P(ContractTest, ReadinessAndInfoOfEachScenario) {
       {.Scenario = "reference",       .Kapmod = true,  .Voltan = true,  .Ticklib = true},
       {.Scenario = "timer-stops",     .Kapmod = true,  .Voltan = true,  .Ticklib = true},
       {.Scenario = "converter-stops", .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "timer-wrap",      .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "flaky-converter", .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "slow-read",       .Kapmod = true,  .Voltan = true,  .Ticklib = true},
+      {.Scenario = "unplug-mid-window", .Kapmod = true, .Voltan = true, .Ticklib = true},
   };
   // clang-format on
   for (const Readiness& row : table) {
@@ -244,7 +248,9 @@ TEST_P(ContractTest, ElectrodeConfigurations) {
   }
 }
 
-enum class Expect { Below100, Above500, Zero };
+// Above500OrZero: a membrane, with drops of readings of 0 among them; Above500ThenZero: a
+// membrane, then from one reading on 0 (the converter went away while it was read).
+enum class Expect { Below100, Above500, Zero, Above500OrZero, Above500ThenZero };
 
 struct Checkpoint {
   double AtMs;  // after KapmodPrepare
@@ -308,6 +314,27 @@ const ScenarioTimeline Timelines[] = {
       {.AtMs = 49000, .Readings = Expect::Zero,     .ConverterReady = false, .TimerReady = true},
       {.AtMs = 51000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true}
      }},
+    {"timer-wrap",
+     {
+      {.AtMs = 6000,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 25000, .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true}
+     }},
+    {"flaky-converter",
+     {
+      {.AtMs = 1000,  .Readings = Expect::Below100, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 6000,  .Readings = Expect::Above500OrZero, .ConverterReady = true, .TimerReady = true}
+     }},
+    {"slow-read",
+     {
+      {.AtMs = 6000,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 8000,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true}
+     }},
+    {"unplug-mid-window",
+     {
+      {.AtMs = 6000,  .Readings = Expect::Above500, .ConverterReady = true,  .TimerReady = true},
+      {.AtMs = 8000,  .Readings = Expect::Above500ThenZero, .ConverterReady = true, .TimerReady = true},
+      {.AtMs = 9000,  .Readings = Expect::Zero,     .ConverterReady = false, .TimerReady = true}
+     }},
 };
 // clang-format on
 
@@ -321,6 +348,7 @@ TEST_P(ContractTest, ReadingsKeepTheThresholdsInEveryScenario) {
       s->WaitUntilMs(point.AtMs);
       EXPECT_EQ(s->Kapmod().KapmodReady(), point.ConverterReady);
       EXPECT_EQ(s->Ticklib().TicklibReady(), point.TimerReady);
+      bool zeroSeen = false;
       for (std::uint16_t r : s->Read(200)) {
         switch (point.Readings) {
           case Expect::Below100:
@@ -332,7 +360,23 @@ TEST_P(ContractTest, ReadingsKeepTheThresholdsInEveryScenario) {
           case Expect::Zero:
             ASSERT_EQ(r, 0);
             break;
+          case Expect::Above500OrZero:
+            ASSERT_TRUE(r == 0 || r > 500) << r;
+            zeroSeen |= r == 0;
+            break;
+          case Expect::Above500ThenZero:
+            if (zeroSeen) {
+              ASSERT_EQ(r, 0);
+            } else if (r == 0) {
+              zeroSeen = true;
+            } else {
+              ASSERT_GT(r, 500);
+            }
+            break;
         }
+      }
+      if (point.Readings == Expect::Above500ThenZero) {
+        EXPECT_TRUE(zeroSeen);
       }
     }
   }

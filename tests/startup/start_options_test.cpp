@@ -95,11 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--simulate", "busy"}, "unexpected argument 'busy'"},
         Refused{{"--simulate=nonsense"},
                 "unknown scenario 'nonsense' (scenarios: normal, break, no-membrane, not-ready, "
-                "busy, no-3-electrodes, reference, timer-stops, converter-stops)"},
+                "busy, no-3-electrodes, reference, timer-stops, converter-stops, timer-wrap, "
+                "flaky-converter, slow-read, unplug-mid-window)"},
         Refused{{"--simulate="},
                 "unknown scenario '' (scenarios: normal, break, no-membrane, "
                 "not-ready, busy, no-3-electrodes, reference, timer-stops, "
-                "converter-stops)"},
+                "converter-stops, timer-wrap, flaky-converter, slow-read, "
+                "unplug-mid-window)"},
         Refused{{"--drivers"}, "option '--drivers' needs a directory"},
         Refused{{"--drivers="}, "option '--drivers' needs a directory"},
         Refused{{"--drivers", "/a", "--drivers", "/b"}, "option '--drivers' given twice"},

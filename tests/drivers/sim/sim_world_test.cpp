@@ -47,7 +47,8 @@ TEST(SimWorldTest, EveryNamedScenarioCanBeFoundAndTheDefaultComesFirst) {
   ASSERT_FALSE(SimScenarios().empty());
   EXPECT_EQ(SimScenarios().front().Name, DefaultSimScenario);
   for (const char* name : {"normal", "break", "no-membrane", "not-ready", "busy", "no-3-electrodes",
-                           "reference", "timer-stops", "converter-stops"}) {
+                           "reference", "timer-stops", "converter-stops", "timer-wrap",
+                           "flaky-converter", "slow-read", "unplug-mid-window"}) {
     auto found = FindSimScenario(name);
     ASSERT_TRUE(found) << name;
     EXPECT_EQ(found->Name, name);
@@ -230,6 +231,81 @@ TEST(SimWorldTest, TheTimerWrapsLikeASigned32BitCounter) {
   EXPECT_EQ(static_cast<std::int32_t>(static_cast<std::uint32_t>(w.Sim->TimerMillis()) -
                                       static_cast<std::uint32_t>(before)),
             5);
+}
+
+// ---- What real modules do now and then
+
+TEST(SimWorldTest, TimerWrapStartsTwentySecondsBeforeTheWrap) {
+  World w("timer-wrap");
+  EXPECT_EQ(w.Sim->TimerMillis(), 2147483647 - 19999);
+  w.AdvanceMs(19999);
+  EXPECT_EQ(w.Sim->TimerMillis(), 2147483647);
+  w.AdvanceMs(1);
+  EXPECT_EQ(w.Sim->TimerMillis(), -2147483647 - 1);
+  w.AdvanceMs(1000);
+  EXPECT_EQ(w.Sim->TimerMillis(), -2147483647 - 1 + 1000);
+}
+
+TEST(SimWorldTest, FlakyConverterDropsOutForThreeMillisecondsEvery400Readings) {
+  World w("flaky-converter", Quiet);
+  for (int i = 0; i < 1000; ++i) ASSERT_LT(w.Sim->Read(), 100) << "no drop before the start";
+  w.Sim->Prepare();
+  w.AdvanceMs(6000);
+  // Readings of 0.1 ms: each drop is the 30 readings of its 3 ms, then the membrane again.
+  std::vector<int> runs;  // lengths of the runs of zeros
+  int run = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const std::uint16_t r = w.Sim->Read();
+    if (r == 0) {
+      EXPECT_FALSE(w.Sim->ConverterReady()) << "not ready during a drop";
+      ++run;
+      continue;
+    }
+    EXPECT_GT(r, 500);
+    if (run > 0) runs.push_back(run);
+    run = 0;
+  }
+  EXPECT_EQ(runs, std::vector<int>(runs.size(), 30));
+  EXPECT_GE(runs.size(), 9u);
+  EXPECT_TRUE(w.Sim->ConverterReady());
+  // A drop also passes without readings.
+  for (int i = 0; i < 399 && w.Sim->Read() != 0;) ++i;
+  EXPECT_FALSE(w.Sim->ConverterReady());
+  w.AdvanceMs(3);
+  EXPECT_TRUE(w.Sim->ConverterReady());
+  EXPECT_GT(w.Sim->Read(), 500);
+}
+
+TEST(SimWorldTest, SlowReadBlocksOnceForThreeSeconds) {
+  World w("slow-read", Quiet);
+  w.Sim->Prepare();
+  w.AdvanceMs(6999.8);
+  std::vector<double> took;
+  for (int i = 0; i < 5; ++i) {
+    const double before = w.Sim->NowMs();
+    EXPECT_GT(w.Sim->Read(), 500);
+    took.push_back(w.Sim->NowMs() - before);
+  }
+  // 6999.9 and 7000.0 after the start: the second reading is the first at 7 s.
+  EXPECT_NEAR(took[0], 0.1, 1e-9);
+  EXPECT_NEAR(took[1], 3000.1, 1e-9);
+  for (int i = 2; i < 5; ++i) EXPECT_NEAR(took[i], 0.1, 1e-9) << i;
+}
+
+TEST(SimWorldTest, UnpluggedMidWindowAnswersSevenReadingsThenStaysAway) {
+  World w("unplug-mid-window", Quiet);
+  w.Sim->Prepare();
+  w.AdvanceMs(6000);
+  EXPECT_GT(w.Sim->Read(), 500);
+  w.AdvanceMs(1000);
+  EXPECT_TRUE(w.Sim->ConverterReady()) << "it goes away while it is read";
+  for (int i = 0; i < 7; ++i) EXPECT_GT(w.Sim->Read(), 500) << i;
+  EXPECT_FALSE(w.Sim->ConverterReady());
+  EXPECT_EQ(w.Sim->Read(), 0);
+  EXPECT_EQ(w.Sim->Zero(), 0.0);
+  w.AdvanceMs(600000);
+  EXPECT_FALSE(w.Sim->ConverterReady());
+  EXPECT_EQ(w.Sim->Read(), 0);
 }
 
 TEST(SimWorldTest, HugeAndInvalidDelaysDoNotBreakTheClock) {
