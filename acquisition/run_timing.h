@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "drivers/modules.h"
+
 // The owner name handed to the modules when they are claimed.
 inline constexpr char ModuleOwnerName[] = "Kestrom";
 
@@ -18,13 +20,11 @@ inline constexpr int StopPointCount = 16000;           // a recording stops at t
 inline constexpr std::uint16_t MembranePresentAbove = 100;
 inline constexpr std::uint16_t MembraneAbsentBelow = 500;
 
-// A reading of 0 is a converter that did not answer (a converter that does not answer
-// reads 0): it is no capacitance, no missing membrane and no break. The mean of a tick's
-// averaging window is taken over the readings that answered, and the window gives a point
-// when at least half of its readings answered.
-inline constexpr bool ReadingAnswered(std::uint16_t raw) { return raw != 0; }
+// The mean of a tick's averaging window is taken over the readings that answered
+// (ReadingAnswered of the module contracts), and the window gives a point when at least half
+// of its readings answered.
 inline constexpr bool WindowGivesPoint(std::int32_t answered, std::int32_t readings) {
-  return answered > 0 && 2 * std::int64_t{answered} >= readings;
+  return EnoughAnswered(answered, readings);
 }
 // The single reading of the end beep or the break test, when it did not answer, is taken
 // again for at most this long (system clock) and this many readings: a converter that is

@@ -68,10 +68,12 @@ void BM_AveragingTickRealTime(benchmark::State& state) {
   for (auto _ : state) {
     const std::int32_t t0 = m.Ticklib->TicklibTime();
     int n = 0;
+    // The difference is taken as the program takes it, wrapping like the 32-bit clock.
     do {
       benchmark::DoNotOptimize(m.Kapmod->KapmodRead());
       ++n;
-    } while (m.Ticklib->TicklibTime() - t0 <= 8);
+    } while (static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Ticklib->TicklibTime()) -
+                                       static_cast<std::uint32_t>(t0)) <= 8);
     readings += n;
   }
   state.counters["readings"] = benchmark::Counter(readings, benchmark::Counter::kAvgIterations);

@@ -28,15 +28,22 @@ void Prepare(const CalibrationModules& m) {
   m.Ticklib.TicklibDelay(WriteReal6(PrepareMs));
 }
 
-// The sum of 1000 readings, each after a 0.5 ms wait.
-double SumOfReadings(const CalibrationModules& m) {
+// The mean of 1000 readings, each after a 0.5 ms wait, over those that answered; nothing
+// when fewer than half answered (a converter that drops out or has gone away reads 0, and
+// a mean that mixed those in would calibrate every later point wrong).
+std::optional<double> MeanOfReadings(const CalibrationModules& m) {
   const Real6 gap = WriteReal6(ReadingGapMs);
   double s = 0;
+  std::int32_t answered = 0;
   for (int i = 0; i < CalibrationReadings; ++i) {
     m.Ticklib.TicklibDelay(gap);
-    s += m.Kapmod.KapmodRead();
+    const std::uint16_t reading = m.Kapmod.KapmodRead();
+    if (!ReadingAnswered(reading)) continue;
+    s += reading;
+    ++answered;
   }
-  return s;
+  if (!EnoughAnswered(answered, CalibrationReadings)) return std::nullopt;
+  return s / answered;
 }
 
 }  // namespace
@@ -47,13 +54,14 @@ ZeroingOutcome RunZeroing(CalibrationTable& table, const CalibrationModules& mod
   SetOutputs(modules);
   const double z = modules.Kapmod.KapmodZero().Get();
   Prepare(modules);
-  const double s = SumOfReadings(modules);
+  const std::optional<double> mean = MeanOfReadings(modules);
+  if (progress) progress("");
+  if (!mean) return ZeroingOutcome::NoAnswer;
   // The mean lies within the raw scale; a zero reading beyond it (a driver outside its
   // contract) would give an offset that makes nonsense of every reading.
-  const double offset = s / CalibrationReadings - z;
+  const double offset = *mean - z;
   const bool usable = SoundZeroOffset(offset);
   if (usable) table.ZeroOffsets[0].Set(offset);
-  if (progress) progress("");
   return usable ? ZeroingOutcome::Done : ZeroingOutcome::InvalidResult;
 }
 
@@ -69,11 +77,14 @@ RangeOutcome RunRangeCalibration(CalibrationTable& table, std::string_view capac
   const double z = modules.Kapmod.KapmodZero().Get();
   modules.Ticklib.TicklibDelay(WriteReal6(PrepareMs));
   Prepare(modules);
-  const double s = SumOfReadings(modules);
+  const std::optional<double> mean = MeanOfReadings(modules);
+  if (!mean) {
+    if (progress) progress("");
+    return RangeOutcome::NoAnswer;
+  }
   // The capacitor in nanofarads as the present calibration reads it.
   const double gain = table.Gains[0].Get();
-  const double t =
-      RoundReal6(((s / CalibrationReadings - z) - table.ZeroOffsets[0].Get()) * 0.001 * gain);
+  const double t = RoundReal6(((*mean - z) - table.ZeroOffsets[0].Get()) * 0.001 * gain);
   // t of 0 (the reading equals zero reading plus offset) would divide by zero; a negative,
   // overflowing or vanishing gain would turn every reading into nonsense.
   const double newGain = t != 0 ? gain * c / t : 0.0;

@@ -27,6 +27,11 @@ inline constexpr const char* InvalidCalibrationText =
 // that scale gives one): the offset is kept.
 inline constexpr const char* InvalidZeroingText =
     "Invalid result of zeroing; the zero offset is unchanged.";
+// Fewer than half of a procedure's readings answered (a converter that drops out or has
+// gone away reads 0): nothing is measured, the table is kept.
+inline constexpr const char* ConverterNoAnswerText =
+    "The capacitance converter did not answer (most of its readings were 0); the calibration "
+    "is unchanged.";
 inline constexpr const char* SaveCalibrationQuestion = "Save the calibration file KAPMOD.CAL?";
 
 inline constexpr int CalibrationReadings = 1000;
@@ -45,10 +50,12 @@ using CalibrationProgress = std::function<void(std::string_view text)>;
 enum class ZeroingOutcome {
   Done,           // ZeroOffsets[0] changed
   InvalidResult,  // the procedure ran, but the offset is not sound; nothing changed
+  NoAnswer,       // fewer than half of the readings answered; nothing changed
 };
 
 // ZeroOffsets[0] of `table` = mean of 1000 raw readings less the zero reading, when that is
-// a sound offset (SoundZeroOffset).
+// a sound offset (SoundZeroOffset). The mean is over the readings that answered (not 0), and
+// is taken only when at least half of them did.
 ZeroingOutcome RunZeroing(CalibrationTable& table, const CalibrationModules& modules,
                           const CalibrationProgress& progress);
 
@@ -56,10 +63,12 @@ enum class RangeOutcome {
   Done,                // Gains[0] changed
   InvalidCapacitance,  // the text is no capacitance above 0; nothing ran, nothing changed
   InvalidResult,       // the procedure ran, but gives no sound gain (SoundGain); nothing changed
+  NoAnswer,            // fewer than half of the readings answered; nothing changed
 };
 
 // Gains[0] of `table` so that the capacitor of `capacitanceText` nanofarads (a plain number)
-// reads as that value with the present zero offset and gain.
+// reads as that value with the present zero offset and gain; its readings are averaged as
+// the zeroing's are.
 RangeOutcome RunRangeCalibration(CalibrationTable& table, std::string_view capacitanceText,
                                  const CalibrationModules& modules,
                                  const CalibrationProgress& progress);

@@ -14,21 +14,30 @@
 
 inline constexpr std::size_t ModuleTextMax = 255;
 
+// A reading of 0 is a converter that did not answer (a converter that does not answer
+// reads 0): it is no capacitance, no missing membrane and no break. A mean of readings is
+// taken over those that answered, and is sound when at least half of them answered.
+inline constexpr bool ReadingAnswered(std::uint16_t raw) { return raw != 0; }
+inline constexpr bool EnoughAnswered(std::int32_t answered, std::int32_t readings) {
+  return answered > 0 && 2 * std::int64_t{answered} >= readings;
+}
+
 // The capacitance converter.
 class TKapmod {
  public:
   virtual ~TKapmod() = default;
-  virtual bool KapmodReady() = 0;          // the converter answers and can be used
-  virtual std::string KapmodInfo() = 0;    // short identification, shown unchanged
+  virtual bool KapmodReady() = 0;                        // the converter answers and can be used
+  virtual std::string KapmodInfo() = 0;                  // short identification, shown unchanged
   virtual void KapmodClaim(std::string_view owner) = 0;  // "" frees it
-  virtual std::string KapmodOwner() = 0;   // "" when free
+  virtual std::string KapmodOwner() = 0;                 // "" when free
   virtual bool KapmodHasElectrodes(std::uint8_t n) = 0;  // configuration n (2, 3, 4) exists
   virtual void KapmodSetElectrodes(std::uint8_t n) = 0;
-  virtual void KapmodPrepare() = 0;        // a step of every start sequence
-  virtual void KapmodFinish() = 0;         // last step before the converter is freed
-  // One raw reading: above 100 a membrane is present, below 500 it is broken or absent.
+  virtual void KapmodPrepare() = 0;  // a step of every start sequence
+  virtual void KapmodFinish() = 0;   // last step before the converter is freed
+  // One raw reading: above 100 a membrane is present, above 0 and below 500 it is broken or
+  // absent; 0 when the converter did not answer.
   virtual std::uint16_t KapmodRead() = 0;
-  virtual Real6 KapmodZero() = 0;          // raw reading of no capacitance
+  virtual Real6 KapmodZero() = 0;  // raw reading of no capacitance
 };
 
 // The voltage output module.
@@ -49,7 +58,9 @@ class TTicklib {
   virtual ~TTicklib() = default;
   virtual bool TicklibReady() = 0;
   virtual std::string TicklibInfo() = 0;
-  virtual std::int32_t TicklibTime() = 0;      // milliseconds; only grows during a run
+  // Milliseconds; only grows during a run, and may wrap like a signed 32-bit counter: the
+  // program takes only wrapping differences of it.
+  virtual std::int32_t TicklibTime() = 0;
   virtual void TicklibDelay(Real6 milliseconds) = 0;  // returns after that time
 };
 

@@ -100,7 +100,8 @@ std::string StartHelpText() {
   constexpr std::size_t width = 79;
   for (const SimScenario& s : SimScenarios()) {
     std::string line = "  " + s.Name;
-    if (line.size() >= indent) {
+    // A name that leaves less than two spaces before its description gets a line of its own.
+    if (line.size() + 2 > indent) {
       text += line + "\n";
       line.clear();
     }

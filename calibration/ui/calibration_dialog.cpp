@@ -76,6 +76,9 @@ void TCalibrationDialog::Execute() {
     }
   }
   if (zeroing == ZeroingOutcome::InvalidResult) Tell(InvalidZeroingText);
+  if (zeroing == ZeroingOutcome::NoAnswer || range == RangeOutcome::NoAnswer) {
+    Tell(ConverterNoAnswerText);
+  }
   if (range == RangeOutcome::InvalidCapacitance) Tell(InvalidCapacitanceText);
   if (range == RangeOutcome::InvalidResult) Tell(InvalidCalibrationText);
   ShowTable();

@@ -285,6 +285,7 @@ class ManualQuotes : public WindowTest {
     Messages.insert(InvalidCapacitanceText);  // the range calibration's refusal
     Messages.insert(InvalidCalibrationText);  // the procedures' refusals of a result
     Messages.insert(InvalidZeroingText);
+    Messages.insert(ConverterNoAnswerText);
 
     // Two methods, so that Delete method opens its dialog.
     ConfigRecord config = DefaultConfigRecord();

@@ -111,6 +111,54 @@ TEST_F(Procedures, RangeGainMakesTheCapacitorReadItsValueWithThePresentOffset) {
   EXPECT_DOUBLE_EQ(CalibratedCapacitance(table, 2014, 4, 0), 10000.0);
 }
 
+// A converter that drops out reads 0: those readings are left out of the mean, and when
+// fewer than half of the 1000 answered nothing is measured and the table is kept.
+struct DropCase {
+  const char* Name;
+  int Zeros;  // readings of 0 among the 1000, the first ones
+  bool Measured;
+  friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class CalibrationDrops : public Procedures, public ::testing::WithParamInterface<DropCase> {
+ protected:
+  void Script(std::uint16_t reading) {
+    for (int i = 0; i < 1000; ++i) Kapmod.Readings.push_back(i < GetParam().Zeros ? 0 : reading);
+  }
+};
+
+TEST_P(CalibrationDrops, ZeroingAveragesOnlyTheReadingsThatAnswered) {
+  Script(40);
+  Kapmod.Zero = 12.25;
+  CalibrationTable table = Marked();
+  CalibrationTable expected = table;
+  if (GetParam().Measured) expected.ZeroOffsets[0].Set(27.75);  // 40 - 12.25
+  EXPECT_EQ(RunZeroing(table, Modules(), Progress()),
+            GetParam().Measured ? ZeroingOutcome::Done : ZeroingOutcome::NoAnswer);
+  EXPECT_EQ(RecordBytes(table), RecordBytes(expected));
+  EXPECT_EQ(Shown, (std::vector<std::string>{"Zeroing ...", ""}));
+}
+
+TEST_P(CalibrationDrops, RangeCalibrationAveragesOnlyTheReadingsThatAnswered) {
+  Script(2014);
+  Kapmod.Zero = 4;
+  CalibrationTable table = Marked();
+  table.ZeroOffsets[0].Set(10);
+  CalibrationTable expected = table;
+  if (GetParam().Measured) expected.Gains[0].Set(5.0);  // 2000 raw units are 10 nF
+  EXPECT_EQ(RunRangeCalibration(table, "10", Modules(), Progress()),
+            GetParam().Measured ? RangeOutcome::Done : RangeOutcome::NoAnswer);
+  EXPECT_EQ(RecordBytes(table), RecordBytes(expected));
+  EXPECT_EQ(Shown, (std::vector<std::string>{"Calibration", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, CalibrationDrops,
+                         ::testing::Values(DropCase{"AFewDropped", 30, true},
+                                           DropCase{"HalfDropped", 500, true},
+                                           DropCase{"MostDropped", 501, false},
+                                           DropCase{"AllDropped", 1000, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 struct RefusedCase {
   const char* Name;
   const char* Capacitance;

@@ -134,7 +134,10 @@ TEST(StartOptionsTest, HelpNamesTheOptionsAndEveryScenarioWithin80Columns) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const SimScenario& s : SimScenarios()) {
-    EXPECT_NE(help.find("  " + s.Name + " "), std::string::npos) << s.Name;
+    // Two spaces at least before its description, or the description on the next line.
+    EXPECT_TRUE(help.find("  " + s.Name + "  ") != std::string::npos ||
+                help.find("  " + s.Name + "\n") != std::string::npos)
+        << s.Name;
     // The description's last word is there too (word-wrapped, but complete).
     const std::string last = s.Description.substr(s.Description.rfind(' ') + 1);
     EXPECT_NE(help.find(last), std::string::npos) << s.Name;

@@ -296,6 +296,24 @@ TEST_F(CalibrationDialog, AZeroingBeyondTheRawScaleIsRefused) {
   EXPECT_EQ(dialog->Table().ZeroOffsets[0].Get(), 12.5);
 }
 
+// A converter that has gone away reads 0: the zeroing measures nothing and says why.
+TEST_F(CalibrationDialog, AZeroingOfAConverterThatDoesNotAnswerIsRefused) {
+  Kapmod.Reading = 0;
+  Table.ZeroOffsets[0].Set(12.5);
+  auto dialog = Make();
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  Prompts.DialogScripts = {[](QDialog& d) {
+    auto& c = static_cast<TCalibrationDialog&>(d);
+    QTest::mouseClick(&c.Button(104), Qt::LeftButton);
+    EXPECT_EQ(c.Edit(108).text().toStdString(), "12.50");
+  }};
+  Prompts.RunDialog(*dialog);
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text, ConverterNoAnswerText);
+  EXPECT_EQ(Prompts.Messages[0].Caption, "Capacitance calibration");
+  EXPECT_EQ(dialog->Table().ZeroOffsets[0].Get(), 12.5);
+}
+
 TEST_F(CalibrationDialog, OkAnsweredNoUsesTheValuesWithoutWritingTheFile) {
   auto dialog = Make();
   Prompts.MessageAnswers = {MessageAnswer::No};
