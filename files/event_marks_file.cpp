@@ -503,9 +503,9 @@ std::string EventMarksReadResult::Report(std::size_t maxLines) const {
 FileResult SaveExperimentWithMarks(const std::filesystem::path& file, const DataCollection& data,
                                    const MethodRecord& method, std::span<const EventMark> marks,
                                    TFreeSpace& space, TSaveSteps* steps) {
-  if (!HasFreeSpace(file, ExperimentSaveFreeSpace + MarksFileSpace(marks), space)) {
-    return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
-  }
+  if (FileResult room = RoomToWrite(file, ExperimentSaveFreeSpace + MarksFileSpace(marks), space);
+      !room)
+    return room;
   if (data.Count() > MaxFilePoints) {
     return FileResult::Failure(
         FileResult::Code::Refused, file,
@@ -520,9 +520,7 @@ FileResult ExportTextWithMarks(const std::filesystem::path& file, const DataColl
                                TFreeSpace& space) {
   const std::uint64_t needed =
       TextExportFreeSpace(static_cast<std::uint64_t>(data.Count())) + MarksFileSpace(marks);
-  if (!HasFreeSpace(file, needed, space)) {
-    return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
-  }
+  if (FileResult room = RoomToWrite(file, needed, space); !room) return room;
   const std::string text = ExportTextBytes(data, method, timeAxis, capacitanceAxis);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                             text.size());

@@ -172,9 +172,7 @@ ExperimentLoadResult LoadExperimentFile(const std::filesystem::path& file) {
 
 FileResult SaveExperimentFile(const std::filesystem::path& file, const DataCollection& data,
                               const MethodRecord& method, TFreeSpace& space) {
-  if (!HasFreeSpace(file, ExperimentSaveFreeSpace, space)) {
-    return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
-  }
+  if (FileResult room = RoomToWrite(file, ExperimentSaveFreeSpace, space); !room) return room;
   if (data.Count() > MaxFilePoints) {
     return FileResult::Failure(
         FileResult::Code::Refused, file,

@@ -117,18 +117,3 @@ std::string_view OwnFileKind(const std::filesystem::path& file) {
   if (IsEventMarksFile(file)) return "an event marks file";
   return {};
 }
-
-FileResult CheckOutputFolder(const std::filesystem::path& file) {
-  const std::filesystem::path folder = DirectoryOf(file);
-  struct stat info {};
-  int error = 0;
-  if (::stat(folder.c_str(), &info) != 0) {
-    error = errno;
-  } else if (!S_ISDIR(info.st_mode)) {
-    error = ENOTDIR;
-  }
-  if (error == 0) return FileResult::Success(file);
-  FileResult result = FileResult::FromErrno(FileResult::Code::CannotWrite, file, error);
-  result.Reason = "the folder " + folder.string() + ": " + result.Reason;
-  return result;
-}

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "files/file_result.h"
+#include "files/free_space.h"  // CheckOutputFolder
 
 enum class OutputKind {
   File,        // a regular file, a link to one, or nothing yet: the safe writer's
@@ -51,8 +52,3 @@ FileResult WriteIntoStream(const std::filesystem::path& output,
 // experiment file" (the stream's first object), "an event marks file" (the first line of
 // the marks format, any version); empty for anything else or nothing there.
 std::string_view OwnFileKind(const std::filesystem::path& file);
-
-// The folder a new `file` would be made in: Ok when it is a folder; otherwise CannotWrite
-// naming `file`, with the reason naming the folder ("the folder out: No such file or
-// directory"), so that a missing folder is not taken for a full disk.
-FileResult CheckOutputFolder(const std::filesystem::path& file);

@@ -1,6 +1,9 @@
 #include "files/free_space.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -28,4 +31,27 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
 bool HasFreeSpace(const std::filesystem::path& file, std::uint64_t needed, TFreeSpace& space) {
   const std::optional<std::uint64_t> available = space.AvailableBytes(DirectoryOf(file));
   return available && *available >= needed;
+}
+
+FileResult CheckOutputFolder(const std::filesystem::path& file) {
+  const std::filesystem::path folder = DirectoryOf(file);
+  struct stat info {};
+  int error = 0;
+  if (::stat(folder.c_str(), &info) != 0) {
+    error = errno;
+  } else if (!S_ISDIR(info.st_mode)) {
+    error = ENOTDIR;
+  }
+  if (error == 0) return FileResult::Success(file);
+  FileResult result = FileResult::FromErrno(FileResult::Code::CannotWrite, file, error);
+  result.Reason = "the folder " + folder.string() + ": " + result.Reason;
+  return result;
+}
+
+FileResult RoomToWrite(const std::filesystem::path& file, std::uint64_t needed, TFreeSpace& space) {
+  if (FileResult folder = CheckOutputFolder(file); !folder) return folder;
+  if (!HasFreeSpace(file, needed, space)) {
+    return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
+  }
+  return FileResult::Success(file);
 }

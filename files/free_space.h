@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "files/file_result.h"
+
 class TFreeSpace {
  public:
   virtual ~TFreeSpace() = default;
@@ -36,3 +38,12 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& file);
 // True when the directory of `file` has at least `needed` bytes available; false when it
 // has fewer or its free space cannot be read.
 bool HasFreeSpace(const std::filesystem::path& file, std::uint64_t needed, TFreeSpace& space);
+
+// The folder a new `file` would be made in: Ok when it is a folder; otherwise CannotWrite
+// naming `file`, with the reason naming the folder ("the folder out: No such file or
+// directory"), so that a missing folder is not taken for a full disk.
+FileResult CheckOutputFolder(const std::filesystem::path& file);
+
+// The checks before a write of about `needed` bytes into `file`: its folder is there
+// (CheckOutputFolder), then it has room (FullDisk, "the disk is full", otherwise).
+FileResult RoomToWrite(const std::filesystem::path& file, std::uint64_t needed, TFreeSpace& space);

@@ -51,8 +51,9 @@ std::string ExportTextBytes(const DataCollection& data, const MethodRecord& meth
 FileResult ExportText(const std::filesystem::path& file, const DataCollection& data,
                       const MethodRecord& method, const AxisRange& timeAxis,
                       const AxisRange& capacitanceAxis, TFreeSpace& space) {
-  if (!HasFreeSpace(file, TextExportFreeSpace(static_cast<std::uint64_t>(data.Count())), space)) {
-    return FileResult::Failure(FileResult::Code::FullDisk, file, "the disk is full");
-  }
+  if (FileResult room =
+          RoomToWrite(file, TextExportFreeSpace(static_cast<std::uint64_t>(data.Count())), space);
+      !room)
+    return room;
   return WriteFileSafely(file, ExportTextBytes(data, method, timeAxis, capacitanceAxis));
 }

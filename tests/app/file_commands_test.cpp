@@ -418,9 +418,11 @@ TEST_P(SaveQuestion, AFailedOrCancelledSaveKeepsTheDataAndEndsTheCommand) {
 const auto Yes = MessageAnswer::Yes;
 const auto No = MessageAnswer::No;
 const auto Ok = MessageAnswer::Ok;
-// A directory that does not exist: the write fails and is reported.
+// A directory that does not exist: the write fails and is reported, naming the folder (never
+// as a full disk).
 const fs::path Nowhere = "/nonexistent-kestrom-dir/run.frm";
-const std::string NowhereFailure = "Cannot write \"run.frm\": No such file or directory.";
+const std::string NowhereFailure =
+    "Cannot write \"run.frm\": the folder /nonexistent-kestrom-dir: No such file or directory.";
 const std::string NotSaved =
     "The experiment was not saved, so it is kept and nothing else is done.";
 

@@ -467,6 +467,20 @@ TEST(FreeSpace, IsAskedForTheDirectoryOfTheFile) {
   EXPECT_FALSE(HasFreeSpace("file.frm", 0, unknown));
 }
 
+// A folder that is not there has no free space to read either: the write is refused for the
+// folder, never taken for a full disk.
+TEST(FreeSpace, AMissingFolderIsNamedBeforeTheRoomIsJudged) {
+  TTempDir dir;
+  TFixedFreeSpace none(0);
+  const FileResult missing = RoomToWrite(dir / "gone" / "run.frm", 1, none);
+  EXPECT_EQ(missing.Status, FileResult::Code::CannotWrite);
+  EXPECT_EQ(missing.Message(), "Cannot write \"run.frm\": the folder " + (dir / "gone").string() +
+                                   ": No such file or directory.");
+  EXPECT_EQ(RoomToWrite(dir / "run.frm", 1, none).Status, FileResult::Code::FullDisk);
+  TFixedFreeSpace room(1);
+  EXPECT_TRUE(RoomToWrite(dir / "run.frm", 1, room));
+}
+
 TEST(FileResult, TheFullDiskMessageIsTheProgramsText) {
   const FileResult r =
       FileResult::Failure(FileResult::Code::FullDisk, "/d/run.frm", "the disk is full");
