@@ -105,6 +105,38 @@ if [ "${1:-}" = "--inside" ]; then
       "$(gzip -c "$1" | tail -c8 | od -An -tx4 -N4 | tr -d ' ')" "$(basename "$1")"
   }
 
+  # record_with_margins SECONDS LEFT [TOP]: a run recorded for SECONDS and stopped; File >
+  # Page setup with the left margin (its third field) and, when given, the top margin (the
+  # fourth) typed, OK by Return; then Save (F3 asks for the name of the untitled
+  # experiment: run.frm) and Config write.
+  record_with_margins() {
+    back_to_main
+    key r
+    sleep "$1"
+    click_button 150 # Stop
+    open_menu alt+f
+    key u
+    local box
+    box=$(wait_dialog "Page setup") || fail "File > Page setup opened no dialog"
+    key Tab Tab ctrl+a
+    xdotool type --delay 30 "$2"
+    if [ $# -ge 3 ]; then
+      key Tab ctrl+a
+      xdotool type --delay 30 "$3"
+    fi
+    answer "$box" Return
+    back_to_main
+    key F3
+    local dialog
+    dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
+    xdotool type --delay 30 run
+    answer "$dialog" Return
+    wait_until 10 test -s run.frm || fail "the save dialog wrote no run.frm"
+    open_menu alt+f
+    key c
+    wait_until 10 test -s tavrine.ini || fail "Config write wrote no tavrine.ini"
+  }
+
   # The number of point lines of a text export.
   point_lines() { tail -n +17 "$1" | grep -cE $'^ *[0-9.]+\t *[0-9.]+\r?$' || true; }
 
@@ -432,27 +464,8 @@ if [ "${1:-}" = "--inside" ]; then
       start_cups
       start_window_manager
       start_program --simulate
-      back_to_main
-      key r
-      sleep 6.5
-      click_button 150 # Stop
-      # File > Page setup: the left margin (the third field) becomes 3 cm; OK by Return.
-      open_menu alt+f
-      key u
-      box=$(wait_dialog "Page setup") || fail "File > Page setup opened no dialog"
-      key Tab Tab ctrl+a
-      xdotool type --delay 30 3
-      answer "$box" Return
-      # Save (F3 asks for the name of the untitled experiment), then Config write.
-      back_to_main
-      key F3
-      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
-      xdotool type --delay 30 run
-      answer "$dialog" Return
-      wait_until 10 test -s run.frm || fail "the save dialog wrote no run.frm"
-      open_menu alt+f
-      key c
-      wait_until 10 test -s tavrine.ini || fail "Config write wrote no tavrine.ini"
+      # A left margin of 3 cm.
+      record_with_margins 6.5 3
       # The stored options' LeftMargin (settings offset 7532 + 179) is the Real6 3.0.
       margin=$(od -An -tx1 -j 7711 -N 6 tavrine.ini | tr -d ' \n')
       [ "$margin" = 820000000040 ] || fail "the left margin typed is not stored: $margin"
@@ -496,28 +509,8 @@ if [ "${1:-}" = "--inside" ]; then
       start_cups
       start_window_manager
       start_program --simulate
-      back_to_main
-      key r
-      sleep 8
-      click_button 150 # Stop
-      # File > Page setup: the left and top margins (the third and fourth fields) become 0.
-      open_menu alt+f
-      key u
-      box=$(wait_dialog "Page setup") || fail "File > Page setup opened no dialog"
-      key Tab Tab ctrl+a
-      xdotool type --delay 30 0
-      key Tab ctrl+a
-      xdotool type --delay 30 0
-      answer "$box" Return
-      back_to_main
-      key F3
-      dialog=$(wait_dialog "Save as") || fail "F3 opened no save dialog"
-      xdotool type --delay 30 run
-      answer "$dialog" Return
-      wait_until 10 test -s run.frm || fail "the save dialog wrote no run.frm"
-      open_menu alt+f
-      key c
-      wait_until 10 test -s tavrine.ini || fail "Config write wrote no tavrine.ini"
+      # The left and top margins 0.
+      record_with_margins 8 0 0
       # F5: the dialog opens on the system's default printer, the queue; Return prints.
       back_to_main
       key F5
