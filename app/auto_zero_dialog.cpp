@@ -1,6 +1,6 @@
 #include "app/auto_zero_dialog.h"
 
-#include "app/ansi_text.h"
+#include "ui/ansi_text.h"
 #include "units/number_text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/edit_dialog.h"
+#include "ui/edit_dialog.h"
 
 class TAutoZeroDialog : public TEditDialog {
  public:

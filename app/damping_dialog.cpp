@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/ansi_text.h"
 #include "resources/message_table.h"
+#include "ui/ansi_text.h"
 #include "units/number_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // 0 to 100. OK with any other text reports "Invalid value of damping" and keeps the dialog
 // open; the value is handed back only when OK closes it.
 
-#include "app/edit_dialog.h"
+#include "ui/edit_dialog.h"
 
 class TPrompts;
 

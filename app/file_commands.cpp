@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "acquisition/run_control.h"
-#include "app/ansi_text.h"
 #include "app/busy_state.h"
 #include "app/correction_undo.h"
 #include "app/main_menu.h"
@@ -27,6 +26,7 @@
 #include "files/ui/method_insert_dialog.h"
 #include "resources/command_ids.h"
 #include "resources/message_table.h"
+#include "ui/ansi_text.h"
 #include "units/axis_range.h"
 #include "units/number_text.h"
 

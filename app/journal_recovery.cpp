@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/ansi_text.h"
 #include "app/file_commands.h"
 #include "app/window_journal.h"
 #include "app/window_prompts.h"
@@ -18,6 +17,7 @@
 #include "journal/journal_directory.h"
 #include "journal/journal_reader.h"
 #include "resources/message_table.h"
+#include "ui/ansi_text.h"
 #include "units/axis_range.h"
 #include "units/number_text.h"
 

@@ -10,11 +10,11 @@
 
 #include "app/main_window.h"
 #include "app/program_info.h"
-#include "app/qt_prompts.h"
 #include "app/settings_directory.h"
 #include "journal/journal_directory.h"
 #include "startup/open_modules.h"
 #include "startup/start_options.h"
+#include "ui/qt_prompts.h"
 #include "units/clock.h"
 
 int main(int argc, char** argv) {

@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/ansi_text.h"
 #include "resources/menu_label.h"
 #include "resources/menu_resource.h"
+#include "ui/ansi_text.h"
 
 TMainMenu::TMainMenu(QMenuBar& bar, std::function<void(int command)> chosen)
     : Chosen(std::move(chosen)) {

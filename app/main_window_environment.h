@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "app/prompts.h"
 #include "drivers/modules.h"
 #include "files/free_space.h"
+#include "ui/prompts.h"
 #include "units/clock.h"
 
 struct MainWindowEnvironment {

@@ -4,12 +4,12 @@
 #include <QString>
 
 #include "acquisition/ui/event_mark_entry.h"
-#include "app/ansi_text.h"
 #include "app/main_menu.h"
 #include "app/window_graph.h"
 #include "experiment/experiment.h"
 #include "resources/command_ids.h"
 #include "resources/menu_resource.h"
+#include "ui/ansi_text.h"
 #include "units/axis_range.h"
 
 TMarkCommands::TMarkCommands(Experiment& experiment, TRunControl& run, TWindowGraph& graph,

@@ -1,7 +1,7 @@
 #include "app/period_dialog.h"
 
-#include "app/ansi_text.h"
 #include "resources/message_table.h"
+#include "ui/ansi_text.h"
 #include "units/number_text.h"
 
 TPeriodDialog::TPeriodDialog(double period, TPrompts& prompts, QWidget* parent)

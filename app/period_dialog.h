@@ -4,7 +4,7 @@
 // 0), reports "Invalid value of period" and keeps the dialog open; the value is handed back
 // only when OK closes it.
 
-#include "app/edit_dialog.h"
+#include "ui/edit_dialog.h"
 
 class TPrompts;
 

@@ -4,7 +4,6 @@
 #include <QPrinter>
 #include <filesystem>
 
-#include "app/ansi_text.h"
 #include "app/busy_state.h"
 #include "app/window_graph.h"
 #include "app/window_prompts.h"
@@ -12,6 +11,7 @@
 #include "experiment/experiment.h"
 #include "printing/print_job.h"
 #include "printing/ui/page_setup_dialog.h"
+#include "ui/ansi_text.h"
 
 TPrintCommands::TPrintCommands(Experiment& experiment, TWindowGraph& graph, TWindowTexts& texts,
                                TWindowPrompts& prompts, TFreeSpace& space)

@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/ansi_text.h"
 #include "app/program_info.h"
-#include "app/prompts.h"
+#include "ui/ansi_text.h"
+#include "ui/prompts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/vessel_dialog.h"
 
-#include "app/ansi_text.h"
 #include "records/real6.h"
+#include "ui/ansi_text.h"
 #include "units/number_text.h"
 
 TVesselDialog::TVesselDialog(double capacitance, QWidget* parent)

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/edit_dialog.h"
+#include "ui/edit_dialog.h"
 
 class TVesselDialog : public TEditDialog {
  public:

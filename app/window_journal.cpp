@@ -5,10 +5,10 @@
 #include <cstring>
 #include <utility>
 
-#include "app/ansi_text.h"
 #include "app/window_prompts.h"
 #include "experiment/experiment.h"
 #include "files/free_space.h"
+#include "ui/ansi_text.h"
 
 namespace {
 

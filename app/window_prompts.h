@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 class QDialog;
 class QPrinter;

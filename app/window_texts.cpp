@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "app/ansi_text.h"
 #include "app/control_row.h"
 #include "app/program_info.h"
+#include "ui/ansi_text.h"
 
 TWindowTexts::TWindowTexts(QWidget& window, TControlRow& controls)
     : Window(window), Controls(controls) {}

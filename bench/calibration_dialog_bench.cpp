@@ -18,11 +18,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/prompts.h"
 #include "calibration/ui/calibration_dialog.h"
 #include "drivers/sim/real_time.h"
 #include "drivers/sim/sim_world.h"
 #include "drivers/sim/simulated_modules.h"
+#include "ui/prompts.h"
 #include "unattended_prompts.h"
 
 namespace {

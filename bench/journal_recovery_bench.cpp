@@ -25,9 +25,9 @@
 
 #include "app/main_window.h"
 #include "app/main_window_test_access.h"
-#include "app/qt_prompts.h"
 #include "journal/journal_directory.h"
 #include "journal/journal_format.h"
+#include "ui/qt_prompts.h"
 #include "units/clock.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <optional>
 
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 class TUnattendedPrompts final : public TPrompts {
  public:

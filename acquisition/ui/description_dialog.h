@@ -5,7 +5,7 @@
 // take any length; ApplyDescription keeps the first 63 characters of each.
 
 #include "acquisition/measurement_description.h"
-#include "app/template_dialog.h"
+#include "ui/template_dialog.h"
 
 class TDescriptionDialog : public TTemplateDialog {
  public:

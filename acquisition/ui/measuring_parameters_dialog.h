@@ -6,7 +6,7 @@
 // with ApplyParameters, which names the invalid groups.
 
 #include "acquisition/measuring_parameters.h"
-#include "app/template_dialog.h"
+#include "ui/template_dialog.h"
 
 class TMeasuringParametersDialog : public TTemplateDialog {
  public:

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ansi_text.h"
-#include "app/prompts.h"
 #include "calibration/calibration_file.h"
+#include "ui/ansi_text.h"
+#include "ui/prompts.h"
 
 namespace {
 

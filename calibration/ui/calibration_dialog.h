@@ -17,10 +17,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/template_dialog.h"
 #include "calibration/calibration_procedures.h"
 #include "calibration/calibration_table.h"
 #include "files/file_result.h"
+#include "ui/template_dialog.h"
 
 class TPrompts;
 

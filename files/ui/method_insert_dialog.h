@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/edit_dialog.h"
+#include "ui/edit_dialog.h"
 
 class TMethodInsertDialog : public TEditDialog {
  public:

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 TAxisDialog::TAxisDialog(const AxisDialogKind& kind, const AxisTexts& texts, const AxisRange& range,
                          TPrompts& prompts, QWidget* parent)

@@ -8,8 +8,8 @@
 // box captioned as the dialog and keeps it open with the input as typed. Cancel, Escape and
 // the title bar close it with the transfer as it was given. UI thread; modal.
 
-#include "app/template_dialog.h"
 #include "records/method_record.h"
+#include "ui/template_dialog.h"
 #include "units/axis_range.h"
 
 class TPrompts;

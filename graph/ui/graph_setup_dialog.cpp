@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "app/ansi_text.h"
-#include "app/prompts.h"
 #include "graph/image_canvas.h"
+#include "ui/ansi_text.h"
+#include "ui/prompts.h"
 #include "units/number_text.h"
 
 namespace {

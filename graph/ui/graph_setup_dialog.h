@@ -13,8 +13,8 @@
 
 #include <QImage>
 
-#include "app/template_dialog.h"
 #include "graph/graph_setup_block.h"
+#include "ui/template_dialog.h"
 
 class QTimer;
 class TPrompts;

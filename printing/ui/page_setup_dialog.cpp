@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
-#include "app/prompts.h"
 #include "printing/print_font.h"
+#include "ui/prompts.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 // Each colour dialog opens with 16 custom colours that are all white, made afresh for every
 // opening and dropped afterwards.
 
-#include "app/template_dialog.h"
 #include "printing/page_setup.h"
+#include "ui/template_dialog.h"
 
 class TPrompts;
 

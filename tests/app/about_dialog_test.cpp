@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/program_info.h"
-#include "app/qt_prompts.h"
-#include "startup/start_options.h"
 #include "resources/icon_resource.h"
+#include "startup/start_options.h"
+#include "ui/qt_prompts.h"
 #include "window_fixture.h"
 
 namespace {

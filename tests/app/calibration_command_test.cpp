@@ -20,7 +20,6 @@
 
 #include "app/calibration_commands.h"
 #include "app/help_window.h"
-#include "app/qt_prompts.h"
 #include "calibration/calibration_file.h"
 #include "calibration/ui/calibration_dialog.h"
 #include "drivers/sim/sim_scenario.h"
@@ -28,6 +27,7 @@
 #include "prepare_window.h"
 #include "records/record_bytes.h"
 #include "tests/files/file_test_support.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

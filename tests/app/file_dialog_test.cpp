@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/qt_prompts.h"
 #include "file_test_window.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

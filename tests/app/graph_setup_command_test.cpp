@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/qt_prompts.h"
 #include "graph/qt_color.h"
 #include "graph/ui/graph_setup_dialog.h"
 #include "modal_script.h"
 #include "prepare_window.h"
 #include "records/record_bytes.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <set>
 #include <string>
 
-#include "app/qt_prompts.h"
 #include "calibration/ui/calibration_dialog.h"
+#include "ui/qt_prompts.h"
 #include "window_fixture.h"
 
 namespace {

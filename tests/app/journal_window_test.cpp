@@ -27,7 +27,6 @@
 #include "acquisition/ui/description_dialog.h"
 #include "acquisition/ui/event_mark_entry.h"
 #include "acquisition/ui/measuring_parameters_dialog.h"
-#include "app/qt_prompts.h"
 #include "drivers/sim/simulated_modules.h"
 #include "files/experiment_file.h"
 #include "journal/journal_directory.h"
@@ -35,6 +34,7 @@
 #include "records/record_bytes.h"
 #include "resources/command_ids.h"
 #include "run_sim_window.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

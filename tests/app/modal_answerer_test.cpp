@@ -13,7 +13,7 @@
 #include <QEvent>
 #include <string>
 
-#include "app/qt_prompts.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/qt_prompts.h"
 #include "app/window_texts.h"
 #include "drivers/sim/simulated_modules.h"
 #include "logged_modules.h"
 #include "resources/command_ids.h"
 #include "run_sim_window.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

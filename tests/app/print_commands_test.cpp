@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/qt_prompts.h"
 #include "experiment/experiment.h"
 #include "file_test_window.h"
 #include "modal_script.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

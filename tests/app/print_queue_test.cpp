@@ -20,8 +20,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/qt_prompts.h"
 #include "modal_script.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/list_choice_dialog.h"
 #include "app/main_window_test_access.h"
 #include "journal/journal_directory.h"
 #include "journal/journal_reader.h"
 #include "real_prompts_window.h"
+#include "ui/list_choice_dialog.h"
 
 namespace {
 

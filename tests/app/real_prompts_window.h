@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "app/qt_prompts.h"
 #include "files/experiment_file.h"
 #include "modal_answerer.h"
 #include "run_sim_window.h"
+#include "ui/qt_prompts.h"
 
 // The save or open dialog answered by typing `name` into its name field (which has the
 // focus when it opens) and pressing Return.

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 // A colour chooser asked for: its initial colour and custom colours.
 struct ColorRequest {

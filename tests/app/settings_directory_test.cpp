@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "app/qt_prompts.h"
+#include "ui/qt_prompts.h"
 #include "window_fixture.h"
 
 namespace {

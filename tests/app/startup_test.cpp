@@ -10,12 +10,12 @@
 
 #include "app/main_menu.h"
 #include "app/period_dialog.h"
-#include "app/qt_prompts.h"
 #include "app/run_commands.h"
 #include "calibration/calibration_file.h"
 #include "files/settings_file.h"
 #include "records/record_bytes.h"
 #include "resources/command_ids.h"
+#include "ui/qt_prompts.h"
 #include "window_fixture.h"
 
 namespace {

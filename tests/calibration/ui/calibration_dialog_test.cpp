@@ -21,13 +21,13 @@
 #include <iterator>
 #include <vector>
 
-#include "app/qt_prompts.h"
 #include "calibration/calibration_file.h"
 #include "dialog_inspection.h"
 #include "modal_script.h"
 #include "records/record_bytes.h"
 #include "scripted_prompts.h"
 #include "tests/support/fake_modules.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/qt_prompts.h"
 #include "dialog_inspection.h"
 #include "graph/qt_color.h"
 #include "modal_script.h"
 #include "scripted_prompts.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "app/qt_prompts.h"
 #include "dialog_inspection.h"
 #include "graph/qt_color.h"
 #include "modal_script.h"
 #include "scripted_prompts.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 

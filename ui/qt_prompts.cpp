@@ -1,4 +1,4 @@
-#include "app/qt_prompts.h"
+#include "ui/qt_prompts.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/ansi_text.h"
-#include "app/list_choice_dialog.h"
 #include "graph/qt_color.h"
+#include "ui/ansi_text.h"
+#include "ui/list_choice_dialog.h"
 
 namespace {
 

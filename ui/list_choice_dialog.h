@@ -13,7 +13,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 class QPushButton;
 class QTreeWidget;

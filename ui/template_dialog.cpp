@@ -1,4 +1,4 @@
-#include "app/template_dialog.h"
+#include "ui/template_dialog.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/ansi_text.h"
+#include "ui/ansi_text.h"
 
 namespace {
 

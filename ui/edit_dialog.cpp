@@ -1,4 +1,4 @@
-#include "app/edit_dialog.h"
+#include "ui/edit_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/ansi_text.h"
-#include "app/prompts.h"
 #include "resources/message_table.h"
+#include "ui/ansi_text.h"
+#include "ui/prompts.h"
 
 TEditDialog::TEditDialog(const TForm& form, QWidget* parent) : QDialog(parent) {
   setWindowTitle(form.Caption);

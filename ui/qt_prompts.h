@@ -1,7 +1,7 @@
 #pragma once
 // The real user prompts: Qt message boxes, file dialogs and modal dialog execution.
 
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 class TQtPrompts : public TPrompts {
  public:

@@ -1,4 +1,4 @@
-#include "app/list_choice_dialog.h"
+#include "ui/list_choice_dialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/ansi_text.h"
+#include "ui/ansi_text.h"
 
 namespace {
 
