@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/auto_zero_dialog.h"
-#include "app/damping_dialog.h"
+#include "acquisition/ui/auto_zero_dialog.h"
+#include "acquisition/ui/damping_dialog.h"
+#include "acquisition/ui/period_dialog.h"
+#include "acquisition/ui/vessel_dialog.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
-#include "app/period_dialog.h"
-#include "app/vessel_dialog.h"
 #include "run_sim_window.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "acquisition/ui/period_dialog.h"
 #include "app/main_menu.h"
-#include "app/period_dialog.h"
 #include "app/run_commands.h"
 #include "calibration/calibration_file.h"
 #include "files/settings_file.h"

@@ -1,4 +1,4 @@
-#include "app/vessel_dialog.h"
+#include "acquisition/ui/vessel_dialog.h"
 
 #include "records/real6.h"
 #include "ui/ansi_text.h"

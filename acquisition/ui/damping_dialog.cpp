@@ -1,4 +1,4 @@
-#include "app/damping_dialog.h"
+#include "acquisition/ui/damping_dialog.h"
 
 #include <cstdint>
 #include <optional>

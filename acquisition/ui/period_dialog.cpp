@@ -1,4 +1,4 @@
-#include "app/period_dialog.h"
+#include "acquisition/ui/period_dialog.h"
 
 #include "resources/message_table.h"
 #include "ui/ansi_text.h"

@@ -1,4 +1,4 @@
-#include "app/auto_zero_dialog.h"
+#include "acquisition/ui/auto_zero_dialog.h"
 
 #include "ui/ansi_text.h"
 #include "units/number_text.h"
