@@ -23,10 +23,10 @@
 #include "calibration/calibration_file.h"
 #include "calibration/ui/calibration_dialog.h"
 #include "drivers/sim/sim_scenario.h"
-#include "modal_script.h"
 #include "prepare_window.h"
 #include "records/record_bytes.h"
 #include "tests/files/file_test_support.h"
+#include "tests/ui/modal_script.h"
 #include "ui/qt_prompts.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "examine_window.h"
 #include "graph/ui/capacitance_axis_dialog.h"
 #include "graph/ui/time_axis_dialog.h"
-#include "modal_script.h"
 #include "records/record_bytes.h"
 #include "resources/command_ids.h"
+#include "tests/ui/modal_script.h"
 #include "ui/qt_prompts.h"
 
 namespace {

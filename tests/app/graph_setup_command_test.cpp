@@ -9,9 +9,9 @@
 
 #include "graph/qt_color.h"
 #include "graph/ui/graph_setup_dialog.h"
-#include "modal_script.h"
 #include "prepare_window.h"
 #include "records/record_bytes.h"
+#include "tests/ui/modal_script.h"
 #include "ui/qt_prompts.h"
 
 namespace {

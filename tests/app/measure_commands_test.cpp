@@ -17,10 +17,10 @@
 #include "acquisition/ui/description_dialog.h"
 #include "acquisition/ui/measuring_parameters_dialog.h"
 #include "drivers/sim/sim_scenario.h"
-#include "modal_script.h"
 #include "prepare_window.h"
 #include "records/record_bytes.h"
 #include "tests/files/file_test_support.h"
+#include "tests/ui/modal_script.h"
 #include "ui/qt_prompts.h"
 
 namespace {

@@ -24,7 +24,7 @@
 
 #include "experiment/experiment.h"
 #include "file_test_window.h"
-#include "modal_script.h"
+#include "tests/ui/modal_script.h"
 #include "ui/qt_prompts.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <ostream>
 #include <string>
 
-#include "modal_script.h"
+#include "tests/ui/modal_script.h"
 #include "ui/qt_prompts.h"
 
 namespace {

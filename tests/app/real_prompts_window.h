@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "files/experiment_file.h"
-#include "modal_answerer.h"
 #include "run_sim_window.h"
+#include "tests/ui/modal_answerer.h"
 #include "ui/qt_prompts.h"
 
 // The save or open dialog answered by typing `name` into its name field (which has the

@@ -15,8 +15,8 @@
 #include "app/main_window.h"
 #include "app/main_window_test_access.h"
 #include "records/config_record.h"
-#include "scripted_prompts.h"
 #include "tests/support/fake_modules.h"
+#include "tests/ui/scripted_prompts.h"
 #include "units/clock.h"
 
 // The parts of the window that tests reach.

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialog_inspection.h"
-#include "modal_script.h"
-#include "scripted_prompts.h"
+#include "tests/ui/dialog_inspection.h"
+#include "tests/ui/modal_script.h"
+#include "tests/ui/scripted_prompts.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
-#include "dialog_inspection.h"
-#include "modal_script.h"
 #include "records/record_bytes.h"
-#include "scripted_prompts.h"
 #include "tests/support/fake_modules.h"
+#include "tests/ui/dialog_inspection.h"
+#include "tests/ui/modal_script.h"
+#include "tests/ui/scripted_prompts.h"
 #include "ui/qt_prompts.h"
 
 namespace {

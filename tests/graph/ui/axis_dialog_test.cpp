@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
-#include "dialog_inspection.h"
 #include "graph/ui/capacitance_axis_dialog.h"
 #include "graph/ui/time_axis_dialog.h"
-#include "scripted_prompts.h"
+#include "tests/ui/dialog_inspection.h"
+#include "tests/ui/scripted_prompts.h"
 
 namespace {
 

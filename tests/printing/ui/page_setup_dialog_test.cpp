@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog_inspection.h"
 #include "graph/qt_color.h"
-#include "modal_script.h"
-#include "scripted_prompts.h"
+#include "tests/ui/dialog_inspection.h"
+#include "tests/ui/modal_script.h"
+#include "tests/ui/scripted_prompts.h"
 #include "ui/qt_prompts.h"
 
 namespace {

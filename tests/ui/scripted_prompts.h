@@ -8,7 +8,7 @@
 // script on it. The script fills fields and clicks buttons as a user would; a dialog whose
 // OK finds invalid input stays open, so the script can check that, correct the input and
 // click again. A dialog still open when the script returns is rejected (the user's Cancel).
-// Other test folders link kestrom_app_testing to use it.
+// Test programs link kestrom_ui_testing (tests/ui/) to use it.
 
 #include <QDialog>
 #include <array>
