@@ -7,9 +7,11 @@
 #include <string>
 
 #include "records/method_record.h"
+#include "resources/dialog_templates.h"
 
-inline constexpr int DescriptionFirstId = 101;
-// Field 101 + i holds header text i, as ANSI text.
+// Field DescriptionFirstId + i of "DESCRIPTION_0" holds header text i, as ANSI text.
+inline constexpr int DescriptionFirstId = DescriptionDateId;
+static_assert(DescriptionLine6Id - DescriptionFirstId + 1 == HeaderTextCount);
 using DescriptionTexts = std::array<std::string, HeaderTextCount>;
 
 DescriptionTexts ShowDescription(const MethodRecord& method);

@@ -25,11 +25,11 @@ struct SwitchField {
 };
 
 constexpr SwitchField Switches[] = {
-    {109, &OptionsRecord::WaitForMembrane, CmWaitForMembrane},
-    {110, &OptionsRecord::StopOnBreak, CmStopOnBreak},
-    {111, &OptionsRecord::BeginBeep, CmBeginBeep},
-    {112, &OptionsRecord::EndBeep, CmEndBeep},
-    {113, &OptionsRecord::StopAtMaxTime, CmStopAtMaxTime},
+    {ParametersWaitingId, &OptionsRecord::WaitForMembrane, CmWaitForMembrane},
+    {ParametersStopIfBreakId, &OptionsRecord::StopOnBreak, CmStopOnBreak},
+    {ParametersBeginBeepId, &OptionsRecord::BeginBeep, CmBeginBeep},
+    {ParametersEndBeepId, &OptionsRecord::EndBeep, CmEndBeep},
+    {ParametersStopIfMaxTimeId, &OptionsRecord::StopAtMaxTime, CmStopAtMaxTime},
 };
 
 }  // namespace
@@ -58,7 +58,8 @@ ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState stat
   auto applied = [&r](ParameterGroup g) { r.Applied[static_cast<int>(g)] = true; };
 
   // 1. Time axis: the range and the texts change together or not at all.
-  const AxisTexts timeTexts = MakeAxisTexts(Field(texts, 101), Field(texts, 102));
+  const AxisTexts timeTexts =
+      MakeAxisTexts(Field(texts, ParametersTimeMinId), Field(texts, ParametersTimeMaxId));
   if (ParseTimeText(state.TimeAxis, timeTexts)) {
     method.TimeTexts = timeTexts;
     applied(ParameterGroup::TimeAxis);
@@ -67,7 +68,8 @@ ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState stat
   }
 
   // 2. Capacitance axis.
-  const AxisTexts capTexts = MakeAxisTexts(Field(texts, 103), Field(texts, 104));
+  const AxisTexts capTexts = MakeAxisTexts(Field(texts, ParametersCapacitanceMinId),
+                                           Field(texts, ParametersCapacitanceMaxId));
   if (ParseCapacitanceText(state.CapacitanceAxis, capTexts)) {
     method.CapTexts = capTexts;
     applied(ParameterGroup::CapacitanceAxis);
@@ -76,7 +78,7 @@ ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState stat
   }
 
   // 3. Damping, rounded half to even; the averaging time uses the period not yet changed.
-  const std::optional<double> damping = ReadRealText(Field(texts, 105));
+  const std::optional<double> damping = ReadRealText(Field(texts, ParametersDampingId));
   if (damping && *damping >= 0 && *damping <= MaxDampingPercent) {
     const std::int32_t percent = RoundToInt32(*damping);
     method.Damping.Set(static_cast<std::int16_t>(percent));
@@ -87,7 +89,7 @@ ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState stat
   }
 
   // 4. Period, as stored, never shorter than 0.055 s.
-  const std::optional<double> period = ReadRealText(Field(texts, 106));
+  const std::optional<double> period = ReadRealText(Field(texts, ParametersPeriodId));
   if (period && *period >= MinPeriodSeconds && *period <= MaxPeriodSeconds) {
     method.Period.Set(*period);
     if (method.Period.Get() < ShortestStoredPeriod) method.Period.Set(ShortestStoredPeriod);
@@ -102,7 +104,8 @@ ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState stat
   // 5. Electrodes: the low 8 bits of the whole number (no whole number counts as 0). Only
   // the three configurations the menu offers are taken, whatever a driver answers, so the
   // check mark can never land on another item.
-  const auto n = static_cast<std::uint8_t>(ReadWholeText(Field(texts, 107)).value_or(0));
+  const auto n =
+      static_cast<std::uint8_t>(ReadWholeText(Field(texts, ParametersElectrodesId)).value_or(0));
   if (n >= 2 && n <= 4 && kapmod && kapmod->KapmodHasElectrodes(n)) {
     options.Electrodes = n;
     for (int k = 2; k <= 4; ++k) r.MenuChecks.push_back({ElectrodeCommand(k), k == n});
@@ -113,7 +116,7 @@ ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState stat
 
   // 6. Vessel capacitance, any number the stored format holds; anything else is ignored
   // without a message.
-  const std::optional<double> vessel = ReadRealText(Field(texts, 108));
+  const std::optional<double> vessel = ReadRealText(Field(texts, ParametersVesselId));
   if (vessel && FitsReal6(*vessel)) {
     options.VesselCapacitance.Set(*vessel);
     applied(ParameterGroup::Vessel);

@@ -19,11 +19,12 @@
 #include "drivers/modules.h"
 #include "records/method_record.h"
 #include "records/options_record.h"
+#include "resources/dialog_templates.h"
 #include "units/axis_range.h"
 
-// The fields 101 to 113 in id order (index = id - 101), as ANSI text.
-inline constexpr int ParameterFieldCount = 13;
-inline constexpr int ParameterFirstId = 101;
+// The fields of "PARAMETERS" in id order (index = id - ParameterFirstId), as ANSI text.
+inline constexpr int ParameterFirstId = ParametersTimeMinId;
+inline constexpr int ParameterFieldCount = ParametersStopIfMaxTimeId - ParameterFirstId + 1;
 using ParameterTexts = std::array<std::string, ParameterFieldCount>;
 
 // The period is stored at least this long (seconds): periods from 0.05 are accepted.

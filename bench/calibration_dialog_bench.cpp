@@ -69,17 +69,17 @@ void Execute(benchmark::State& state, bool range) {
     return;
   }
   if (range) {
-    QTest::mouseClick(&dialog.Radio(102), Qt::LeftButton);
-    QTest::keyClicks(&dialog.Edit(103), "10");
+    QTest::mouseClick(&dialog.Radio(CalibrationRangeModeId), Qt::LeftButton);
+    QTest::keyClicks(&dialog.Edit(CalibrationCapacitanceId), "10");
   }
-  FirstPaint paint(dialog.Label(107), *world);
+  FirstPaint paint(dialog.Label(CalibrationProgressId), *world);
   double latencyUs = 0;
   double readingsBefore = 0;
   for (auto _ : state) {
     paint.Reset();
     const std::uint64_t readings = world->ReadingCount();
     const Clock::time_point click = Clock::now();
-    QTest::mouseClick(&dialog.Button(104), Qt::LeftButton);
+    QTest::mouseClick(&dialog.Button(CalibrationExecuteId), Qt::LeftButton);
     if (!paint.Seen) {
       state.SkipWithError("the progress line was not painted");
       return;

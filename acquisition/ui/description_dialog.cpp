@@ -10,10 +10,10 @@ TDescriptionDialog::TDescriptionDialog(const DescriptionTexts& shown, QWidget* p
   }
   // The six lines have no label of their own.
   for (int line = 1; line <= 6; ++line) {
-    Edit(DescriptionFirstId + 3 + line).setAccessibleName(QString("Description line %1").arg(line));
+    Edit(DescriptionLine1Id + line - 1).setAccessibleName(QString("Description line %1").arg(line));
   }
-  connect(&Button(1), &QPushButton::clicked, this, &QDialog::accept);
-  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+  connect(&Button(OkId), &QPushButton::clicked, this, &QDialog::accept);
+  connect(&Button(CancelId), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 DescriptionTexts TDescriptionDialog::Texts() const {

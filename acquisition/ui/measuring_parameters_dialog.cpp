@@ -7,8 +7,8 @@ TMeasuringParametersDialog::TMeasuringParametersDialog(const ParameterTexts& sho
   for (int i = 0; i < ParameterFieldCount; ++i) {
     SetFieldText(ParameterFirstId + i, shown[static_cast<std::size_t>(i)]);
   }
-  connect(&Button(1), &QPushButton::clicked, this, &QDialog::accept);
-  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+  connect(&Button(OkId), &QPushButton::clicked, this, &QDialog::accept);
+  connect(&Button(CancelId), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 ParameterTexts TMeasuringParametersDialog::Texts() const {

@@ -12,15 +12,6 @@
 
 namespace {
 
-constexpr int ZeroField = 108;
-constexpr int GainField = 109;
-constexpr int ProgressLine = 107;
-constexpr int ZeroMode = 101;
-constexpr int RangeMode = 102;
-constexpr int CapacitanceField = 103;
-constexpr int ExecuteButton = 104;
-constexpr int HelpButton = 105;
-
 // The wait cursor while a procedure blocks the program.
 class TWaitCursor {
  public:
@@ -43,23 +34,24 @@ TCalibrationDialog::TCalibrationDialog(const CalibrationTable& calibration,
       Directory(std::move(directory)),
       Help(std::move(help)) {
   ShowTable();
-  Radio(ZeroMode).setChecked(true);
-  connect(&Button(ExecuteButton), &QPushButton::clicked, this, [this] { Execute(); });
-  connect(&Button(HelpButton), &QPushButton::clicked, this, [this] {
+  Radio(CalibrationZeroModeId).setChecked(true);
+  connect(&Button(CalibrationExecuteId), &QPushButton::clicked, this, [this] { Execute(); });
+  connect(&Button(CalibrationHelpId), &QPushButton::clicked, this, [this] {
     if (Help) Help();
   });
-  connect(&Button(1), &QPushButton::clicked, this, [this] { Confirm(); });
-  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+  connect(&Button(OkId), &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(&Button(CancelId), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TCalibrationDialog::Mode TCalibrationDialog::CurrentMode() const {
-  return Radio(RangeMode).isChecked() ? Mode::Range : Mode::Zero;
+  return Radio(CalibrationRangeModeId).isChecked() ? Mode::Range : Mode::Zero;
 }
 
 void TCalibrationDialog::Execute() {
   // A typed value outside its sound range is reported and left in its field to be
   // corrected; the procedure does not run on the value it would have replaced.
-  const std::string refused = TakeTypedValues(Copy, FieldText(ZeroField), FieldText(GainField));
+  const std::string refused =
+      TakeTypedValues(Copy, FieldText(CalibrationZeroId), FieldText(CalibrationGainId));
   if (!refused.empty()) {
     Tell(refused);
     return;
@@ -72,7 +64,7 @@ void TCalibrationDialog::Execute() {
     if (CurrentMode() == Mode::Zero) {
       zeroing = RunZeroing(Copy, Modules, progress);
     } else {
-      range = RunRangeCalibration(Copy, FieldText(CapacitanceField), Modules, progress);
+      range = RunRangeCalibration(Copy, FieldText(CalibrationCapacitanceId), Modules, progress);
     }
   }
   if (zeroing == ZeroingOutcome::InvalidResult) Tell(InvalidZeroingText);
@@ -86,7 +78,8 @@ void TCalibrationDialog::Execute() {
 
 void TCalibrationDialog::Confirm() {
   // The dialog stays open over a refused value: nothing is asked, used or saved.
-  const std::string refused = TakeTypedValues(Copy, FieldText(ZeroField), FieldText(GainField));
+  const std::string refused =
+      TakeTypedValues(Copy, FieldText(CalibrationZeroId), FieldText(CalibrationGainId));
   if (!refused.empty()) {
     Tell(refused);
     return;
@@ -104,14 +97,14 @@ void TCalibrationDialog::Confirm() {
 }
 
 void TCalibrationDialog::ShowProgress(std::string_view text) {
-  Label(ProgressLine).setText(FromAnsi(text));
+  Label(CalibrationProgressId).setText(FromAnsi(text));
   // The procedure blocks the program: the text must be on the screen before it starts.
   repaint();
 }
 
 void TCalibrationDialog::ShowTable() {
-  SetFieldText(ZeroField, ZeroOffsetText(Copy));
-  SetFieldText(GainField, GainText(Copy));
+  SetFieldText(CalibrationZeroId, ZeroOffsetText(Copy));
+  SetFieldText(CalibrationGainId, GainText(Copy));
 }
 
 void TCalibrationDialog::Tell(const std::string& text) {

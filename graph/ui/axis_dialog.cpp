@@ -13,15 +13,15 @@ TAxisDialog::TAxisDialog(const AxisDialogKind& kind, const AxisTexts& texts, con
       Work(range),
       Transferred(texts),
       TransferredRange(range) {
-  SetFieldText(MinField, Texts.Min.Get());
-  SetFieldText(MaxField, Texts.Max.Get());
-  connect(&Button(1), &QPushButton::clicked, this, [this] { Confirm(); });
-  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+  SetFieldText(AxisMinId, Texts.Min.Get());
+  SetFieldText(AxisMaxId, Texts.Max.Get());
+  connect(&Button(OkId), &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(&Button(CancelId), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TAxisDialog::Confirm() {
   // The fields hold 20 characters; a longer text (one given by a program) is cut.
-  Texts = MakeAxisTexts(FieldText(MinField), FieldText(MaxField));
+  Texts = MakeAxisTexts(FieldText(AxisMinId), FieldText(AxisMaxId));
   if (!Kind.Parse(Work, Texts)) {
     Prompts.AskMessage(this, MessageBoxRequest{Kind.Form.Caption, Kind.InvalidText,
                                                MessageIcon::Exclamation, MessageButtons::Ok});

@@ -23,9 +23,6 @@ struct AxisDialogKind {
 
 class TAxisDialog : public TTemplateDialog {
  public:
-  static constexpr int MinField = 101;
-  static constexpr int MaxField = 102;
-
   // What the caller takes back: the accepted texts and their parse, else those given.
   const AxisTexts& TransferTexts() const { return Transferred; }
   const AxisRange& TransferRange() const { return TransferredRange; }

@@ -13,10 +13,11 @@
 
 namespace {
 
-constexpr int PartitionField = 101;
-constexpr int LineButton = 107;
-constexpr int MarkButton = 108;
-constexpr int BackgroundButton = 109;
+// The graph core, which does not see the templates, numbers the mark type buttons itself.
+static_assert(MarkTypeButtons[0].Id == GraphSetupNoMarksId &&
+              MarkTypeButtons[1].Id == GraphSetupDotsId &&
+              MarkTypeButtons[2].Id == GraphSetupDashLineId &&
+              MarkTypeButtons[3].Id == GraphSetupSolidLineId);
 
 // Shows the sample's box of the dialog's picture at the box's place, once it has been drawn.
 class TSampleView : public QWidget {
@@ -53,21 +54,21 @@ TGraphSetupDialog::TGraphSetupDialog(const GraphSetupBlock& block, TPrompts& pro
   Sample = new TSampleView(Picture, Draws, this);
   Sample->raise();
 
-  SetFieldText(PartitionField, FormatWhole(Copy.AxisPartition.Get()));
+  SetFieldText(GraphSetupPartitionId, FormatWhole(Copy.AxisPartition.Get()));
   const int selected = MarkTypeButtonOf(Copy.MarkType.Get());
   for (const MarkTypeButton& b : MarkTypeButtons) {
     QRadioButton& radio = Radio(b.Id);
     radio.setChecked(b.Id == selected);
     connect(&radio, &QRadioButton::clicked, this, [this, id = b.Id] { SelectMarkType(id); });
   }
-  connect(&Button(LineButton), &QPushButton::clicked, this,
+  connect(&Button(GraphSetupLineColorId), &QPushButton::clicked, this,
           [this] { ChooseColor(Copy.LineColor); });
-  connect(&Button(MarkButton), &QPushButton::clicked, this,
+  connect(&Button(GraphSetupMarkColorId), &QPushButton::clicked, this,
           [this] { ChooseColor(Copy.MarkColor); });
-  connect(&Button(BackgroundButton), &QPushButton::clicked, this,
+  connect(&Button(GraphSetupBackgroundId), &QPushButton::clicked, this,
           [this] { ChooseColor(Copy.BackgroundColor); });
-  connect(&Button(1), &QPushButton::clicked, this, [this] { Confirm(); });
-  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+  connect(&Button(OkId), &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(&Button(CancelId), &QPushButton::clicked, this, &QDialog::reject);
 
   FirstDraw = new QTimer(this);
   FirstDraw->setSingleShot(true);
@@ -107,11 +108,11 @@ void TGraphSetupDialog::ChooseColor(ColorRef& color) {
 }
 
 void TGraphSetupDialog::Confirm() {
-  const std::optional<std::int16_t> parts = ReadAxisPartition(FieldText(PartitionField));
+  const std::optional<std::int16_t> parts = ReadAxisPartition(FieldText(GraphSetupPartitionId));
   if (!parts) {
     Prompts.AskMessage(this, MessageBoxRequest{"Graph setup", "Invalid value of parts",
                                                MessageIcon::Exclamation, MessageButtons::Ok});
-    Edit(PartitionField).setFocus();
+    Edit(GraphSetupPartitionId).setFocus();
     return;
   }
   Copy.AxisPartition.Set(*parts);

@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr int FieldIds[PageSetupFieldCount] = {101, 102, 103, 104};
-constexpr int FontButton = 105;
-constexpr int LineColorButton = 106;
-constexpr int TextColorButton = 107;
+// The fields in the order of the page setup's texts.
+constexpr int FieldIds[PageSetupFieldCount] = {PageSetupWidthId, PageSetupHeightId, PageSetupLeftId,
+                                               PageSetupTopId};
 
 }  // namespace
 
@@ -23,13 +22,13 @@ TPageSetupDialog::TPageSetupDialog(const PageSetupBlock& block, TPrompts& prompt
   for (int i = 0; i < PageSetupFieldCount; ++i) SetFieldText(FieldIds[i], texts[i]);
   Edit(FieldIds[0]).setFocus();
 
-  connect(&Button(FontButton), &QPushButton::clicked, this, [this] { ChooseFont(); });
-  connect(&Button(TextColorButton), &QPushButton::clicked, this,
+  connect(&Button(PageSetupFontId), &QPushButton::clicked, this, [this] { ChooseFont(); });
+  connect(&Button(PageSetupTextColorId), &QPushButton::clicked, this,
           [this] { ChooseColor(Copy.FontColor); });
-  connect(&Button(LineColorButton), &QPushButton::clicked, this,
+  connect(&Button(PageSetupLineColorId), &QPushButton::clicked, this,
           [this] { ChooseColor(Copy.PrintLineColor); });
-  connect(&Button(1), &QPushButton::clicked, this, [this] { Confirm(); });
-  connect(&Button(2), &QPushButton::clicked, this, &QDialog::reject);
+  connect(&Button(OkId), &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(&Button(CancelId), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TPageSetupDialog::ChooseFont() {
