@@ -80,10 +80,8 @@ TLeftRecording Summary(const JournalContents& contents, const fs::path& file) {
   left.Points = contents.Data.Count();
   if (!contents.Data.Empty()) {
     // The time in the units of the recording's own time axis, as the status row shows it;
-    // axis texts that do not parse leave the default axis.
+    // axis texts that do not parse leave the default axis of a new experiment.
     Experiment shown;
-    shown.Method = DefaultMethodRecord();
-    shown.ParseAxes();
     shown.Method = contents.Method;
     shown.ParseAxes();
     left.LastPoint = FormatWithUnit(contents.LastPointTime(), shown.TimeAxis);
