@@ -16,12 +16,11 @@
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
 #include "experiment/experiment.h"
+#include "experiment/opened_experiment.h"
 #include "files/event_marks_file.h"
-#include "files/experiment_file.h"
 #include "files/file_names.h"
 #include "files/method_slots.h"
 #include "files/settings_file.h"
-#include "files/settings_values.h"
 #include "files/text_export.h"
 #include "files/ui/method_delete_dialog.h"
 #include "files/ui/method_insert_dialog.h"
@@ -53,12 +52,6 @@ std::string AnsiOf(const std::string& native) {
 }
 
 }  // namespace
-
-std::string ValuesReplacedText(const std::string& source, const std::vector<std::string>& names) {
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-  return "Values out of range in " + source + " were replaced by their defaults: " + list + ".";
-}
 
 TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu,
                              TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
@@ -186,61 +179,37 @@ std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(
 }
 
 bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
-  ExperimentLoadResult loaded;
-  EventMarksReadResult marks;
+  OpenedExperiment opened;
   {
     TStateText state(Texts, "  Loading");
     TWaitCursor wait;
-    loaded = LoadExperimentFile(file);
-    // The marks never stop the experiment from loading: what is wrong with them is told.
-    // Marks saved with another experiment (a save killed between its two renames leaves the
-    // new experiment beside the former marks) are told, not drawn.
-    if (loaded.Result) {
-      marks = ReadEventMarksFile(MarksFileFor(file), loaded.Data, loaded.Identity);
-    }
-    if (loaded.Result) state.Keep();
+    opened = OpenExperiment(file);
+    if (opened.Result) state.Keep();
   }
-  if (!loaded.Result) {
-    ReportFailure(loaded.Result);
+  if (!opened.Result) {
+    ReportFailure(opened.Result);
     return false;
   }
 
-  // The previous experiment goes (ResetData also stops a run); the method numbered 0 is
-  // chosen before the file's own method replaces the working copy.
-  ResetData();
-  Config.MethodIndex = Config.MethodCount;
-  SelectMethod();
   DialogState.ExperimentFilterIndex = 1;
   // Run control holds the experiment: the collection object stays, its contents go.
-  Exp.ReplaceData(std::move(loaded.Data), std::move(marks.Marks));
-  Exp.Method = loaded.Method;
-  // A damping or period the dialogs would refuse would rule the next Run or Continue.
-  const std::vector<std::string> replaced = ReplaceMethodValuesOutOfRange(Exp.Method);
+  TakeExperiment(opened.Exp.Method, std::move(opened.Exp.Data), std::move(opened.Exp.Marks));
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
-  Exp.ParseAxes();
   Texts.SetStatusText(StatusState, "");
   Exp.DataModified = false;
   Exp.Untitled = false;
   Graph.Repaint();
-  if (!replaced.empty()) {
-    Prompts.ShowText(ValuesReplacedText("the experiment file \"" + file.string() + "\"", replaced));
-  }
-  if (marks.NeedsReport()) Prompts.ShowText(AnsiOf(marks.Report()));
+  if (!opened.Replaced.empty()) Prompts.ShowText(opened.ReplacedText());
+  // The marks never stop the experiment from loading: what is wrong with them is told.
+  if (opened.MarksRead.NeedsReport()) Prompts.ShowText(AnsiOf(opened.MarksRead.Report()));
   return true;
 }
 
 void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data,
                                           std::vector<EventMark> marks) {
-  // As LoadExperiment: the method numbered 0 is chosen before this method replaces the
-  // working copy.
-  ResetData();
-  Config.MethodIndex = Config.MethodCount;
-  SelectMethod();
-  Exp.ReplaceData(data, std::move(marks));
-  Exp.Method = method;
-  Exp.ParseAxes();
+  TakeExperiment(method, data, std::move(marks));
   Exp.DataModified = true;
   Exp.Untitled = true;
   Texts.SetCaption(CaptionFor(""));
@@ -253,6 +222,16 @@ void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const Data
     Texts.SetStatusText(StatusTime, FormatWithUnit(last.Time.Get(), Exp.TimeAxis));
   }
   Texts.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
+}
+
+void TFileCommands::TakeExperiment(const MethodRecord& method, DataCollection data,
+                                   std::vector<EventMark> marks) {
+  ResetData();
+  Config.MethodIndex = Config.MethodCount;
+  SelectMethod();
+  Exp.ReplaceData(std::move(data), std::move(marks));
+  Exp.Method = method;
+  Exp.ParseAxes();
 }
 
 bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {

@@ -42,11 +42,6 @@ struct FileDialogState {
   int SaveAsFilterIndex = 1;      // filter of the Save as dialog, 1-based
 };
 
-// "Values out of range in SOURCE were replaced by their defaults: Damping, Period.": what
-// is said when a method read from outside (an experiment file, a recording journal) had
-// values that ReplaceMethodValuesOutOfRange replaced; `names` as it returns them.
-std::string ValuesReplacedText(const std::string& source, const std::vector<std::string>& names);
-
 class TFileCommands {
  public:
   // The experiment is read, written and replaced; `config` holds the stored methods; the
@@ -82,11 +77,11 @@ class TFileCommands {
   void ResetData();
 
   // The procedures behind the commands, each on a full path.
-  // Reads `file` and makes it the experiment in memory; a file that cannot be read or is
-  // damaged is refused whole with a message, and everything in memory stays as it was.
-  // The event marks come from the marks file beside it when there is one; marks that
-  // cannot be read are told in a message once the experiment is shown, and left out.
-  // True when the file was loaded.
+  // Reads `file` (OpenExperiment) and makes it the experiment in memory; a file that cannot
+  // be read or is damaged is refused whole with a message, and everything in memory stays
+  // as it was. The event marks come from the marks file beside it when there is one; marks
+  // that cannot be read, and method values out of range that were replaced, are told in a
+  // message once the experiment is shown. True when the file was loaded.
   bool LoadExperiment(const std::filesystem::path& file);
   // Makes the points `data` with their event marks `marks`, recorded with `method`, the
   // experiment in memory as a run leaves it after Stop: not saved, untitled, the caption
@@ -120,6 +115,12 @@ class TFileCommands {
     SaveFileType Type;
   };
   std::optional<SaveChoice> AskSaveFile(const std::vector<SaveFileType>& types, int filterIndex);
+  // What Open and a recovered recording share: the previous experiment goes (ResetData
+  // also stops a run), the method numbered 0 is chosen before `method` replaces the working
+  // copy, the points and marks are replaced and both axes parsed again from `method`'s
+  // texts (an axis whose texts do not parse keeps the range of method 0's).
+  void TakeExperiment(const MethodRecord& method, DataCollection data,
+                      std::vector<EventMark> marks);
   // Notes the directory of a file dialog, confirmed or cancelled, for the next one.
   void RememberDirectory(const std::filesystem::path& directory);
   // Asks whether to replace `file`, for a name the dialog did not ask about.

@@ -13,6 +13,7 @@
 #include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "experiment/experiment.h"
+#include "experiment/opened_experiment.h"
 #include "files/settings_values.h"
 #include "journal/journal_claim.h"
 #include "journal/journal_directory.h"
