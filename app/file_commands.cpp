@@ -31,9 +31,12 @@
 
 namespace {
 
-// The filters of the file dialogs; the dialog shows each as Name + " (" + Patterns + ")".
-const FileFilter ExperimentFilter{"Experiment data", "*.frm", ExperimentExtension};
-const FileFilter TextFilter{"Text file data   ", "*.txt", TextExtension};
+// The filter of a save type in the file dialogs, which show Name + " (" + Patterns + ")".
+FileFilter FilterOf(const SaveType& type) {
+  return {type.FilterName, type.Pattern, type.Extension};
+}
+
+const SaveType& ExperimentType() { return SaveTypeOf(SaveFileType::Experiment); }
 
 std::filesystem::path Absolute(const std::filesystem::path& file) {
   std::error_code ec;
@@ -101,9 +104,9 @@ void TFileCommands::Open() {
 
   FileDialogRequest request;
   request.Title = "Open";
-  request.Filters = {ExperimentFilter};
+  request.Filters = {FilterOf(ExperimentType())};
   request.FilterIndex = DialogState.ExperimentFilterIndex;
-  request.DefaultExtension = ExperimentExtension;
+  request.DefaultExtension = ExperimentType().Extension;
   request.InitialDirectory = DialogDirectory();
   const std::optional<FileDialogAnswer> answer = Prompts.AskOpenFileName(request);
   if (!answer || answer->Path.empty()) {
@@ -126,36 +129,28 @@ void TFileCommands::Save() {
 }
 
 void TFileCommands::SaveAs() {
-  const std::optional<SaveChoice> choice =
-      AskSaveFile({SaveFileType::Experiment, SaveFileType::Text}, DialogState.SaveAsFilterIndex);
-  if (!choice) return;
-  if (choice->Type == SaveFileType::Text) {
-    ExportText(choice->File);
-  } else {
-    SaveExperiment(choice->File);
-  }
+  const std::optional<SaveChoice> choice = AskSaveFile(SaveTypes(), DialogState.SaveAsFilterIndex);
+  if (choice) SaveAsType(choice->File, *choice->Type);
 }
 
 QuestionSave TFileCommands::SaveForQuestion() {
   if (Exp.Untitled || Exp.FilePath.empty()) {
     // A text export keeps nothing that could be opened again: the question offers the
     // experiment file alone, whatever type Save as chose last.
-    const std::optional<SaveChoice> choice = AskSaveFile({SaveFileType::Experiment}, 1);
+    const std::optional<SaveChoice> choice = AskSaveFile({&ExperimentType(), 1}, 1);
     if (!choice) return QuestionSave::NotSaved;
     return SaveExperiment(choice->File) ? QuestionSave::Saved : QuestionSave::Failed;
   }
   return SaveExperiment(Exp.FilePath) ? QuestionSave::Saved : QuestionSave::Failed;
 }
 
-std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(
-    const std::vector<SaveFileType>& types, int filterIndex) {
+std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(std::span<const SaveType> types,
+                                                                    int filterIndex) {
   FileDialogRequest request;
   request.Title = "Save as";
-  for (SaveFileType type : types) {
-    request.Filters.push_back(type == SaveFileType::Text ? TextFilter : ExperimentFilter);
-  }
+  for (const SaveType& type : types) request.Filters.push_back(FilterOf(type));
   request.FilterIndex = filterIndex;
-  request.DefaultExtension = ExperimentExtension;
+  request.DefaultExtension = ExperimentType().Extension;
   request.InitialDirectory = DialogDirectory();
   if (!Exp.Untitled) request.InitialName = Exp.FileTitle;
   const std::optional<FileDialogAnswer> answer = Prompts.AskSaveFileName(request);
@@ -164,18 +159,16 @@ std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(
     return std::nullopt;
   }
   // The type of the filter chosen; the first one offered when the dialog cannot tell.
-  const int index = answer->FilterIndex;
-  const SaveFileType type = index >= 1 && index <= static_cast<int>(types.size())
-                                ? types[static_cast<std::size_t>(index - 1)]
-                                : types.front();
-  if (types.size() > 1) DialogState.SaveAsFilterIndex = static_cast<int>(type);
+  const SaveType* told = SaveTypeAtFilter(answer->FilterIndex, types);
+  const SaveType& type = told ? *told : types.front();
+  if (types.size() > 1) DialogState.SaveAsFilterIndex = FilterIndexOf(type.Type);
   const std::filesystem::path chosen = Absolute(answer->Path);
   RememberDirectory(chosen.parent_path());
   // The dialog asked about the name it returned; a name completed here is asked about
   // here.
-  const std::filesystem::path file = CompleteSaveName(chosen, type);
+  const std::filesystem::path file = CompleteSaveName(chosen, type.Type);
   if (file != chosen && !MayReplace(file)) return std::nullopt;
-  return SaveChoice{file, type};
+  return SaveChoice{file, &type};
 }
 
 bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
@@ -235,15 +228,25 @@ void TFileCommands::TakeExperiment(const MethodRecord& method, DataCollection da
 }
 
 bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
+  return SaveAsType(file, ExperimentType());
+}
+
+bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType& type) {
   FileResult written;
   {
-    TStateText state(Texts, "   Saving");
+    TStateText state(Texts, type.StateText);
     TWaitCursor wait;
-    written = SaveExperimentWithMarks(file, Exp.Data, Exp.Method, Exp.Marks, FreeSpace);
+    written = type.Write(file, {Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Marks},
+                         FreeSpace);
   }
   if (!written) {
     ReportFailure(written);
     return false;
+  }
+  if (!type.IsExperiment) {
+    // An export: the experiment's file, flags and caption stay as they were.
+    Graph.Repaint();
+    return true;
   }
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
@@ -254,22 +257,6 @@ bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   Corrections.Clear();
   const RunStateCode state = Run.RunState();
   Exp.NoteSaved(file, state == RunStateCode::Recording || state == RunStateCode::Paused);
-  Graph.Repaint();
-  return true;
-}
-
-bool TFileCommands::ExportText(const std::filesystem::path& file) {
-  FileResult written;
-  {
-    TStateText state(Texts, "  Writting");
-    TWaitCursor wait;
-    written = ExportTextWithMarks(file, Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis,
-                                  Exp.Marks, FreeSpace);
-  }
-  if (!written) {
-    ReportFailure(written);
-    return false;
-  }
   Graph.Repaint();
   return true;
 }
