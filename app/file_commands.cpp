@@ -15,13 +15,10 @@
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
 #include "experiment/experiment.h"
-#include "files/event_marks_file.h"
-#include "files/experiment_file.h"
+#include "experiment/opened_experiment.h"
 #include "files/file_names.h"
 #include "files/method_slots.h"
 #include "files/settings_file.h"
-#include "files/settings_values.h"
-#include "files/text_export.h"
 #include "files/ui/method_delete_dialog.h"
 #include "files/ui/method_insert_dialog.h"
 #include "resources/command_ids.h"
@@ -32,9 +29,12 @@
 
 namespace {
 
-// The filters of the file dialogs; the dialog shows each as Name + " (" + Patterns + ")".
-const FileFilter ExperimentFilter{"Experiment data", "*.frm", ExperimentExtension};
-const FileFilter TextFilter{"Text file data   ", "*.txt", TextExtension};
+// The filter of a save type in the file dialogs, which show Name + " (" + Patterns + ")".
+FileFilter FilterOf(const SaveType& type) {
+  return {type.FilterName, type.Pattern, type.Extension};
+}
+
+const SaveType& ExperimentType() { return SaveTypeOf(SaveFileType::Experiment); }
 
 std::filesystem::path Absolute(const std::filesystem::path& file) {
   std::error_code ec;
@@ -53,12 +53,6 @@ std::string AnsiOf(const std::string& native) {
 }
 
 }  // namespace
-
-std::string ValuesReplacedText(const std::string& source, const std::vector<std::string>& names) {
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-  return "Values out of range in " + source + " were replaced by their defaults: " + list + ".";
-}
 
 TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu,
                              TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
@@ -108,9 +102,9 @@ void TFileCommands::Open() {
 
   FileDialogRequest request;
   request.Title = "Open";
-  request.Filters = {ExperimentFilter};
+  request.Filters = {FilterOf(ExperimentType())};
   request.FilterIndex = DialogState.ExperimentFilterIndex;
-  request.DefaultExtension = ExperimentExtension;
+  request.DefaultExtension = ExperimentType().Extension;
   request.InitialDirectory = DialogDirectory();
   const std::optional<FileDialogAnswer> answer = Prompts.AskOpenFileName(request);
   if (!answer || answer->Path.empty()) {
@@ -133,36 +127,28 @@ void TFileCommands::Save() {
 }
 
 void TFileCommands::SaveAs() {
-  const std::optional<SaveChoice> choice =
-      AskSaveFile({SaveFileType::Experiment, SaveFileType::Text}, DialogState.SaveAsFilterIndex);
-  if (!choice) return;
-  if (choice->Type == SaveFileType::Text) {
-    ExportText(choice->File);
-  } else {
-    SaveExperiment(choice->File);
-  }
+  const std::optional<SaveChoice> choice = AskSaveFile(SaveTypes(), DialogState.SaveAsFilterIndex);
+  if (choice) SaveAsType(choice->File, *choice->Type);
 }
 
 QuestionSave TFileCommands::SaveForQuestion() {
   if (Exp.Untitled || Exp.FilePath.empty()) {
     // A text export keeps nothing that could be opened again: the question offers the
     // experiment file alone, whatever type Save as chose last.
-    const std::optional<SaveChoice> choice = AskSaveFile({SaveFileType::Experiment}, 1);
+    const std::optional<SaveChoice> choice = AskSaveFile({&ExperimentType(), 1}, 1);
     if (!choice) return QuestionSave::NotSaved;
     return SaveExperiment(choice->File) ? QuestionSave::Saved : QuestionSave::Failed;
   }
   return SaveExperiment(Exp.FilePath) ? QuestionSave::Saved : QuestionSave::Failed;
 }
 
-std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(
-    const std::vector<SaveFileType>& types, int filterIndex) {
+std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(std::span<const SaveType> types,
+                                                                    int filterIndex) {
   FileDialogRequest request;
   request.Title = "Save as";
-  for (SaveFileType type : types) {
-    request.Filters.push_back(type == SaveFileType::Text ? TextFilter : ExperimentFilter);
-  }
+  for (const SaveType& type : types) request.Filters.push_back(FilterOf(type));
   request.FilterIndex = filterIndex;
-  request.DefaultExtension = ExperimentExtension;
+  request.DefaultExtension = ExperimentType().Extension;
   request.InitialDirectory = DialogDirectory();
   if (!Exp.Untitled) request.InitialName = Exp.FileTitle;
   const std::optional<FileDialogAnswer> answer = Prompts.AskSaveFileName(request);
@@ -171,76 +157,50 @@ std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(
     return std::nullopt;
   }
   // The type of the filter chosen; the first one offered when the dialog cannot tell.
-  const int index = answer->FilterIndex;
-  const SaveFileType type = index >= 1 && index <= static_cast<int>(types.size())
-                                ? types[static_cast<std::size_t>(index - 1)]
-                                : types.front();
-  if (types.size() > 1) DialogState.SaveAsFilterIndex = static_cast<int>(type);
+  const SaveType* told = SaveTypeAtFilter(answer->FilterIndex, types);
+  const SaveType& type = told ? *told : types.front();
+  if (types.size() > 1) DialogState.SaveAsFilterIndex = FilterIndexOf(type.Type);
   const std::filesystem::path chosen = Absolute(answer->Path);
   RememberDirectory(chosen.parent_path());
   // The dialog asked about the name it returned; a name completed here is asked about
   // here.
-  const std::filesystem::path file = CompleteSaveName(chosen, type);
+  const std::filesystem::path file = CompleteSaveName(chosen, type.Type);
   if (file != chosen && !MayReplace(file)) return std::nullopt;
-  return SaveChoice{file, type};
+  return SaveChoice{file, &type};
 }
 
 bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
-  ExperimentLoadResult loaded;
-  EventMarksReadResult marks;
+  OpenedExperiment opened;
   {
     TStateText state(Texts, "  Loading");
     TWaitCursor wait;
-    loaded = LoadExperimentFile(file);
-    // The marks never stop the experiment from loading: what is wrong with them is told.
-    // Marks saved with another experiment (a save killed between its two renames leaves the
-    // new experiment beside the former marks) are told, not drawn.
-    if (loaded.Result) {
-      marks = ReadEventMarksFile(MarksFileFor(file), loaded.Data, loaded.Identity);
-    }
-    if (loaded.Result) state.Keep();
+    opened = OpenExperiment(file);
+    if (opened.Result) state.Keep();
   }
-  if (!loaded.Result) {
-    ReportFailure(loaded.Result);
+  if (!opened.Result) {
+    ReportFailure(opened.Result);
     return false;
   }
 
-  // The previous experiment goes (ResetData also stops a run); the method numbered 0 is
-  // chosen before the file's own method replaces the working copy.
-  ResetData();
-  Config.MethodIndex = Config.MethodCount;
-  SelectMethod();
   DialogState.ExperimentFilterIndex = 1;
   // Run control holds the experiment: the collection object stays, its contents go.
-  Exp.ReplaceData(std::move(loaded.Data), std::move(marks.Marks));
-  Exp.Method = loaded.Method;
-  // A damping or period the dialogs would refuse would rule the next Run or Continue.
-  const std::vector<std::string> replaced = ReplaceMethodValuesOutOfRange(Exp.Method);
+  TakeExperiment(opened.Exp.Method, std::move(opened.Exp.Data), std::move(opened.Exp.Marks));
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
-  Exp.ParseAxes();
   Texts.SetStatusText(StatusState, "");
   Exp.DataModified = false;
   Exp.Untitled = false;
   Graph.Repaint();
-  if (!replaced.empty()) {
-    Prompts.ShowText(ValuesReplacedText("the experiment file \"" + file.string() + "\"", replaced));
-  }
-  if (marks.NeedsReport()) Prompts.ShowText(AnsiOf(marks.Report()));
+  if (!opened.Replaced.empty()) Prompts.ShowText(opened.ReplacedText());
+  // The marks never stop the experiment from loading: what is wrong with them is told.
+  if (opened.MarksRead.NeedsReport()) Prompts.ShowText(AnsiOf(opened.MarksRead.Report()));
   return true;
 }
 
 void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data,
                                           std::vector<EventMark> marks) {
-  // As LoadExperiment: the method numbered 0 is chosen before this method replaces the
-  // working copy.
-  ResetData();
-  Config.MethodIndex = Config.MethodCount;
-  SelectMethod();
-  Exp.ReplaceData(data, std::move(marks));
-  Exp.Method = method;
-  Exp.ParseAxes();
+  TakeExperiment(method, data, std::move(marks));
   Exp.DataModified = true;
   Exp.Untitled = true;
   Texts.SetCaption(CaptionFor(""));
@@ -255,16 +215,36 @@ void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const Data
   Texts.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
 }
 
+void TFileCommands::TakeExperiment(const MethodRecord& method, DataCollection data,
+                                   std::vector<EventMark> marks) {
+  ResetData();
+  Config.MethodIndex = Config.MethodCount;
+  SelectMethod();
+  Exp.ReplaceData(std::move(data), std::move(marks));
+  Exp.Method = method;
+  Exp.ParseAxes();
+}
+
 bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
+  return SaveAsType(file, ExperimentType());
+}
+
+bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType& type) {
   FileResult written;
   {
-    TStateText state(Texts, "   Saving");
+    TStateText state(Texts, type.StateText);
     TWaitCursor wait;
-    written = SaveExperimentWithMarks(file, Exp.Data, Exp.Method, Exp.Marks, FreeSpace);
+    written = type.Write(file, {Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Marks},
+                         FreeSpace);
   }
   if (!written) {
     ReportFailure(written);
     return false;
+  }
+  if (!type.IsExperiment) {
+    // An export: the experiment's file, flags and caption stay as they were.
+    Graph.Repaint();
+    return true;
   }
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
@@ -275,22 +255,6 @@ bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   Corrections.Clear();
   const RunStateCode state = Run.RunState();
   Exp.NoteSaved(file, state == RunStateCode::Recording || state == RunStateCode::Paused);
-  Graph.Repaint();
-  return true;
-}
-
-bool TFileCommands::ExportText(const std::filesystem::path& file) {
-  FileResult written;
-  {
-    TStateText state(Texts, "  Writting");
-    TWaitCursor wait;
-    written = ExportTextWithMarks(file, Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis,
-                                  Exp.Marks, FreeSpace);
-  }
-  if (!written) {
-    ReportFailure(written);
-    return false;
-  }
   Graph.Repaint();
   return true;
 }

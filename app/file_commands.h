@@ -11,11 +11,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/save_question.h"
 #include "files/file_names.h"
+#include "files/save_types.h"
 #include "records/event_mark.h"
 
 class TCorrectionUndo;
@@ -41,11 +43,6 @@ struct FileDialogState {
   int ExperimentFilterIndex = 1;  // filter of the experiment-file dialog, 1-based
   int SaveAsFilterIndex = 1;      // filter of the Save as dialog, 1-based
 };
-
-// "Values out of range in SOURCE were replaced by their defaults: Damping, Period.": what
-// is said when a method read from outside (an experiment file, a recording journal) had
-// values that ReplaceMethodValuesOutOfRange replaced; `names` as it returns them.
-std::string ValuesReplacedText(const std::string& source, const std::vector<std::string>& names);
 
 class TFileCommands {
  public:
@@ -82,11 +79,11 @@ class TFileCommands {
   void ResetData();
 
   // The procedures behind the commands, each on a full path.
-  // Reads `file` and makes it the experiment in memory; a file that cannot be read or is
-  // damaged is refused whole with a message, and everything in memory stays as it was.
-  // The event marks come from the marks file beside it when there is one; marks that
-  // cannot be read are told in a message once the experiment is shown, and left out.
-  // True when the file was loaded.
+  // Reads `file` (OpenExperiment) and makes it the experiment in memory; a file that cannot
+  // be read or is damaged is refused whole with a message, and everything in memory stays
+  // as it was. The event marks come from the marks file beside it when there is one; marks
+  // that cannot be read, and method values out of range that were replaced, are told in a
+  // message once the experiment is shown. True when the file was loaded.
   bool LoadExperiment(const std::filesystem::path& file);
   // Makes the points `data` with their event marks `marks`, recorded with `method`, the
   // experiment in memory as a run leaves it after Stop: not saved, untitled, the caption
@@ -96,14 +93,15 @@ class TFileCommands {
   // `method` is taken as it is: its values out of range are the caller's to replace first.
   void TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data,
                              std::vector<EventMark> marks = {});
-  // Writes the experiment to `file`, and its event marks to the marks file beside it in the
-  // same save, and makes it the current file; true when written. On failure the message is
-  // shown, both files are as they were, and the flags, the caption and the names stay.
+  // Writes `file` of the save type `type` (its writer, under its status text), with the
+  // event marks beside it in the same save; true when written. The experiment file
+  // (IsExperiment) becomes the current file: saved, titled, the caption its name. Any other
+  // type, such as the text export (the marks in NAME.marks.txt), changes neither the flags
+  // nor the caption nor the current experiment file. On failure the message is shown, the
+  // files are as they were, and the flags, the caption and the names stay.
+  bool SaveAsType(const std::filesystem::path& file, const SaveType& type);
+  // SaveAsType of the experiment file.
   bool SaveExperiment(const std::filesystem::path& file);
-  // Writes the text export to `file`, and the event marks beside it (NAME.marks.txt); true
-  // when written. Changes neither the flags nor the caption nor the current experiment
-  // file.
-  bool ExportText(const std::filesystem::path& file);
 
   // The directory the next file dialog opens in: the latest dialog's, else the stored
   // LastDirectory, else the start-up directory (a remembered one that no longer exists
@@ -112,14 +110,21 @@ class TFileCommands {
   const FileDialogState& Dialogs() const { return DialogState; }
 
  private:
-  // The file chosen in the Save as dialog offering `types` and its type, with the name
-  // completed and a completed name that exists asked about; nullopt when nothing is to be
-  // written. The directory is remembered, and the type too when both are offered.
+  // The file chosen in the Save as dialog offering the filters of `types` (rows of
+  // SaveTypes()), `filterIndex` selected, and its type, with the name completed and a
+  // completed name that exists asked about; nullopt when nothing is to be written. The
+  // directory is remembered, and the type too when more than one is offered.
   struct SaveChoice {
     std::filesystem::path File;
-    SaveFileType Type;
+    const SaveType* Type;  // a row of SaveTypes()
   };
-  std::optional<SaveChoice> AskSaveFile(const std::vector<SaveFileType>& types, int filterIndex);
+  std::optional<SaveChoice> AskSaveFile(std::span<const SaveType> types, int filterIndex);
+  // What Open and a recovered recording share: the previous experiment goes (ResetData
+  // also stops a run), the method numbered 0 is chosen before `method` replaces the working
+  // copy, the points and marks are replaced and both axes parsed again from `method`'s
+  // texts (an axis whose texts do not parse keeps the range of method 0's).
+  void TakeExperiment(const MethodRecord& method, DataCollection data,
+                      std::vector<EventMark> marks);
   // Notes the directory of a file dialog, confirmed or cancelled, for the next one.
   void RememberDirectory(const std::filesystem::path& directory);
   // Asks whether to replace `file`, for a name the dialog did not ask about.

@@ -17,7 +17,14 @@
 #include "records/config_record.h"
 #include "resources/command_ids.h"
 
-ZoomAxes TGraphCommands::Axes() { return {Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis}; }
+ZoomAxes TGraphCommands::Axes() const { return {Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis}; }
+
+void TGraphCommands::TakeAxisTexts(const AxisTextBlock& texts) {
+  SetAxisTexts(Exp.Method, texts);
+  // Limits too close for the axis' decimals give equal texts; such an axis keeps its range.
+  Exp.ParseAxes();
+  Exp.NoteMethodChanged();
+}
 
 void TGraphCommands::StoreMethod() {
   if (Config.MethodIndex < std::size(Config.StoredMethods)) {
@@ -98,7 +105,7 @@ void TGraphCommands::LeftButtonDoubleClick(const MouseInput& input) {
     Exp.NoteMethodChanged();
   }
   if (actions.GraphUndo) {
-    if (Zooming.Undo(Axes())) Exp.NoteMethodChanged();
+    if (const std::optional<AxisTextBlock> texts = Zooming.Undo()) TakeAxisTexts(*texts);
     Graph.Repaint();
   }
 }
@@ -121,14 +128,14 @@ void TGraphCommands::MouseMove(const MouseInput& input) {
 // Zooms into the band; a zoom text too long for its field refuses the zoom with a beep.
 void TGraphCommands::RightButtonUp(const MouseInput&) {
   if (!Zooming.ZoomDragging() || !Run.IsStopped()) return;
-  ZoomResult result;
+  ZoomRelease release;
   {
     const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
-    result = Zooming.RightButtonUp(*canvas, Graph.View().PlotRect(), true, Axes());
+    release = Zooming.RightButtonUp(*canvas, Graph.View().PlotRect(), true, Axes());
   }
-  if (result == ZoomResult::Zoomed) {
-    Exp.NoteMethodChanged();
+  if (release.Result == ZoomResult::Zoomed) {
+    TakeAxisTexts(release.Texts);
     Graph.Repaint();
   }
-  if (result == ZoomResult::Refused) Prompts.Beep();
+  if (release.Result == ZoomResult::Refused) Prompts.Beep();
 }

@@ -12,6 +12,7 @@
 #include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "experiment/experiment.h"
+#include "experiment/opened_experiment.h"
 #include "files/settings_values.h"
 #include "journal/journal_claim.h"
 #include "journal/journal_directory.h"
@@ -80,10 +81,8 @@ TLeftRecording Summary(const JournalContents& contents, const fs::path& file) {
   left.Points = contents.Data.Count();
   if (!contents.Data.Empty()) {
     // The time in the units of the recording's own time axis, as the status row shows it;
-    // axis texts that do not parse leave the default axis.
+    // axis texts that do not parse leave the default axis of a new experiment.
     Experiment shown;
-    shown.Method = DefaultMethodRecord();
-    shown.ParseAxes();
     shown.Method = contents.Method;
     shown.ParseAxes();
     left.LastPoint = FormatWithUnit(contents.LastPointTime(), shown.TimeAxis);

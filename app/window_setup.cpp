@@ -27,11 +27,6 @@ std::string ReplacedValuesText(const std::filesystem::path& file, const Settings
 }  // namespace
 
 void TMainWindow::ReadStartupFiles() {
-  // The axes start from the default texts, so that stored texts that do not parse still
-  // leave a usable range (the graph divides by its width).
-  Exp.Method = DefaultMethodRecord();
-  Exp.ParseAxes();
-
   const std::filesystem::path& dir = StartDirectory;
   const SettingsReadResult settings = ReadSettings(dir);
   Config = settings.Config;
@@ -52,7 +47,9 @@ void TMainWindow::ReadStartupFiles() {
                                      calibration.Problem, "The neutral calibration is used."));
   }
 
-  // Whether the texts parse does not matter here: a text that does not keeps the range.
+  // Whether the texts parse does not matter here: an axis whose texts do not keeps the
+  // default method's range, which a new experiment has, so the graph has a width to divide
+  // by.
   Exp.ParseAxes();
 }
 

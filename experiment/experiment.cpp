@@ -3,12 +3,37 @@
 #include <algorithm>
 #include <utility>
 
-bool Experiment::ParseAxes() {
+namespace {
+
+AxesParsed ParseBoth(const MethodRecord& method, AxisRange& time, AxisRange& capacitance) {
   // Both are parsed whatever the first gives.
-  const bool time = ParseTimeText(TimeAxis, Method.TimeTexts);
-  const bool capacitance = ParseCapacitanceText(CapacitanceAxis, Method.CapTexts);
-  return time && capacitance;
+  AxesParsed parsed;
+  parsed.Time = ParseTimeText(time, method.TimeTexts);
+  parsed.Capacitance = ParseCapacitanceText(capacitance, method.CapTexts);
+  return parsed;
 }
+
+struct DefaultAxes {
+  AxisRange Time;
+  AxisRange Capacitance;
+};
+
+const DefaultAxes& Defaults() {
+  static const DefaultAxes axes = [] {
+    DefaultAxes a;
+    ParseBoth(DefaultMethodRecord(), a.Time, a.Capacitance);
+    return a;
+  }();
+  return axes;
+}
+
+}  // namespace
+
+AxesParsed Experiment::ParseAxes() { return ParseBoth(Method, TimeAxis, CapacitanceAxis); }
+
+AxisRange Experiment::DefaultTimeAxis() { return Defaults().Time; }
+
+AxisRange Experiment::DefaultCapacitanceAxis() { return Defaults().Capacitance; }
 
 bool Experiment::StorePoint(const TDataPoint& point) {
   if (!Data.Add(point)) return false;

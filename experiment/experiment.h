@@ -28,12 +28,22 @@
 #include "records/options_record.h"
 #include "units/axis_range.h"
 
+// Which of the two axes ParseAxes took from the method's texts.
+struct AxesParsed {
+  bool Time = false;
+  bool Capacitance = false;
+  explicit operator bool() const { return Time && Capacitance; }
+};
+
 struct Experiment {
   MethodRecord Method;  // the current method (working copy of a stored one)
   OptionsRecord Options;
   CalibrationTable Calibration;
-  AxisRange TimeAxis;         // seconds, parsed from Method.TimeTexts
-  AxisRange CapacitanceAxis;  // picofarads, parsed from Method.CapTexts
+  // Seconds and picofarads, parsed from Method.TimeTexts and Method.CapTexts by ParseAxes.
+  // A new experiment starts with the axes of the default method (0 .. 100 s, 0 .. 5 nF),
+  // which an axis keeps until texts of its own parse.
+  AxisRange TimeAxis = DefaultTimeAxis();
+  AxisRange CapacitanceAxis = DefaultCapacitanceAxis();
 
   // The recorded points. A new collection (a file loaded) is assigned into this object:
   // whoever holds the Experiment sees it.
@@ -59,10 +69,13 @@ struct Experiment {
   // whatever the flag says.
   bool HasUnsavedData() const { return DataModified && (!Data.Empty() || !Marks.empty()); }
 
-  // Parses TimeAxis and CapacitanceAxis again from the method's two pairs of texts. An
-  // axis whose texts do not parse keeps its range, so the graph always has a width to
-  // divide by. True when both parsed.
-  bool ParseAxes();
+  // Parses TimeAxis and CapacitanceAxis again from the method's two pairs of texts: the
+  // one place where the axis texts become ranges. An axis whose texts do not parse keeps
+  // its range, so the graph always has a width to divide by. Says which parsed.
+  AxesParsed ParseAxes();
+  // The axes of DefaultMethodRecord()'s texts.
+  static AxisRange DefaultTimeAxis();
+  static AxisRange DefaultCapacitanceAxis();
 
   // Told of the changes below; not owned, may be null (nothing is told). The main window
   // sets it to its recording journal.

@@ -17,14 +17,14 @@ bool SameExtension(const std::filesystem::path& file, const char* extension) {
 }  // namespace
 
 std::filesystem::path CompleteSaveName(const std::filesystem::path& chosen, SaveFileType type) {
-  const char* extension = type == SaveFileType::Text ? TextExtension : ExperimentExtension;
+  const SaveType& saved = SaveTypeOf(type);
+  const char* experiment = SaveTypeOf(SaveFileType::Experiment).Extension;
   std::filesystem::path name = chosen;
   const std::string current = chosen.extension().string();
   // "data." is a name without extension, as the save dialogs of other systems take it.
-  if (current.empty() || current == ".") {
-    name.replace_extension(std::string(".") + extension);
-  } else if (type == SaveFileType::Text && SameExtension(chosen, ExperimentExtension)) {
-    name.replace_extension(std::string(".") + TextExtension);
+  if (current.empty() || current == "." ||
+      (!saved.IsExperiment && SameExtension(chosen, experiment))) {
+    name.replace_extension(std::string(".") + saved.Extension);
   }
   return name;
 }

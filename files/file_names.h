@@ -6,18 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "files/save_types.h"
 #include "records/options_record.h"
 
-// The two file types of the save dialog, in the order of its filters (1, 2).
-enum class SaveFileType { Experiment = 1, Text = 2 };
-
-inline constexpr const char* ExperimentExtension = "frm";
-inline constexpr const char* TextExtension = "txt";
-
 // The file Save as writes for the name `chosen` under the file type `type`: a name without
-// extension (or ending in a bare ".") takes the type's extension, and a text export never
-// takes the experiment file's extension (".frm" in any case becomes ".txt"), so that it
-// cannot replace or pose as an experiment file. Any other name is kept as chosen.
+// extension (or ending in a bare ".") takes the type's extension, and no type but the
+// experiment file takes the experiment file's extension (a text export's ".frm" in any case
+// becomes ".txt"), so that it cannot replace or pose as an experiment file. Any other name
+// is kept as chosen.
 std::filesystem::path CompleteSaveName(const std::filesystem::path& chosen, SaveFileType type);
 
 // The text LastDirectory stores for `directory`: the directory itself when it fits the

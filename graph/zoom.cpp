@@ -36,6 +36,11 @@ AxisTextBlock AxisTextsOf(const MethodRecord& method) {
   return {method.TimeTexts, method.CapTexts};
 }
 
+void SetAxisTexts(MethodRecord& method, const AxisTextBlock& texts) {
+  method.TimeTexts = texts.Time;
+  method.CapTexts = texts.Capacitance;
+}
+
 CanvasRect BandPixels(const CanvasRect& r) {
   return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
           std::max(r.Top, r.Bottom)};
@@ -89,11 +94,11 @@ void TZoom::MouseMove(Canvas& client, const CanvasRect& plot, bool stopped, bool
   client.InvertRect(BandPixels(Rect));
 }
 
-ZoomResult TZoom::RightButtonUp(Canvas& client, const CanvasRect& plot, bool stopped,
-                                const ZoomAxes& axes) {
-  if (!stopped || !Dragging) return ZoomResult::None;
+ZoomRelease TZoom::RightButtonUp(Canvas& client, const CanvasRect& plot, bool stopped,
+                                 const ZoomAxes& axes) {
+  if (!stopped || !Dragging) return {};
   Dragging = false;
-  if (Rect.Left == Rect.Right || Rect.Top == Rect.Bottom) return ZoomResult::None;
+  if (Rect.Left == Rect.Right || Rect.Top == Rect.Bottom) return {};
 
   // The band goes before anything else: a refused zoom repaints nothing, and the repaint of
   // a zoom covers only the plot, not what a band begun right of or below it left outside.
@@ -102,27 +107,18 @@ ZoomResult TZoom::RightButtonUp(Canvas& client, const CanvasRect& plot, bool sto
 
   const std::optional<AxisTextBlock> texts =
       ZoomTextsFor(Rect, plot, axes.TimeAxis, axes.CapacitanceAxis);
-  if (!texts) return ZoomResult::Refused;
+  if (!texts) return {ZoomResult::Refused, {}};
 
   if (!IsZoomed) Saved = AxisTextsOf(axes.Method);
   IsZoomed = true;
   Texts = *texts;
-  axes.Method.TimeTexts = Texts.Time;
-  axes.Method.CapTexts = Texts.Capacitance;
-  // Limits too close for the axis' decimals give equal texts; such an axis keeps its range.
-  ParseTimeText(axes.TimeAxis, axes.Method.TimeTexts);
-  ParseCapacitanceText(axes.CapacitanceAxis, axes.Method.CapTexts);
-  return ZoomResult::Zoomed;
+  return {ZoomResult::Zoomed, Texts};
 }
 
-bool TZoom::Undo(const ZoomAxes& axes) {
-  if (!IsZoomed) return false;
-  axes.Method.TimeTexts = Saved.Time;
-  axes.Method.CapTexts = Saved.Capacitance;
-  ParseTimeText(axes.TimeAxis, axes.Method.TimeTexts);
-  ParseCapacitanceText(axes.CapacitanceAxis, axes.Method.CapTexts);
+std::optional<AxisTextBlock> TZoom::Undo() {
+  if (!IsZoomed) return std::nullopt;
   IsZoomed = false;
-  return true;
+  return Saved;
 }
 
 DoubleClickActions DoubleClickAt(const CanvasRect& plot, int x, int y) {

@@ -26,18 +26,27 @@ struct AxisTextBlock {
 static_assert(sizeof(AxisTextBlock) == 84);
 
 AxisTextBlock AxisTextsOf(const MethodRecord& method);
+// Puts the four texts into `method`; its axes are the caller's to parse again.
+void SetAxisTexts(MethodRecord& method, const AxisTextBlock& texts);
 
-// What a zoom and its undo rewrite: the method's axis texts and the two parsed axes.
+// What a zoom reads: the method's axis texts (kept at the first zoom of a series, for the
+// undo) and the two axes as drawn.
 struct ZoomAxes {
-  MethodRecord& Method;
-  AxisRange& TimeAxis;
-  AxisRange& CapacitanceAxis;
+  const MethodRecord& Method;
+  const AxisRange& TimeAxis;
+  const AxisRange& CapacitanceAxis;
 };
 
 enum class ZoomResult {
   None,     // nothing to do: not dragging, not stopped, or a band of zero width or height
-  Zoomed,   // the axes changed: the window repaints
+  Zoomed,   // new axis texts: the window takes them, parses its axes again and repaints
   Refused,  // a text would not fit its 20 characters: nothing changed; the window beeps
+};
+
+// The end of a drag: its result and, when Zoomed, the method's new axis texts.
+struct ZoomRelease {
+  ZoomResult Result = ZoomResult::None;
+  AxisTextBlock Texts;
 };
 
 // The pixels a band covers: the rectangle between its two corners, whichever way it was
@@ -67,14 +76,14 @@ class TZoom {
   // Right button released (its position is not used; the band's last corner is): ends the
   // drag while stopped. A band of zero width or height zooms nothing. Otherwise the band is
   // erased and the zoom texts are made; when they fit, the texts from before the first zoom
-  // of a series are kept, the method gets the new texts and both axes are parsed again.
-  ZoomResult RightButtonUp(Canvas& client, const CanvasRect& plot, bool stopped,
-                           const ZoomAxes& axes);
+  // of a series are kept and the new texts returned, for the method.
+  ZoomRelease RightButtonUp(Canvas& client, const CanvasRect& plot, bool stopped,
+                            const ZoomAxes& axes);
 
-  // The graph part of a double click: when a zoom is in force, the method gets back the
-  // texts from before the first zoom, both axes are parsed again and the zoom ends. Returns
-  // whether it restored anything; the window repaints either way.
-  bool Undo(const ZoomAxes& axes);
+  // The graph part of a double click: when a zoom is in force, ends it and returns the
+  // texts from before its first zoom, for the method; nothing when there was none. The
+  // window repaints either way.
+  std::optional<AxisTextBlock> Undo();
 
   const CanvasRect& ZoomRect() const { return Rect; }  // press corner, pointer corner
   bool ZoomDragging() const { return Dragging; }

@@ -1,8 +1,8 @@
 // File > Print and File > Page setup through the window on the offscreen platform: the page
 // printed into a PDF file from the print dialog (printing to a file), read back with the
 // poppler tools; the print range Selection; the settings kept between prints; a file that
-// cannot be written; the same page as kestrom-export writes; and the real print dialog
-// answered by keys.
+// cannot be written; the same page as kestrom-export writes, also of a file whose method
+// Open mends; and the real print dialog answered by keys.
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,7 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunTool(const QString& program, const QStringList& args, const fs::path& cwd = {}) {
+// Runs `program` without a display; its standard output, and its standard error into
+// `err` when given.
+std::string RunTool(const QString& program, const QStringList& args, const fs::path& cwd = {},
+                    std::string* err = nullptr) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("DISPLAY");
@@ -39,8 +42,12 @@ std::string RunTool(const QString& program, const QStringList& args, const fs::p
   p.setProcessEnvironment(env);
   if (!cwd.empty()) p.setWorkingDirectory(QString::fromStdString(cwd.string()));
   p.start(program, args);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+  const bool ran =
+      p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  const std::string errors = p.readAllStandardError().toStdString();
+  if (err) *err = errors;
+  if (!ran) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << errors;
     return {};
   }
   return p.readAllStandardOutput().toStdString();
@@ -230,6 +237,38 @@ TEST_F(PrintTest, KestromExportWritesTheSamePageAsFilePrint) {
   ASSERT_GT(printed.size(), 2480 * 3509);
   EXPECT_TRUE(printed == Rendered(Dir / "exported.pdf"));
   EXPECT_EQ(Text(Dir / "printed.pdf").rfind("Kestrom\nFile: run1.frm\n", 0), 0u);
+}
+
+// A file whose damping and period the dialogs would refuse: Open replaces them and says so,
+// File > Print shows the defaults, and kestrom-export of the file writes the same page and
+// says the same on its standard error.
+TEST_F(PrintTest, KestromExportWritesThePageOfFilePrintAfterOpenOfADamagedFile) {
+  Experiment& e = Exp();
+  e.Method.NameText.Set("Bilayer 4");
+  e.Options.LeftMargin.Set(3);
+  Window->Dispatch(107);  // Config write: the page setup into tavrine.ini
+  e.Method.Damping.Set(500);
+  e.Method.Period.Set(0);
+  Prompts.FileAnswers = {filewindow::Chose(Dir / "odd.frm")};
+  Window->Dispatch(104);  // Save as: the file keeps the values as they are
+  ASSERT_TRUE(fs::exists(Dir / "odd.frm"));
+  Prompts.MessageAnswers = {MessageAnswer::Ok};
+  OpenFile(Dir / "odd.frm");
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  const std::string told = Prompts.Messages[0].Text;
+  EXPECT_EQ(told, "Values out of range in the experiment file \"" + (Dir / "odd.frm").string() +
+                      "\" were replaced by their defaults: Damping, Period.");
+  Prompts.PrintScripts = {ToPdf(Dir / "printed.pdf")};
+  Window->Dispatch(106);
+
+  std::string err;
+  RunTool(KESTROM_EXPORT_PROGRAM, {"--pdf", "exported.pdf", Q(Dir / "odd.frm")}, Dir, &err);
+  EXPECT_EQ(err, "kestrom-export: warning: " + told + "\n");
+  const QByteArray printed = Rendered(Dir / "printed.pdf");
+  ASSERT_GT(printed.size(), 2480 * 3509);
+  EXPECT_TRUE(printed == Rendered(Dir / "exported.pdf"));
+  const std::string text = Text(Dir / "exported.pdf");
+  EXPECT_NE(text.find("Damping: 20 %\nPeriod: 0.1 s\n"), std::string::npos) << text;
 }
 
 TEST_F(PrintTest, PageSetupChangesTheOptionsOnOkWithoutARepaint) {

@@ -1,5 +1,6 @@
 // Parsing both axes from the method's texts: each axis from its own pair, and a pair that
-// does not parse keeps its axis while the other is still parsed.
+// does not parse keeps its axis while the other is still parsed; a new experiment's axes
+// are the default method's.
 
 #include "experiment/experiment.h"
 
@@ -21,7 +22,8 @@ struct AxesCase {
   const char* Name;
   Texts Time;
   Texts Capacitance;
-  bool Parsed;
+  bool TimeParsed;
+  bool CapacitanceParsed;
   Range TimeAfter;         // seconds
   Range CapacitanceAfter;  // picofarads
   friend void PrintTo(const AxesCase& c, std::ostream* os) { *os << c.Name; }
@@ -42,7 +44,10 @@ TEST_P(ParseAxes, TakesEachAxisFromItsTexts) {
   e.CapacitanceAxis.High = CapacitanceBefore.High;
   e.Method.TimeTexts = MakeAxisTexts(c.Time.Min, c.Time.Max);
   e.Method.CapTexts = MakeAxisTexts(c.Capacitance.Min, c.Capacitance.Max);
-  EXPECT_EQ(e.ParseAxes(), c.Parsed);
+  const AxesParsed parsed = e.ParseAxes();
+  EXPECT_EQ(parsed.Time, c.TimeParsed);
+  EXPECT_EQ(parsed.Capacitance, c.CapacitanceParsed);
+  EXPECT_EQ(static_cast<bool>(parsed), c.TimeParsed && c.CapacitanceParsed);
   EXPECT_DOUBLE_EQ(e.TimeAxis.Low, c.TimeAfter.Low);
   EXPECT_DOUBLE_EQ(e.TimeAxis.High, c.TimeAfter.High);
   EXPECT_DOUBLE_EQ(e.CapacitanceAxis.Low, c.CapacitanceAfter.Low);
@@ -52,16 +57,40 @@ TEST_P(ParseAxes, TakesEachAxisFromItsTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Methods, ParseAxes,
     ::testing::Values(
-        AxesCase{"Both", {"10 s", "2 min"}, {"1 nF", "3 nF"}, true, {10, 120}, {1000, 3000}},
-        AxesCase{"TimeRefused", {"0", "abc"}, {"0", "5 nF"}, false, TimeBefore, {0, 5000}},
+        AxesCase{"Both", {"10 s", "2 min"}, {"1 nF", "3 nF"}, true, true, {10, 120}, {1000, 3000}},
+        AxesCase{"TimeRefused", {"0", "abc"}, {"0", "5 nF"}, false, true, TimeBefore, {0, 5000}},
         // Equal limits are refused.
         AxesCase{"CapacitanceRefused",
                  {"0", "100 s"},
                  {"5 nF", "5 nF"},
+                 true,
                  false,
                  {0, 100},
                  CapacitanceBefore}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Texts that never parse leave the axes a new experiment starts with: those of the default
+// method, so that a method read from outside always has a range to draw on.
+TEST(ExperimentAxes, ANewExperimentHasTheDefaultMethodsAxes) {
+  Experiment e;
+  e.Method.TimeTexts = MakeAxisTexts("0", "100");
+  e.Method.CapTexts = MakeAxisTexts("5 mins", "5 nF");
+  EXPECT_FALSE(e.ParseAxes().Time);
+  EXPECT_FALSE(e.ParseAxes().Capacitance);
+  Experiment defaults;
+  defaults.Method = DefaultMethodRecord();
+  EXPECT_TRUE(defaults.ParseAxes());
+  for (const Experiment* x : {&e, &defaults}) {
+    EXPECT_EQ(x->TimeAxis.Low, 0);
+    EXPECT_EQ(x->TimeAxis.High, 100);
+    EXPECT_EQ(x->TimeAxis.UnitName, "s");
+    EXPECT_EQ(x->TimeAxis.Decimals, 1);
+    EXPECT_EQ(x->CapacitanceAxis.Low, 0);
+    EXPECT_EQ(x->CapacitanceAxis.High, 5000);
+    EXPECT_EQ(x->CapacitanceAxis.UnitName, "nF");
+    EXPECT_EQ(x->CapacitanceAxis.Decimals, 3);
+  }
+}
 
 }  // namespace
 

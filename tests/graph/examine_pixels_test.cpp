@@ -225,7 +225,7 @@ TEST_P(ZoomBand, InvertsTheRectangleBetweenTheCorners) {
   ExpectInvertedExactly(band(c.X0, c.Y0, c.X2, c.Y2));
   TImageCanvas release = canvas();
   const bool empty = c.X0 == c.X2 || c.Y0 == c.Y2;
-  EXPECT_EQ(zoom.RightButtonUp(release, plot, true, {s->Method, s->Time, s->Capacitance}),
+  EXPECT_EQ(zoom.RightButtonUp(release, plot, true, {s->Method, s->Time, s->Capacitance}).Result,
             empty ? ZoomResult::None : ZoomResult::Zoomed);
   EXPECT_TRUE(image == painted);
 }

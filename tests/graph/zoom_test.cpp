@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,19 @@ class Zoom : public testing::Test {
   int X(int dx) const { return s.Plot().Left + dx; }
   int Y(int dy) const { return s.Plot().Top + dy; }
   ZoomAxes Axes() { return {s.Method, s.Time, s.Capacitance}; }
+  // A drag and its release; the texts of a zoom taken as the window takes them.
   ZoomResult Drag(int x0, int y0, int x1, int y1) {
     zoom.RightButtonDown(canvas, s.Plot(), true, x0, y0);
     zoom.MouseMove(canvas, s.Plot(), true, true, x1, y1);
-    return zoom.RightButtonUp(canvas, s.Plot(), true, Axes());
+    const ZoomRelease release = zoom.RightButtonUp(canvas, s.Plot(), true, Axes());
+    if (release.Result == ZoomResult::Zoomed) Take(release.Texts);
+    return release.Result;
+  }
+  // The texts into the method and both axes parsed again from them.
+  void Take(const AxisTextBlock& texts) {
+    SetAxisTexts(s.Method, texts);
+    ParseTimeText(s.Time, s.Method.TimeTexts);
+    ParseCapacitanceText(s.Capacitance, s.Method.CapTexts);
   }
   std::vector<std::string> Texts() const {
     return {s.Method.TimeMinText().Get(), s.Method.TimeMaxText().Get(), s.Method.CapMinText().Get(),
@@ -178,9 +188,9 @@ TEST_F(Zoom, NothingWhileARunIsInProgress) {
   // A drag begun while stopped ends only with a release while stopped.
   zoom.RightButtonDown(canvas, s.Plot(), true, X(300), Y(200));
   zoom.MouseMove(canvas, s.Plot(), true, true, X(400), Y(300));
-  EXPECT_EQ(zoom.RightButtonUp(canvas, s.Plot(), false, Axes()), ZoomResult::None);
+  EXPECT_EQ(zoom.RightButtonUp(canvas, s.Plot(), false, Axes()).Result, ZoomResult::None);
   EXPECT_TRUE(zoom.ZoomDragging());
-  EXPECT_EQ(zoom.RightButtonUp(canvas, s.Plot(), true, Axes()), ZoomResult::Zoomed);
+  EXPECT_EQ(zoom.RightButtonUp(canvas, s.Plot(), true, Axes()).Result, ZoomResult::Zoomed);
 }
 
 TEST_F(Zoom, MoveWithoutTheRightButtonDrawsNothing) {
@@ -199,14 +209,15 @@ TEST_F(Zoom, SecondZoomKeepsTheTextsOfTheFirstAndUndoRestoresThem) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"20.00", "40.00 s", "2.500", "4.000 nF"}));
   EXPECT_EQ(zoom.SavedAxisTexts(), original);
 
-  EXPECT_TRUE(zoom.Undo(Axes()));
-  EXPECT_EQ(AxisTextsOf(s.Method), original);
+  const std::optional<AxisTextBlock> restored = zoom.Undo();
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(*restored, original);
+  Take(*restored);
   EXPECT_EQ(s.Time.Low, 0);
   EXPECT_EQ(s.Time.High, 100);
   EXPECT_EQ(s.Capacitance.High, 5000);
   EXPECT_FALSE(zoom.Zoomed());
-  EXPECT_FALSE(zoom.Undo(Axes()));
-  EXPECT_EQ(AxisTextsOf(s.Method), original);
+  EXPECT_FALSE(zoom.Undo());
 }
 
 // Limits closer than the axis' decimals give equal texts: the method holds them, the axis

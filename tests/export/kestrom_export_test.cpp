@@ -276,6 +276,22 @@ TEST_F(KestromExport, AxisTextsThatDoNotParseGiveTheDefaultAxesAndAWarning) {
       << run.Err;
 }
 
+// A damping and a period the dialogs would refuse are replaced by the defaults, as Open
+// replaces them, and said as the window's message says it; every other byte of the method
+// is written as the file holds it.
+TEST_F(KestromExport, MethodValuesOutOfRangeAreReplacedAsOpenReplacesThem) {
+  MethodRecord m = Method;
+  m.Damping.Set(500);
+  m.Period.Set(0);
+  const std::string frm = Save("odd.frm", m);
+  const ExportRun run = RunExport(Dir, {frm});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, Expected(Method, "0", "100 s", "0", "5 nF"));
+  EXPECT_NE(run.Out.find("Damping:  20\r\nPeriod:   0.1\r\n"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Err, "kestrom-export: warning: Values out of range in the experiment file \"" +
+                         frm + "\" were replaced by their defaults: Damping, Period.\n");
+}
+
 TEST_F(KestromExport, ADamagedFileGivesAMessageAndNoOutputFile) {
   const fs::path frm = Dir / "bad.frm";
   WriteAll(frm, {0x32, 0x00, 0x02, 0x00, 0xE4, 0x3E, 0x00, 0x00, 0x00, 0x00});
@@ -438,6 +454,20 @@ TEST_F(KestromExportPdf, WritesTheOnePagePrintoutWithoutADisplay) {
   EXPECT_EQ(text.rfind("Kestrom\nFile: run 1.frm\nDate:\nTime:\nName: Export test\n", 0), 0u)
       << text;
   EXPECT_NE(text.find("Y Axis: 0 .. 5 nF\n"), std::string::npos) << text;
+}
+
+// The page of a damping out of range shows the default, as File > Print after Open does.
+TEST_F(KestromExportPdf, MethodValuesOutOfRangeArePrintedAsOpenReplacesThem) {
+  MethodRecord m = Method;
+  m.Damping.Set(500);
+  const std::string frm = Save("odd.frm", m);
+  const fs::path pdf = Dir / "odd.pdf";
+  const ExportRun run = RunExport(Dir, {"--pdf", pdf.string(), frm}, {}, Dir.Path);
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "kestrom-export: warning: Values out of range in the experiment file \"" +
+                         frm + "\" were replaced by their defaults: Damping.\n");
+  const std::string text = Tool(PDFTOTEXT_PROGRAM, {"-raw", pdf.string(), "-"});
+  EXPECT_NE(text.find("Damping: 20 %\n"), std::string::npos) << text;
 }
 
 TEST_F(KestromExportPdf, ThePageListsTheEventMarksBesideTheExperiment) {

@@ -27,6 +27,7 @@
 #include <system_error>
 #include <vector>
 
+#include "experiment/opened_experiment.h"
 #include "files/event_marks_file.h"
 #include "files/experiment_file.h"
 #include "files/export_output.h"
@@ -92,27 +93,31 @@ int UsageError(const std::string& problem) {
 
 std::string Quoted(const AxisText& text) { return "\"" + text.Get() + "\""; }
 
-// The axis as Open parses it; the default axis, with a warning, where the texts do not
-// parse.
-AxisRange TimeAxisOf(const MethodRecord& method, const std::string& file) {
-  AxisRange axis;
-  if (ParseTimeText(axis, method.TimeTexts)) return axis;
-  std::fprintf(stderr, "%s: warning: %s: the time axis %s .. %s cannot be read; using 0 .. 100 s\n",
-               Program, file.c_str(), Quoted(method.TimeMinText()).c_str(),
-               Quoted(method.TimeMaxText()).c_str());
-  ParseTimeText(axis, MakeAxisTexts("0", "100 s"));
-  return axis;
+// An axis whose texts do not parse: the experiment has the default one.
+void WarnAxis(const std::string& file, const char* axis, const AxisTexts& texts,
+              const AxisTexts& used) {
+  std::fprintf(stderr, "%s: warning: %s: the %s axis %s .. %s cannot be read; using %s .. %s\n",
+               Program, file.c_str(), axis, Quoted(texts.Min).c_str(), Quoted(texts.Max).c_str(),
+               used.Min.Get().c_str(), used.Max.Get().c_str());
 }
 
-AxisRange CapacitanceAxisOf(const MethodRecord& method, const std::string& file) {
-  AxisRange axis;
-  if (ParseCapacitanceText(axis, method.CapTexts)) return axis;
-  std::fprintf(stderr,
-               "%s: warning: %s: the capacitance axis %s .. %s cannot be read; using 0 .. 5 nF\n",
-               Program, file.c_str(), Quoted(method.CapMinText()).c_str(),
-               Quoted(method.CapMaxText()).c_str());
-  ParseCapacitanceText(axis, MakeAxisTexts("0", "5 nF"));
-  return axis;
+// What the window's Open would say of the experiment `input`, as warnings: the method's
+// values out of range that were replaced, the axes whose texts do not parse, and what
+// cannot be read of the event marks beside it (marks saved with another experiment are not
+// read). The output is written all the same, with the marks that could be read.
+void WarnAbout(const OpenedExperiment& opened, const std::string& input) {
+  if (!opened.Replaced.empty()) {
+    std::fprintf(stderr, "%s: warning: %s\n", Program, opened.ReplacedText().c_str());
+  }
+  const MethodRecord& method = opened.Exp.Method;
+  const MethodRecord defaults = DefaultMethodRecord();
+  if (!opened.Axes.Time) WarnAxis(input, "time", method.TimeTexts, defaults.TimeTexts);
+  if (!opened.Axes.Capacitance) {
+    WarnAxis(input, "capacitance", method.CapTexts, defaults.CapTexts);
+  }
+  if (opened.MarksRead.NeedsReport()) {
+    std::fprintf(stderr, "%s: warning: %s\n", Program, opened.MarksRead.Report(1000).c_str());
+  }
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -160,18 +165,6 @@ int WriteStraight(const OutputTarget& target, const std::string& output,
 // The name of a straight output in messages.
 std::string ShownName(const std::string& output) {
   return output == "-" ? "standard output" : output;
-}
-
-// The event marks beside the experiment `input`, read as `loaded`, with a warning for what
-// cannot be read (marks saved with another experiment are not read): the output is written
-// all the same, with the marks that could be read.
-EventMarksReadResult ReadMarksOf(const std::string& input, const ExperimentLoadResult& loaded) {
-  EventMarksReadResult marks =
-      ReadEventMarksFile(MarksFileFor(input), loaded.Data, loaded.Identity);
-  if (marks.NeedsReport()) {
-    std::fprintf(stderr, "%s: warning: %s\n", Program, marks.Report(1000).c_str());
-  }
-  return marks;
 }
 
 #ifdef KESTROM_EXPORT_PDF
@@ -224,15 +217,11 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
   if (target.Kind == OutputKind::File) {
     if (const int refused = RefusedFileOutput(input, output, "page")) return refused;
   }
-  const ExperimentLoadResult loaded = LoadExperimentFile(input);
-  if (!loaded.Result) {
-    std::fprintf(stderr, "%s: %s: %s\n", Program, input.c_str(), loaded.Result.Reason.c_str());
-    return 1;
-  }
-  OptionsRecord options;
-  if (!PageOptions(settings, options)) return 1;
-  const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
-  const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
+  OpenedExperiment opened = OpenExperiment(input);
+  if (!opened.Result) return Fail(input, opened.Result.Reason);
+  Experiment& e = opened.Exp;
+  if (!PageOptions(settings, e.Options)) return 1;
+  WarnAbout(opened, input);
 
   // Fonts need the application object; the page needs no screen. The toolkit sees none of
   // the arguments, which name files.
@@ -241,10 +230,9 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   QGuiApplication app(qtArgc, qtArgv);
-  const std::string title = TitleOf(input);
-  const EventMarksReadResult marks = ReadMarksOf(input, loaded);
-  const PrintInputs in{loaded.Method, options, timeAxis, capacitanceAxis,
-                       loaded.Data,   title,   false,    marks.Marks};
+  e.FileTitle = TitleOf(input);
+  const PrintInputs in{e.Method, e.Options,   e.TimeAxis, e.CapacitanceAxis,
+                       e.Data,   e.FileTitle, e.Untitled, e.Marks};
   if (target.Kind != OutputKind::File) {
     const std::optional<QByteArray> page =
         RenderPdfReport(in, PrintRange::All, DefaultPdfPageLayout());
@@ -313,30 +301,29 @@ int main(int argc, char** argv) {
     if (const int refused = RefusedFileOutput(input, output, "text")) return refused;
   }
 
-  const ExperimentLoadResult loaded = LoadExperimentFile(input);
-  if (!loaded.Result) return Fail(input, loaded.Result.Reason);
-  const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
-  const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
+  const OpenedExperiment opened = OpenExperiment(input);
+  if (!opened.Result) return Fail(input, opened.Result.Reason);
+  WarnAbout(opened, input);
+  const Experiment& e = opened.Exp;
   const std::string marksInput = MarksFileFor(input).string();
-  const EventMarksReadResult marks = ReadMarksOf(input, loaded);
 
   if (target.Kind != OutputKind::File) {
     // No file to put the marks beside (a file beside /dev/null would be in /dev).
-    if (!marks.Marks.empty()) {
+    if (!e.Marks.empty()) {
       const std::string goesTo =
           output == "-" ? "standard output" : output + ", which is no regular file";
       std::fprintf(stderr, "%s: the %zu event marks of %s are not written: the text goes to %s\n",
-                   Program, marks.Marks.size(), marksInput.c_str(), goesTo.c_str());
+                   Program, e.Marks.size(), marksInput.c_str(), goesTo.c_str());
     }
-    const std::string text = ExportTextBytes(loaded.Data, loaded.Method, timeAxis, capacitanceAxis);
+    const std::string text = ExportTextBytes(e.Data, e.Method, e.TimeAxis, e.CapacitanceAxis);
     return WriteStraight(target, output, BytesOf(text), ShownName(output));
   }
 
-  if (marks.Present && SameFile(marksInput, output)) {
+  if (opened.MarksRead.Present && SameFile(marksInput, output)) {
     return Fail(output, "the text would replace the experiment's marks file");
   }
   const std::string marksOutput = MarksTextFileFor(output).string();
-  if (!marks.Marks.empty()) {
+  if (!e.Marks.empty()) {
     // The marks of an earlier export there are replaced; a file of ours reached otherwise
     // is not.
     std::error_code ec;
@@ -348,16 +335,16 @@ int main(int argc, char** argv) {
                   "is a link to an event marks file; it is not replaced by the event marks");
     }
   }
-  const bool staleMarks = marks.Marks.empty() && IsEventMarksFile(marksOutput);
-  const FileResult written = ExportTextWithMarks(output, loaded.Data, loaded.Method, timeAxis,
-                                                 capacitanceAxis, marks.Marks);
+  const bool staleMarks = e.Marks.empty() && IsEventMarksFile(marksOutput);
+  const FileResult written =
+      ExportTextWithMarks(output, e.Data, e.Method, e.TimeAxis, e.CapacitanceAxis, e.Marks);
   if (!written) {
     const std::string reason =
         written.Status == FileResult::Code::FullDisk ? FullDiskMessage : written.Reason;
     return Fail(written.File.string(), reason);
   }
-  if (!marks.Marks.empty()) {
-    std::fprintf(stderr, "%s: wrote the %zu event marks of %s to %s\n", Program, marks.Marks.size(),
+  if (!e.Marks.empty()) {
+    std::fprintf(stderr, "%s: wrote the %zu event marks of %s to %s\n", Program, e.Marks.size(),
                  marksInput.c_str(), marksOutput.c_str());
   } else if (staleMarks) {
     std::fprintf(stderr, "%s: removed %s: %s has no event marks\n", Program, marksOutput.c_str(),
