@@ -113,7 +113,6 @@ TJournalWriterStats TJournalWriter::Stats() const {
   s.WrittenBytes = Written.load(std::memory_order_acquire);
   s.SyncedBytes = Synced.load(std::memory_order_acquire);
   s.Syncs = SyncCount.load(std::memory_order_acquire);
-  s.FailedCalls = Failures.load(std::memory_order_acquire);
   s.Journalling = Healthy.load(std::memory_order_acquire);
   return s;
 }
@@ -150,7 +149,6 @@ void TJournalWriter::Run() {
     Healthy.store(opened && !failing && !syncFailing, std::memory_order_release);
   };
   auto fail = [&](const std::string& problem) {
-    Failures.fetch_add(1, std::memory_order_release);
     health();
     if (reportedFailure) return;
     reportedFailure = true;

@@ -70,8 +70,7 @@ struct TJournalWriterStats {
   std::uint64_t WrittenBytes = 0;  // appended to the sink
   std::uint64_t SyncedBytes = 0;   // of those, made durable
   std::uint64_t Syncs = 0;
-  std::uint64_t FailedCalls = 0;  // sink calls that failed
-  bool Journalling = false;       // the journal is open and its latest write succeeded
+  bool Journalling = false;  // the journal is open and its latest write succeeded
 };
 
 class TJournalWriter {
@@ -96,8 +95,6 @@ class TJournalWriter {
   // there is none (one atomic load): poll it on every tick.
   std::optional<TJournalNotice> TakeNotice();
   TJournalWriterStats Stats() const;
-  // The hand-over queue, for tests and measurements.
-  const TJournalQueue& Queue() const { return Handover; }
 
   // Ends the journal and leaves it behind: writes everything handed over, syncs it and
   // closes (unlocks) the file. Blocks until the writer has done so: as long as that write and
@@ -135,7 +132,6 @@ class TJournalWriter {
   std::atomic<std::uint64_t> Written{0};
   std::atomic<std::uint64_t> Synced{0};
   std::atomic<std::uint64_t> SyncCount{0};
-  std::atomic<std::uint64_t> Failures{0};
   std::atomic<bool> Healthy{false};
 
   std::atomic<bool> NoticeWaiting{false};
