@@ -92,7 +92,7 @@ void TWindowJournal::Discarded(const Experiment&) { Remove(); }
 void TWindowJournal::Resume(TJournalClaim&& claim, const JournalContents& contents,
                             const MethodRecord& method) {
   Leave();
-  TJournalWriterOptions options;
+  JournalWriterOptions options;
   options.Space = &Space;
   Open = ResumeJournal(std::move(claim), contents, options);
   Written = contents.Method;
@@ -109,8 +109,8 @@ void TWindowJournal::Leave() {
 
 void TWindowJournal::ShowNotices() {
   if (!Open) return;
-  while (const std::optional<TJournalNotice> notice = Open->TakeNotice()) {
-    Prompts.ShowNotice(notice->What == TJournalNotice::Kind::LowSpace
+  while (const std::optional<JournalNotice> notice = Open->TakeNotice()) {
+    Prompts.ShowNotice(notice->What == JournalNotice::Kind::LowSpace
                            ? LowSpaceText(notice->AvailableBytes)
                            : NotJournalledText(AnsiOf(notice->Reason)));
   }
@@ -121,7 +121,7 @@ void TWindowJournal::Start(const Experiment& experiment) {
     Prompts.ShowNotice(NotJournalledText("no home directory was found to keep it in"));
     return;
   }
-  TJournalWriterOptions options;
+  JournalWriterOptions options;
   options.Space = &Space;
   // The directory is made and the file created on the writer thread: nothing here waits.
   Open = StartJournal(Dir, experiment.Method, experiment.Data, options);

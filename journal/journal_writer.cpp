@@ -28,7 +28,7 @@ std::uint32_t Index(int index) { return static_cast<std::uint32_t>(std::max(inde
 }  // namespace
 
 TJournalWriter::TJournalWriter(std::unique_ptr<TJournalSink> sink, std::vector<std::uint8_t> header,
-                               TJournalWriterOptions options)
+                               JournalWriterOptions options)
     : Sink(std::move(sink)),
       Header(std::move(header)),
       Options(options),
@@ -90,24 +90,24 @@ void TJournalWriter::EventMark(const Real6& time, int pointIndex, std::string_vi
   Hand(JournalRecordType::EventMark, EventMarkPayload(time, Index(pointIndex), text));
 }
 
-std::optional<TJournalNotice> TJournalWriter::TakeNotice() {
+std::optional<JournalNotice> TJournalWriter::TakeNotice() {
   if (!NoticeWaiting.load(std::memory_order_acquire)) return std::nullopt;
   std::lock_guard<std::mutex> lock(NoticeMutex);
   if (Notices.empty()) return std::nullopt;
-  TJournalNotice notice = std::move(Notices.front());
+  JournalNotice notice = std::move(Notices.front());
   Notices.pop_front();
   NoticeWaiting.store(!Notices.empty(), std::memory_order_release);
   return notice;
 }
 
-void TJournalWriter::Post(TJournalNotice notice) {
+void TJournalWriter::Post(JournalNotice notice) {
   std::lock_guard<std::mutex> lock(NoticeMutex);
   Notices.push_back(std::move(notice));
   NoticeWaiting.store(true, std::memory_order_release);
 }
 
-TJournalWriterStats TJournalWriter::Stats() const {
-  TJournalWriterStats s;
+JournalWriterStats TJournalWriter::Stats() const {
+  JournalWriterStats s;
   s.HandedBytes = Handed.load(std::memory_order_relaxed);
   s.SpilledRecords = Handover.SpilledPieces();
   s.WrittenBytes = Written.load(std::memory_order_acquire);
@@ -152,7 +152,7 @@ void TJournalWriter::Run() {
     health();
     if (reportedFailure) return;
     reportedFailure = true;
-    Post({TJournalNotice::Kind::NotJournalled, problem, 0});
+    Post({JournalNotice::Kind::NotJournalled, problem, 0});
   };
   auto open = [&] {
     lastAttempt = Clock::now();
@@ -214,7 +214,7 @@ void TJournalWriter::Run() {
         const auto available = Options.Space->AvailableBytes(*directory);
         if (available && *available < Options.LowSpaceBytes) {
           reportedLowSpace = true;
-          Post({TJournalNotice::Kind::LowSpace, {}, *available});
+          Post({JournalNotice::Kind::LowSpace, {}, *available});
         }
       }
     }
@@ -248,7 +248,7 @@ void TJournalWriter::Run() {
 
 std::unique_ptr<TJournalWriter> StartJournal(const std::filesystem::path& directory,
                                              const MethodRecord& method, const DataCollection& data,
-                                             TJournalWriterOptions options) {
+                                             JournalWriterOptions options) {
   JournalHeader header;
   header.Limit = data.Limit();
   header.Delta = data.Delta();
@@ -267,7 +267,7 @@ std::unique_ptr<TJournalWriter> StartJournal(const std::filesystem::path& direct
 
 std::unique_ptr<TJournalWriter> ResumeJournal(TJournalClaim&& claim,
                                               const JournalContents& contents,
-                                              TJournalWriterOptions options) {
+                                              JournalWriterOptions options) {
   return std::make_unique<TJournalWriter>(
       std::make_unique<TJournalFile>(std::move(claim), contents.SoundBytes),
       std::vector<std::uint8_t>{}, options);

@@ -26,8 +26,8 @@ namespace {
 
 using namespace journaltest;
 
-TJournalWriterOptions NoSpaceCheck() {
-  TJournalWriterOptions o;
+JournalWriterOptions NoSpaceCheck() {
+  JournalWriterOptions o;
   o.Space = nullptr;
   return o;
 }
@@ -223,7 +223,7 @@ TEST(JournalFileTest, AJournalThatCannotBeCreatedIsReportedAndRecordingGoesOn) {
   writer->Close();
   const auto notice = writer->TakeNotice();
   ASSERT_TRUE(notice);
-  EXPECT_EQ(notice->What, TJournalNotice::Kind::NotJournalled);
+  EXPECT_EQ(notice->What, JournalNotice::Kind::NotJournalled);
   EXPECT_EQ(notice->Reason,
             "cannot create " + (dir / "state" / "journal").string() + ": Not a directory");
   EXPECT_FALSE(writer->TakeNotice());
