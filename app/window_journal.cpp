@@ -1,7 +1,5 @@
 #include "app/window_journal.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <cstring>
 #include <utility>
 
@@ -14,11 +12,6 @@ namespace {
 
 // The writer looks at the free space about once a second; so does the window for notices.
 constexpr int NoticeIntervalMs = 1000;
-
-// The reasons name files: bytes in the system's encoding; the window's texts are ANSI.
-std::string AnsiOf(const std::string& native) {
-  return ToAnsi(QFile::decodeName(QByteArray::fromStdString(native)));
-}
 
 bool SameMethod(const MethodRecord& a, const MethodRecord& b) {
   return std::memcmp(&a, &b, sizeof(MethodRecord)) == 0;
