@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "files/free_space.h"
+#include "files/whole_file_lock.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ std::filesystem::path Destination(const std::filesystem::path& target) {
 
 constexpr std::string_view TemporaryPrefix = ".kestrom-";
 constexpr std::string_view TemporarySuffix = ".tmp";
-
-// A lock on the whole file, held by the open file description (not the process), so that it
-// also conflicts within one process and ends when the file is closed or the holder dies.
-bool LockWhole(int fd, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
 
 // True when `name` still names the file open as `fd`.
 bool StillNamed(int fd, const std::filesystem::path& name) {
@@ -80,7 +72,7 @@ class TTemporaryFile {
       // Before the lock took, another save's clean-up may have taken the new, unlocked file
       // for a leftover: it holds it to remove it, or has removed it. Another name then. On a
       // file system without locks the process ids in the names are all there is.
-      const bool held = !LockWhole(fd, F_WRLCK) && (errno == EAGAIN || errno == EACCES);
+      const bool held = !LockWholeFile(fd, F_WRLCK) && WholeFileLockBusy(errno);
       if (held || !StillNamed(fd, name)) {
         ::close(fd);
         continue;
@@ -164,7 +156,7 @@ void RemoveIfStale(int directoryFd, const char* name) {
   struct stat named {};
   const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
                      opened.st_uid == ::geteuid() &&
-                     (LockWhole(fd, F_RDLCK) || (errno != EAGAIN && errno != EACCES)) &&
+                     (LockWholeFile(fd, F_RDLCK) || !WholeFileLockBusy(errno)) &&
                      ::fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                      named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
   if (stale) (void)::unlinkat(directoryFd, name, 0);
