@@ -113,8 +113,20 @@ class TJournalWriter {
   template <std::size_t N>
   void Hand(JournalRecordType type, const std::array<std::uint8_t, N>& payload);
   void HandBytes(std::span<const std::uint8_t> record);
-  void Run();
   void Wake();
+
+  // The writer thread: open the journal, then in turn take what was handed over, append
+  // it, sync when due, check the free space when due and sleep, until asked to end.
+  using Clock = std::chrono::steady_clock;
+  struct WriterState;
+  void Run();
+  void Open(WriterState& s);
+  void Append(WriterState& s);
+  void SyncWhenDue(WriterState& s, Clock::time_point now, bool closing);
+  void CheckSpaceWhenDue(WriterState& s, Clock::time_point now);
+  void Sleep(const WriterState& s);
+  void Fail(WriterState& s, const std::string& problem);
+  void PublishHealth(const WriterState& s);
   void Finish(Ending how);
   void Post(JournalNotice notice);
 
