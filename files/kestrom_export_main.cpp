@@ -263,21 +263,23 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
   return 0;
 }
 #endif
-}  // namespace
 
-int main(int argc, char** argv) {
-  // A reader that closes its end early is a failed write to look at, not the end of the
-  // program.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> operands;
-  std::optional<std::string> pdf;
-  std::optional<std::string> settings;
+// What the command line asks for.
+struct ExportRequest {
+  std::vector<std::string> Operands;
+  std::optional<std::string> Pdf;
+  std::optional<std::string> Settings;
+};
+
+// Reads the options and operands into `request`. Nothing when the export is to go on; else
+// the exit status, the help, the version or the usage error given.
+std::optional<int> ReadArguments(int argc, char** argv, ExportRequest& request) {
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!optionsEnded && (arg == "--pdf" || arg == "--settings")) {
       if (i + 1 == argc) return UsageError("option '" + std::string(arg) + "' needs a file");
-      (arg == "--pdf" ? pdf : settings) = argv[++i];
+      (arg == "--pdf" ? request.Pdf : request.Settings) = argv[++i];
     } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
@@ -289,68 +291,80 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       return UsageError("unknown option '" + std::string(arg) + "'");
     } else {
-      operands.emplace_back(arg);
+      request.Operands.emplace_back(arg);
     }
   }
-  if (operands.empty()) return UsageError("no experiment file given");
-  if (pdf || settings) {
-    if (!pdf) return UsageError("--settings is for the printed page (--pdf)");
-    if (operands.size() > 1) return UsageError("too many arguments");
+  return std::nullopt;
+}
+
+// The printed page of --pdf, of the one experiment named.
+int ExportPage(char* program, const ExportRequest& request) {
+  if (!request.Pdf) return UsageError("--settings is for the printed page (--pdf)");
+  if (request.Operands.size() > 1) return UsageError("too many arguments");
 #ifdef KESTROM_EXPORT_PDF
-    return WritePdf(argv[0], operands[0], *pdf, settings.value_or(""));
+  return WritePdf(program, request.Operands[0], *request.Pdf, request.Settings.value_or(""));
 #else
-    std::fprintf(stderr, "%s: this build cannot write PDF files\n", Program);
-    return 1;
+  (void)program;
+  std::fprintf(stderr, "%s: this build cannot write PDF files\n", Program);
+  return 1;
 #endif
+}
+
+// An experiment read for its text export: its points and method, the axes its texts give,
+// and the event marks beside it.
+struct ExportSource {
+  ExperimentLoadResult Loaded;
+  AxisRange TimeAxis;
+  AxisRange CapacitanceAxis;
+  std::string MarksInput;  // the name of the marks file beside the experiment
+  EventMarksReadResult Marks;
+};
+
+// The text into an output that is no regular file, without the marks: there is no file to
+// put them beside (a file beside /dev/null would be in /dev).
+int WriteTextStraight(const OutputTarget& target, const std::string& output,
+                      const ExportSource& source) {
+  if (!source.Marks.Marks.empty()) {
+    const std::string goesTo =
+        output == "-" ? "standard output" : output + ", which is no regular file";
+    std::fprintf(stderr, "%s: the %zu event marks of %s are not written: the text goes to %s\n",
+                 Program, source.Marks.Marks.size(), source.MarksInput.c_str(), goesTo.c_str());
   }
-  if (operands.size() > 2) return UsageError("too many arguments");
+  const std::string text = ExportTextBytes(source.Loaded.Data, source.Loaded.Method,
+                                           source.TimeAxis, source.CapacitanceAxis);
+  return WriteStraight(target, output, BytesOf(text), ShownName(output));
+}
 
-  const std::string& input = operands[0];
-  const std::string output = operands.size() == 1 ? "-" : operands[1];
-  const OutputTarget target = FindOutputTarget(output);
-  if (target.Kind == OutputKind::Folder) return Fail(output, std::strerror(EISDIR));
-  if (target.Kind == OutputKind::File) {
-    if (const int refused = RefusedFileOutput(input, output, "text")) return refused;
+// The checks before the marks of an export are written to `marksOutput`: the marks of an
+// earlier export there are replaced; a file of ours reached otherwise is not. 0 when it may
+// be written, else the exit status, the message given.
+int RefusedMarksOutput(const std::string& marksOutput) {
+  std::error_code ec;
+  if (IsExperimentFile(marksOutput)) {
+    return Fail(marksOutput, "is an experiment file; it is not replaced by the event marks");
   }
-
-  const ExperimentLoadResult loaded = LoadExperimentFile(input);
-  if (!loaded.Result) return Fail(input, loaded.Result.Reason);
-  const AxisRange timeAxis = TimeAxisOf(loaded.Method, input);
-  const AxisRange capacitanceAxis = CapacitanceAxisOf(loaded.Method, input);
-  const std::string marksInput = MarksFileFor(input).string();
-  const EventMarksReadResult marks = ReadMarksOf(input, loaded);
-
-  if (target.Kind != OutputKind::File) {
-    // No file to put the marks beside (a file beside /dev/null would be in /dev).
-    if (!marks.Marks.empty()) {
-      const std::string goesTo =
-          output == "-" ? "standard output" : output + ", which is no regular file";
-      std::fprintf(stderr, "%s: the %zu event marks of %s are not written: the text goes to %s\n",
-                   Program, marks.Marks.size(), marksInput.c_str(), goesTo.c_str());
-    }
-    const std::string text = ExportTextBytes(loaded.Data, loaded.Method, timeAxis, capacitanceAxis);
-    return WriteStraight(target, output, BytesOf(text), ShownName(output));
+  if (std::filesystem::is_symlink(marksOutput, ec) && IsEventMarksFile(marksOutput)) {
+    return Fail(marksOutput,
+                "is a link to an event marks file; it is not replaced by the event marks");
   }
+  return 0;
+}
 
-  if (marks.Present && SameFile(marksInput, output)) {
+// The text into the regular file `output`, and the marks into the marks text beside it; a
+// marks text left there by an earlier export of marks goes when there are none now.
+int WriteTextFile(const std::string& input, const std::string& output, const ExportSource& source) {
+  const EventMarksReadResult& marks = source.Marks;
+  if (marks.Present && SameFile(source.MarksInput, output)) {
     return Fail(output, "the text would replace the experiment's marks file");
   }
   const std::string marksOutput = MarksTextFileFor(output).string();
   if (!marks.Marks.empty()) {
-    // The marks of an earlier export there are replaced; a file of ours reached otherwise
-    // is not.
-    std::error_code ec;
-    if (IsExperimentFile(marksOutput)) {
-      return Fail(marksOutput, "is an experiment file; it is not replaced by the event marks");
-    }
-    if (std::filesystem::is_symlink(marksOutput, ec) && IsEventMarksFile(marksOutput)) {
-      return Fail(marksOutput,
-                  "is a link to an event marks file; it is not replaced by the event marks");
-    }
+    if (const int refused = RefusedMarksOutput(marksOutput)) return refused;
   }
   const bool staleMarks = marks.Marks.empty() && IsEventMarksFile(marksOutput);
-  const FileResult written = ExportTextWithMarks(output, loaded.Data, loaded.Method, timeAxis,
-                                                 capacitanceAxis, marks.Marks);
+  const FileResult written =
+      ExportTextWithMarks(output, source.Loaded.Data, source.Loaded.Method, source.TimeAxis,
+                          source.CapacitanceAxis, marks.Marks);
   if (!written) {
     const std::string reason =
         written.Status == FileResult::Code::FullDisk ? FullDiskMessage : written.Reason;
@@ -358,10 +372,44 @@ int main(int argc, char** argv) {
   }
   if (!marks.Marks.empty()) {
     std::fprintf(stderr, "%s: wrote the %zu event marks of %s to %s\n", Program, marks.Marks.size(),
-                 marksInput.c_str(), marksOutput.c_str());
+                 source.MarksInput.c_str(), marksOutput.c_str());
   } else if (staleMarks) {
     std::fprintf(stderr, "%s: removed %s: %s has no event marks\n", Program, marksOutput.c_str(),
                  input.c_str());
   }
   return 0;
+}
+
+// The text export of the experiment `input` to `output` ("-": standard output).
+int WriteText(const std::string& input, const std::string& output) {
+  const OutputTarget target = FindOutputTarget(output);
+  if (target.Kind == OutputKind::Folder) return Fail(output, std::strerror(EISDIR));
+  if (target.Kind == OutputKind::File) {
+    if (const int refused = RefusedFileOutput(input, output, "text")) return refused;
+  }
+
+  ExportSource source;
+  source.Loaded = LoadExperimentFile(input);
+  if (!source.Loaded.Result) return Fail(input, source.Loaded.Result.Reason);
+  source.TimeAxis = TimeAxisOf(source.Loaded.Method, input);
+  source.CapacitanceAxis = CapacitanceAxisOf(source.Loaded.Method, input);
+  source.MarksInput = MarksFileFor(input).string();
+  source.Marks = ReadMarksOf(input, source.Loaded);
+
+  if (target.Kind != OutputKind::File) return WriteTextStraight(target, output, source);
+  return WriteTextFile(input, output, source);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A reader that closes its end early is a failed write to look at, not the end of the
+  // program.
+  std::signal(SIGPIPE, SIG_IGN);
+  ExportRequest request;
+  if (const std::optional<int> status = ReadArguments(argc, argv, request)) return *status;
+  if (request.Operands.empty()) return UsageError("no experiment file given");
+  if (request.Pdf || request.Settings) return ExportPage(argv[0], request);
+  if (request.Operands.size() > 2) return UsageError("too many arguments");
+  return WriteText(request.Operands[0], request.Operands.size() == 1 ? "-" : request.Operands[1]);
 }
