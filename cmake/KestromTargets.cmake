@@ -163,6 +163,35 @@ function(kestrom_gtest target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS core)
 endfunction()
 
+# kestrom_qt_gtest(<target> [WIDGETS] [OWN_MAIN] SOURCES <source>... [LINK <library>...]
+#                  [ENVIRONMENT <VAR=value>...])
+#   A GoogleTest program of windows, dialogs or pixels, registered with CTest under the label
+#   ui and run on the offscreen platform (QT_QPA_PLATFORM=offscreen, then the ENVIRONMENT).
+#   Built as every test program (warnings, the "tests/..." includes, unity batches) and
+#   linked with the LINK libraries and GoogleTest. WIDGETS: a test of the windows and dialogs,
+#   with the QApplication of a GoogleTest program, the scripted prompts and the answerer of
+#   the real dialogs (tests/app), the UI library and QtTest. OWN_MAIN: the sources have their
+#   own main (a QGuiApplication of their own) instead of GoogleTest's.
+function(kestrom_qt_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS;OWN_MAIN" "" "SOURCES;LINK;ENVIRONMENT")
+  add_executable(${target} ${arg_SOURCES})
+  kestrom_setup_target(${target})
+  kestrom_test_includes(${target})
+  kestrom_test_unity(${target})
+  if(arg_WIDGETS)
+    target_link_libraries(${target} PRIVATE kestrom_qt_test_environment kestrom_app_testing
+                          kestrom_ui Qt6::Test)
+  endif()
+  target_link_libraries(${target} PRIVATE ${arg_LINK} GTest::gtest)
+  if(NOT arg_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  set(environment QT_QPA_PLATFORM=offscreen ${arg_ENVIRONMENT})
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ui ENVIRONMENT "${environment}")
+endfunction()
+
 # A libFuzzer target.
 function(kestrom_fuzzer target)
   add_executable(${target} ${ARGN})
