@@ -186,10 +186,18 @@ function(kestrom_qt_gtest target)
   if(NOT arg_OWN_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
-  set(environment QT_QPA_PLATFORM=offscreen ${arg_ENVIRONMENT})
   include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ui ENVIRONMENT "${environment}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ui)
+  # The environment is not given in PROPERTIES: gtest_discover_tests takes a list there
+  # apart, and ENVIRONMENT "A=1;B=2" would set A alone. A file that CTest reads after the
+  # tests discovered (listed in <target>_TESTS) sets it on them whole.
+  set(environment QT_QPA_PLATFORM=offscreen ${arg_ENVIRONMENT})
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${environment_file}
+       "if(${target}_TESTS)\n"
+       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # A libFuzzer target.
