@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFile>
 #include <system_error>
 #include <utility>
 
@@ -45,11 +44,6 @@ std::filesystem::path Absolute(const std::filesystem::path& file) {
 bool IsDirectory(const std::filesystem::path& dir) {
   std::error_code ec;
   return !dir.empty() && std::filesystem::is_directory(dir, ec);
-}
-
-// File names are bytes in the system's encoding; the window's texts are ANSI.
-std::string AnsiOf(const std::string& native) {
-  return ToAnsi(QFile::decodeName(QByteArray::fromStdString(native)));
 }
 
 }  // namespace

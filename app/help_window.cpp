@@ -67,28 +67,55 @@ QUrl HelpUrl(std::string_view page) {
   return url;
 }
 
+// The window's commands, each with its keys.
+struct THelpWindow::Actions {
+  QAction* Back;
+  QAction* Forward;
+  QAction* Contents;
+  QAction* FindNext;
+  QAction* FindPrevious;
+  QAction* FindFocus;
+  QAction* Close;
+};
+
 THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("help");
   setWindowTitle(HelpCaption);
   // An open help window does not keep the program running once the main window is closed.
   setAttribute(Qt::WA_QuitOnClose, false);
 
-  auto* back = new QAction("&Back", this);
-  back->setShortcut(QKeySequence::Back);
-  auto* forward = new QAction("&Forward", this);
-  forward->setShortcut(QKeySequence::Forward);
-  auto* contents = new QAction("&Contents", this);
-  contents->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
-  auto* findNext = new QAction("Find &next", this);
-  findNext->setShortcut(QKeySequence::FindNext);
-  auto* findPrevious = new QAction("Find &previous", this);
-  findPrevious->setShortcut(QKeySequence::FindPrevious);
-  auto* findFocus = new QAction(this);
-  findFocus->setShortcut(QKeySequence::Find);
-  auto* close = new QAction(this);
-  close->setShortcuts({QKeySequence::Close, QKeySequence(Qt::Key_Escape)});
-  addActions({back, forward, contents, findNext, findPrevious, findFocus, close});
+  const Actions actions = MakeActions();
+  QHBoxLayout* bar = MakeSearchBar(actions);
+  QSplitter* split = MakeContentsAndPage();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(bar);
+  layout->addWidget(split, 1);
+  resize(960, 720);
+  Connect(actions);
+}
 
+THelpWindow::Actions THelpWindow::MakeActions() {
+  Actions a{};
+  a.Back = new QAction("&Back", this);
+  a.Back->setShortcut(QKeySequence::Back);
+  a.Forward = new QAction("&Forward", this);
+  a.Forward->setShortcut(QKeySequence::Forward);
+  a.Contents = new QAction("&Contents", this);
+  a.Contents->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+  a.FindNext = new QAction("Find &next", this);
+  a.FindNext->setShortcut(QKeySequence::FindNext);
+  a.FindPrevious = new QAction("Find &previous", this);
+  a.FindPrevious->setShortcut(QKeySequence::FindPrevious);
+  a.FindFocus = new QAction(this);
+  a.FindFocus->setShortcut(QKeySequence::Find);
+  a.Close = new QAction(this);
+  a.Close->setShortcuts({QKeySequence::Close, QKeySequence(Qt::Key_Escape)});
+  addActions({a.Back, a.Forward, a.Contents, a.FindNext, a.FindPrevious, a.FindFocus, a.Close});
+  return a;
+}
+
+// The row above the page: back, forward, contents, and the search in the page.
+QHBoxLayout* THelpWindow::MakeSearchBar(const Actions& a) {
   Search = new QLineEdit(this);
   Search->setObjectName("search");
   Search->setPlaceholderText("Find in this page");
@@ -99,18 +126,22 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   SearchResult->setObjectName("search result");
 
   auto* bar = new QHBoxLayout;
-  bar->addWidget(ToolButton(back, this));
-  bar->addWidget(ToolButton(forward, this));
-  bar->addWidget(ToolButton(contents, this));
+  bar->addWidget(ToolButton(a.Back, this));
+  bar->addWidget(ToolButton(a.Forward, this));
+  bar->addWidget(ToolButton(a.Contents, this));
   bar->addSpacing(16);
   auto* findLabel = new QLabel("F&ind:", this);
   findLabel->setBuddy(Search);
   bar->addWidget(findLabel);
   bar->addWidget(Search, 1);
-  bar->addWidget(ToolButton(findPrevious, this));
-  bar->addWidget(ToolButton(findNext, this));
+  bar->addWidget(ToolButton(a.FindPrevious, this));
+  bar->addWidget(ToolButton(a.FindNext, this));
   bar->addWidget(SearchResult);
+  return bar;
+}
 
+// The list of the pages beside the page shown.
+QSplitter* THelpWindow::MakeContentsAndPage() {
   ContentsList = new QTreeWidget(this);
   ContentsList->setObjectName("contents");
   ContentsList->setAccessibleName("Contents");
@@ -132,26 +163,24 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   split->addWidget(View);
   split->setStretchFactor(1, 1);
   split->setSizes({260, 700});
+  return split;
+}
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(bar);
-  layout->addWidget(split, 1);
-  resize(960, 720);
-
-  connect(back, &QAction::triggered, View, &QTextBrowser::backward);
-  connect(forward, &QAction::triggered, View, &QTextBrowser::forward);
-  connect(View, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
-  connect(View, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-  back->setEnabled(false);
-  forward->setEnabled(false);
-  connect(contents, &QAction::triggered, this, [this] { ShowPage(HelpIndexPage); });
-  connect(findNext, &QAction::triggered, this, [this] { Find(Search->text()); });
-  connect(findPrevious, &QAction::triggered, this, [this] { Find(Search->text(), true); });
-  connect(findFocus, &QAction::triggered, this, [this] {
+void THelpWindow::Connect(const Actions& a) {
+  connect(a.Back, &QAction::triggered, View, &QTextBrowser::backward);
+  connect(a.Forward, &QAction::triggered, View, &QTextBrowser::forward);
+  connect(View, &QTextBrowser::backwardAvailable, a.Back, &QAction::setEnabled);
+  connect(View, &QTextBrowser::forwardAvailable, a.Forward, &QAction::setEnabled);
+  a.Back->setEnabled(false);
+  a.Forward->setEnabled(false);
+  connect(a.Contents, &QAction::triggered, this, [this] { ShowPage(HelpIndexPage); });
+  connect(a.FindNext, &QAction::triggered, this, [this] { Find(Search->text()); });
+  connect(a.FindPrevious, &QAction::triggered, this, [this] { Find(Search->text(), true); });
+  connect(a.FindFocus, &QAction::triggered, this, [this] {
     Search->setFocus(Qt::ShortcutFocusReason);
     Search->selectAll();
   });
-  connect(close, &QAction::triggered, this, &QWidget::close);
+  connect(a.Close, &QAction::triggered, this, &QWidget::close);
   connect(Search, &QLineEdit::textEdited, this, [this](const QString& text) {
     // Typing refines the match in place: the search starts again where the match starts.
     QTextCursor cursor = View->textCursor();

@@ -11,8 +11,10 @@
 #include <span>
 #include <string_view>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -51,6 +53,11 @@ class THelpWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct Actions;
+  Actions MakeActions();
+  QHBoxLayout* MakeSearchBar(const Actions& actions);
+  QSplitter* MakeContentsAndPage();
+  void Connect(const Actions& actions);
   void PageChanged(const QUrl& url);
   void ContentsChosen(QTreeWidgetItem* item);
 

@@ -1,7 +1,5 @@
 #include "app/journal_recovery.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -46,10 +44,6 @@ std::vector<EventMark> MarksOf(const JournalContents& contents) {
     return a.Time.Get() < b.Time.Get();
   });
   return marks;
-}
-
-std::string AnsiOf(const std::string& native) {
-  return ToAnsi(QFile::decodeName(QByteArray::fromStdString(native)));
 }
 
 std::string NameOf(const fs::path& file) { return AnsiOf(file.filename().string()); }

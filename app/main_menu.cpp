@@ -13,7 +13,6 @@ TMainMenu::TMainMenu(QMenuBar& bar, std::function<void(int command)> chosen)
     : Chosen(std::move(chosen)) {
   for (const MenuPopupResource& popup : MENU_1) {
     QMenu* menu = bar.addMenu(QString::fromLatin1(popup.Title));
-    PopupMenus.push_back(menu);
     for (const MenuItemResource& item : popup.Items) {
       if (item.Command == MenuSeparator) {
         menu->addSeparator();

@@ -11,7 +11,6 @@
 #include <map>
 #include <set>
 #include <string_view>
-#include <vector>
 
 struct MenuItemResource;
 class QAction;
@@ -30,7 +29,6 @@ class TMainMenu {
   QAction* Item(int command) const;  // nullptr when the menu has no such item
   // The pop-up holding the command's item, or nullptr.
   QMenu* PopupOf(int command) const;
-  const std::vector<QMenu*>& Popups() const { return PopupMenus; }
 
   // Removes the item for good; unknown commands are ignored.
   void Delete(int command);
@@ -54,7 +52,6 @@ class TMainMenu {
   void AddResourceItem(QMenu& popup, const MenuItemResource& item);
 
   std::function<void(int)> Chosen;
-  std::vector<QMenu*> PopupMenus;
   std::map<int, QAction*> Items;
   std::set<int> Appended;  // the commands of the items Append added
 };

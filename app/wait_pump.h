@@ -24,7 +24,6 @@ class TWaitPump : public QObject {
   // Handles the pending events once. True when Escape has been pressed in the guarded
   // window since the pump was opened.
   bool Pump();
-  bool EscapePressed() const { return Escape; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

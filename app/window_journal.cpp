@@ -1,7 +1,5 @@
 #include "app/window_journal.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <cstring>
 #include <utility>
 
@@ -14,11 +12,6 @@ namespace {
 
 // The writer looks at the free space about once a second; so does the window for notices.
 constexpr int NoticeIntervalMs = 1000;
-
-// The reasons name files: bytes in the system's encoding; the window's texts are ANSI.
-std::string AnsiOf(const std::string& native) {
-  return ToAnsi(QFile::decodeName(QByteArray::fromStdString(native)));
-}
 
 bool SameMethod(const MethodRecord& a, const MethodRecord& b) {
   return std::memcmp(&a, &b, sizeof(MethodRecord)) == 0;
@@ -92,7 +85,7 @@ void TWindowJournal::Discarded(const Experiment&) { Remove(); }
 void TWindowJournal::Resume(TJournalClaim&& claim, const JournalContents& contents,
                             const MethodRecord& method) {
   Leave();
-  TJournalWriterOptions options;
+  JournalWriterOptions options;
   options.Space = &Space;
   Open = ResumeJournal(std::move(claim), contents, options);
   Written = contents.Method;
@@ -109,8 +102,8 @@ void TWindowJournal::Leave() {
 
 void TWindowJournal::ShowNotices() {
   if (!Open) return;
-  while (const std::optional<TJournalNotice> notice = Open->TakeNotice()) {
-    Prompts.ShowNotice(notice->What == TJournalNotice::Kind::LowSpace
+  while (const std::optional<JournalNotice> notice = Open->TakeNotice()) {
+    Prompts.ShowNotice(notice->What == JournalNotice::Kind::LowSpace
                            ? LowSpaceText(notice->AvailableBytes)
                            : NotJournalledText(AnsiOf(notice->Reason)));
   }
@@ -121,7 +114,7 @@ void TWindowJournal::Start(const Experiment& experiment) {
     Prompts.ShowNotice(NotJournalledText("no home directory was found to keep it in"));
     return;
   }
-  TJournalWriterOptions options;
+  JournalWriterOptions options;
   options.Space = &Space;
   // The directory is made and the file created on the writer thread: nothing here waits.
   Open = StartJournal(Dir, experiment.Method, experiment.Data, options);

@@ -23,10 +23,6 @@ void TWindowPrompts::ShowText(std::string_view text) {
                                MessageButtons::Ok});
 }
 
-int TWindowPrompts::AskChoice(const ChoiceRequest& request) {
-  return Prompts.AskChoice(&OwnerWidget, request);
-}
-
 ListChoiceAnswer TWindowPrompts::AskListChoice(const ListChoiceRequest& request) {
   return Prompts.AskListChoice(&OwnerWidget, request);
 }

@@ -23,8 +23,6 @@ class TWindowPrompts {
   MessageAnswer AskMessage(const MessageBoxRequest& request);
   // `text` captioned "Kestrom" with the exclamation icon and OK.
   void ShowText(std::string_view text);
-  // The box of `request` with its own buttons: the index of the button pressed, or -1.
-  int AskChoice(const ChoiceRequest& request);
   // The box of `request` with its list and buttons.
   ListChoiceAnswer AskListChoice(const ListChoiceRequest& request);
   // `text` captioned "Kestrom" with the exclamation icon and OK, in a box that does not

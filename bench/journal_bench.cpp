@@ -63,8 +63,8 @@ double Percentile(std::vector<double> v, double q) {
   return v[std::min(i, v.size() - 1)];
 }
 
-TJournalWriterOptions Options() {
-  TJournalWriterOptions o;
+JournalWriterOptions Options() {
+  JournalWriterOptions o;
   o.Space = nullptr;  // measured on its own below: a statvfs once a second
   return o;
 }

@@ -15,11 +15,6 @@ class TUnattendedPrompts final : public TPrompts {
     std::cerr << "message: " << request.Text << "\n";
     return MessageAnswer::Ok;
   }
-  // The escape button: a recording left behind is kept for later.
-  int AskChoice(QWidget*, const ChoiceRequest& request) override {
-    std::cerr << "question: " << request.Text << "\n";
-    return request.EscapeButton;
-  }
   // The escape button: the recordings left behind are kept for later.
   ListChoiceAnswer AskListChoice(QWidget*, const ListChoiceRequest& request) override {
     std::cerr << "question: " << request.Text << "\n";

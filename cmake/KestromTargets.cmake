@@ -163,6 +163,43 @@ function(kestrom_gtest target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS core)
 endfunction()
 
+# kestrom_qt_gtest(<target> [WIDGETS] [OWN_MAIN] SOURCES <source>... [LINK <library>...]
+#                  [ENVIRONMENT <VAR=value>...])
+#   A GoogleTest program of windows, dialogs or pixels, registered with CTest under the label
+#   ui and run on the offscreen platform (QT_QPA_PLATFORM=offscreen, then the ENVIRONMENT).
+#   Built as every test program (warnings, the "tests/..." includes, unity batches) and
+#   linked with the LINK libraries and GoogleTest. WIDGETS: a test of the windows and dialogs,
+#   with the QApplication of a GoogleTest program, the scripted prompts and the answerer of
+#   the real dialogs (tests/ui), the UI library and QtTest. OWN_MAIN: the sources have their
+#   own main (a QGuiApplication of their own) instead of GoogleTest's.
+function(kestrom_qt_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS;OWN_MAIN" "" "SOURCES;LINK;ENVIRONMENT")
+  add_executable(${target} ${arg_SOURCES})
+  kestrom_setup_target(${target})
+  kestrom_test_includes(${target})
+  kestrom_test_unity(${target})
+  if(arg_WIDGETS)
+    target_link_libraries(${target} PRIVATE kestrom_qt_test_environment kestrom_ui_testing
+                          kestrom_ui Qt6::Test)
+  endif()
+  target_link_libraries(${target} PRIVATE ${arg_LINK} GTest::gtest)
+  if(NOT arg_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ui)
+  # The environment is not given in PROPERTIES: gtest_discover_tests takes a list there
+  # apart, and ENVIRONMENT "A=1;B=2" would set A alone. A file that CTest reads after the
+  # tests discovered (listed in <target>_TESTS) sets it on them whole.
+  set(environment QT_QPA_PLATFORM=offscreen ${arg_ENVIRONMENT})
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${environment_file}
+       "if(${target}_TESTS)\n"
+       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+endfunction()
+
 # A libFuzzer target.
 function(kestrom_fuzzer target)
   add_executable(${target} ${ARGN})

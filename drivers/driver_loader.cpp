@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -177,6 +178,116 @@ std::unique_ptr<Module> LoadOne(const fs::path& file, std::vector<std::string>& 
   return module;
 }
 
+// The three libraries of a set, where they were found.
+struct DriverFiles {
+  std::array<fs::path, 3> Files;  // in the order of LibraryNames; empty: not found
+  std::string MissingWhere;       // where a missing one was looked for ("in DIR")
+  // True when the three come from one directory whose safety was checked as a whole.
+  bool OneDirectoryChecked = false;
+};
+
+// The three names in `directory`, judged as a whole first: refused, with the problem
+// noted, when it is unsafe. `what` names it ("The driver directory").
+std::optional<DriverFiles> FilesIn(const std::string& what, const fs::path& directory,
+                                   DriverLoad& result) {
+  const std::string why = UnsafeDirectoryReason(directory, "it");
+  if (!why.empty()) {
+    result.Problems.push_back(what + " " + directory.string() + " cannot be used (" + why + ")");
+    return std::nullopt;
+  }
+  DriverFiles found;
+  found.OneDirectoryChecked = true;
+  for (std::size_t i = 0; i < found.Files.size(); ++i) found.Files[i] = directory / LibraryNames[i];
+  found.MissingWhere = "in " + directory.string();
+  return found;
+}
+
+// The set of the driver directory named on the command line: wanted, whatever is there.
+std::optional<DriverFiles> FilesInDriverDirectory(const fs::path& named, DriverLoad& result) {
+  result.Wanted = true;
+  const fs::path directory = AbsoluteDirectory(named);
+  std::error_code error;
+  if (!fs::is_directory(directory, error)) {
+    result.Problems.push_back(
+        "The driver directory " + directory.string() +
+        (fs::exists(directory, error) ? " is not a directory" : " does not exist"));
+    return std::nullopt;
+  }
+  return FilesIn("The driver directory", directory, result);
+}
+
+// The installed set: in the program's directory when any of the three is there, else each
+// from the first system directory that holds it. Nothing when none is found anywhere: no
+// set is wanted then.
+std::optional<DriverFiles> FindInstalledFiles(const DriverSearch& search, DriverLoad& result) {
+  const fs::path exeDirectory = search.ExecutableDirectory.empty()
+                                    ? fs::path()
+                                    : AbsoluteDirectory(search.ExecutableDirectory);
+  const bool inExeDirectory =
+      !exeDirectory.empty() && std::any_of(LibraryNames.begin(), LibraryNames.end(),
+                                           [&](const char* n) { return IsFile(exeDirectory / n); });
+  DriverFiles found;
+  if (inExeDirectory) {
+    result.Wanted = true;
+    std::optional<DriverFiles> there = FilesIn("The program's directory", exeDirectory, result);
+    if (!there) return std::nullopt;
+    found = std::move(*there);
+  } else {
+    for (std::size_t i = 0; i < found.Files.size(); ++i) {
+      for (const fs::path& directory : search.SystemDirectories) {
+        if (directory.is_absolute() && IsFile(directory / LibraryNames[i])) {
+          found.Files[i] = directory / LibraryNames[i];
+          break;
+        }
+      }
+    }
+    found.MissingWhere = "in the system's library directories";
+  }
+  result.Wanted =
+      std::any_of(found.Files.begin(), found.Files.end(), [](auto& f) { return !f.empty(); });
+  if (!result.Wanted) return std::nullopt;
+  return found;
+}
+
+// True when the set is refused, every problem noted: a library is missing (a half set
+// cannot measure), or one of them is unsafe. Nothing of a set runs unless every file of it
+// is safe: loading runs a library's code (its constructor functions), so all three are
+// judged before the first is loaded.
+bool RefuseFiles(const DriverFiles& found, DriverLoad& result) {
+  for (std::size_t i = 0; i < found.Files.size(); ++i) {
+    if (found.Files[i].empty() || !IsFile(found.Files[i])) {
+      result.Problems.push_back(std::string(LibraryNames[i]) + " was not found " +
+                                found.MissingWhere);
+    }
+  }
+  if (!result.Problems.empty()) return true;
+  for (const fs::path& file : found.Files) {
+    const std::string why = UnsafeLibraryReason(file, found.OneDirectoryChecked);
+    if (!why.empty())
+      result.Problems.push_back(WhereText(file) + " cannot be loaded (" + why + ")");
+  }
+  return !result.Problems.empty();
+}
+
+// Loads the three libraries of a set judged safe, and names where they come from.
+void LoadSet(const std::array<fs::path, 3>& files, DriverLoad& result) {
+  ModuleSet set;
+  set.Kapmod = LoadOne<TKapmod, TLoadedKapmod>(files[0], result.Problems);
+  set.Voltan = LoadOne<TVoltan, TLoadedVoltan>(files[1], result.Problems);
+  set.Ticklib = LoadOne<TTicklib, TLoadedTicklib>(files[2], result.Problems);
+  if (!result.Problems.empty()) return;
+
+  const bool oneDirectory = files[0].parent_path() == files[1].parent_path() &&
+                            files[0].parent_path() == files[2].parent_path();
+  if (oneDirectory) {
+    set.Origin = "driver libraries in " + files[0].parent_path().string();
+  } else {
+    set.Origin = "driver libraries " + WhereText(files[0]) + ", " + WhereText(files[1]) + ", " +
+                 WhereText(files[2]);
+  }
+  result.Modules = std::move(set);
+}
+
 }  // namespace
 
 std::vector<fs::path> SystemLibraryDirectories() {
@@ -190,93 +301,10 @@ std::vector<fs::path> SystemLibraryDirectories() {
 
 DriverLoad LoadDriverLibraries(const DriverSearch& search) {
   DriverLoad result;
-  std::array<fs::path, 3> files;
-  std::string missingWhere;
-  // True when the three come from one directory whose safety was checked as a whole.
-  bool oneDirectoryChecked = false;
-
-  const auto refuseDirectory = [&](const std::string& what, const fs::path& directory) {
-    const std::string why = UnsafeDirectoryReason(directory, "it");
-    if (why.empty()) return false;
-    result.Problems.push_back(what + " " + directory.string() + " cannot be used (" + why + ")");
-    return true;
-  };
-
-  if (search.Directory) {
-    result.Wanted = true;
-    const fs::path directory = AbsoluteDirectory(*search.Directory);
-    std::error_code error;
-    if (!fs::is_directory(directory, error)) {
-      result.Problems.push_back(
-          "The driver directory " + directory.string() +
-          (fs::exists(directory, error) ? " is not a directory" : " does not exist"));
-      return result;
-    }
-    if (refuseDirectory("The driver directory", directory)) return result;
-    oneDirectoryChecked = true;
-    for (std::size_t i = 0; i < files.size(); ++i) files[i] = directory / LibraryNames[i];
-    missingWhere = "in " + directory.string();
-  } else {
-    const fs::path exeDirectory = search.ExecutableDirectory.empty()
-                                      ? fs::path()
-                                      : AbsoluteDirectory(search.ExecutableDirectory);
-    const bool inExeDirectory =
-        !exeDirectory.empty() &&
-        std::any_of(LibraryNames.begin(), LibraryNames.end(),
-                    [&](const char* n) { return IsFile(exeDirectory / n); });
-    if (inExeDirectory) {
-      result.Wanted = true;
-      if (refuseDirectory("The program's directory", exeDirectory)) return result;
-      oneDirectoryChecked = true;
-      for (std::size_t i = 0; i < files.size(); ++i) files[i] = exeDirectory / LibraryNames[i];
-      missingWhere = "in " + exeDirectory.string();
-    } else {
-      for (std::size_t i = 0; i < files.size(); ++i) {
-        for (const fs::path& directory : search.SystemDirectories) {
-          if (directory.is_absolute() && IsFile(directory / LibraryNames[i])) {
-            files[i] = directory / LibraryNames[i];
-            break;
-          }
-        }
-      }
-      missingWhere = "in the system's library directories";
-    }
-    result.Wanted = std::any_of(files.begin(), files.end(), [](auto& f) { return !f.empty(); });
-    if (!result.Wanted) return result;
-  }
-
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (files[i].empty() || !IsFile(files[i])) {
-      result.Problems.push_back(std::string(LibraryNames[i]) + " was not found " + missingWhere);
-      files[i].clear();
-    }
-  }
-  // Load nothing unless all three are there: a half set cannot measure.
-  if (!result.Problems.empty()) return result;
-
-  // Nothing of a set runs unless every file of it is safe: loading runs a library's code
-  // (its constructor functions), so all three are judged before the first is loaded.
-  for (const fs::path& file : files) {
-    const std::string why = UnsafeLibraryReason(file, oneDirectoryChecked);
-    if (!why.empty())
-      result.Problems.push_back(WhereText(file) + " cannot be loaded (" + why + ")");
-  }
-  if (!result.Problems.empty()) return result;
-
-  ModuleSet set;
-  set.Kapmod = LoadOne<TKapmod, TLoadedKapmod>(files[0], result.Problems);
-  set.Voltan = LoadOne<TVoltan, TLoadedVoltan>(files[1], result.Problems);
-  set.Ticklib = LoadOne<TTicklib, TLoadedTicklib>(files[2], result.Problems);
-  if (!result.Problems.empty()) return result;
-
-  const bool oneDirectory = files[0].parent_path() == files[1].parent_path() &&
-                            files[0].parent_path() == files[2].parent_path();
-  if (oneDirectory) {
-    set.Origin = "driver libraries in " + files[0].parent_path().string();
-  } else {
-    set.Origin = "driver libraries " + WhereText(files[0]) + ", " + WhereText(files[1]) + ", " +
-                 WhereText(files[2]);
-  }
-  result.Modules = std::move(set);
+  const std::optional<DriverFiles> found = search.Directory
+                                               ? FilesInDriverDirectory(*search.Directory, result)
+                                               : FindInstalledFiles(search, result);
+  if (!found || RefuseFiles(*found, result)) return result;
+  LoadSet(found->Files, result);
   return result;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "files/safe_file.h"
 #include "records/record_bytes.h"
@@ -38,6 +39,82 @@ std::string CountMismatch(int count, std::size_t size) {
          std::to_string(size) + " bytes";
 }
 
+// The collection object that opens the file.
+struct CollectionHeader {
+  int Count = 0;  // items: the points and the method
+  int Limit = 0;
+  int Delta = 0;
+};
+
+// Reads the collection object at the start of `bytes`. "" or why the file is refused.
+std::string ReadCollectionHeader(std::span<const std::uint8_t> bytes, CollectionHeader& header) {
+  const std::size_t size = bytes.size();
+  if (size == 0) return "the file is empty";
+  if (size < 2) return "the file ends early, in its first object";
+  const unsigned firstType = GetUInt16(bytes.data());
+  if (firstType != CollectionObjectType) {
+    return "its first object is not a collection (type " + std::to_string(firstType) + ")";
+  }
+  if (size < CollectionHeaderSize) return "the file ends early, in the collection";
+  header.Count = GetInt16(bytes.data() + 2);
+  header.Limit = GetInt16(bytes.data() + 4);
+  header.Delta = GetInt16(bytes.data() + 6);
+  if (header.Count < 1) {
+    return "the collection holds no method (item count " + std::to_string(header.Count) + ")";
+  }
+  if (header.Count > DataCollection::MaxCollectionSize) {
+    return "the collection holds more than " + std::to_string(DataCollection::MaxCollectionSize) +
+           " items (" + std::to_string(header.Count) + ")";
+  }
+  return {};
+}
+
+// Walks the `count` items after the collection object: points up to the last item, the
+// method last. Every item is checked against the bytes that are really there before it is
+// taken; the points go into `data` as they pass (the caller drops it if an item fails).
+// `at` ends after the last item. "" or why the file is refused.
+std::string TakeItems(std::span<const std::uint8_t> bytes, int count, DataCollection& data,
+                      std::size_t& at) {
+  const std::size_t size = bytes.size();
+  at = CollectionHeaderSize;
+  int item = 1;
+  // The run of whole point items before the last item, the bulk of every file, is found in
+  // a loop of its own and taken at once: what it passes, the checks below would pass the
+  // same way.
+  for (; item < count && size - at >= PointItemSize &&
+         GetUInt16(bytes.data() + at) == PointObjectType;
+       ++item, at += PointItemSize) {
+  }
+  data.AddStored(bytes.data() + CollectionHeaderSize + 2, PointItemSize, item - 1);
+  for (; item <= count; ++item) {
+    if (size - at < 2) return "the file ends early, in " + ItemOf(item, count);
+    const unsigned type = GetUInt16(bytes.data() + at);
+    const bool last = item == count;
+    if (type == 0) return ItemOf(item, count) + " is empty (type 0)";
+    if (type == PointObjectType) {
+      if (last) {
+        if (size > ExperimentFileSize(static_cast<std::size_t>(count - 1))) {
+          return CountMismatch(count, size);
+        }
+        return "its last item is a point, not the method";
+      }
+      if (size - at < PointItemSize) return "the file ends early, in " + ItemOf(item, count);
+      data.AddStored(bytes.data() + at + 2, PointItemSize, 1);
+      at += PointItemSize;
+    } else if (type == MethodObjectType) {
+      if (size - at < MethodItemSize) return "the file ends early, in " + ItemOf(item, count);
+      if (!last) {
+        if (at + MethodItemSize == size) return CountMismatch(count, size);
+        return "a method item stands at " + ItemOf(item, count) + ", before the last";
+      }
+      at += MethodItemSize;
+    } else {
+      return ItemOf(item, count) + " has the unknown type " + std::to_string(type);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ExperimentFileBytes(const DataCollection& data,
@@ -66,75 +143,17 @@ std::vector<std::uint8_t> ExperimentFileBytes(const DataCollection& data,
 
 ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
                                           const std::filesystem::path& file) {
-  const std::size_t size = bytes.size();
-  if (size == 0) return Refuse(file, "the file is empty");
-  if (size < 2) return Refuse(file, "the file ends early, in its first object");
-  const unsigned firstType = GetUInt16(bytes.data());
-  if (firstType != CollectionObjectType) {
-    return Refuse(file,
-                  "its first object is not a collection (type " + std::to_string(firstType) + ")");
+  CollectionHeader header;
+  if (std::string refused = ReadCollectionHeader(bytes, header); !refused.empty()) {
+    return Refuse(file, std::move(refused));
   }
-  if (size < CollectionHeaderSize) return Refuse(file, "the file ends early, in the collection");
-  const int count = GetInt16(bytes.data() + 2);
-  const int limit = GetInt16(bytes.data() + 4);
-  const int delta = GetInt16(bytes.data() + 6);
-  if (count < 1) {
-    return Refuse(file,
-                  "the collection holds no method (item count " + std::to_string(count) + ")");
-  }
-  if (count > DataCollection::MaxCollectionSize) {
-    return Refuse(file, "the collection holds more than " +
-                            std::to_string(DataCollection::MaxCollectionSize) + " items (" +
-                            std::to_string(count) + ")");
-  }
-
-  // Every item is checked against the bytes that are really there before it is taken; the
-  // points are kept as they pass, in a collection that is dropped if a later item fails.
   ExperimentLoadResult r;
-  r.Data = DataCollection(std::max(limit, count), delta);
-  std::size_t at = CollectionHeaderSize;
-  int item = 1;
-  // The run of whole point items before the last item, the bulk of every file, is found in
-  // a loop of its own and taken at once: what it passes, the checks below would pass the
-  // same way.
-  for (; item < count && size - at >= PointItemSize &&
-         GetUInt16(bytes.data() + at) == PointObjectType;
-       ++item, at += PointItemSize) {
+  r.Data = DataCollection(std::max(header.Limit, header.Count), header.Delta);
+  std::size_t at = 0;
+  if (std::string refused = TakeItems(bytes, header.Count, r.Data, at); !refused.empty()) {
+    return Refuse(file, std::move(refused));
   }
-  r.Data.AddStored(bytes.data() + CollectionHeaderSize + 2, PointItemSize, item - 1);
-  auto take = [&](std::size_t from) {
-    r.Data.AddStored(bytes.data() + from + 2, PointItemSize, 1);
-  };
-  for (; item <= count; ++item) {
-    if (size - at < 2) return Refuse(file, "the file ends early, in " + ItemOf(item, count));
-    const unsigned type = GetUInt16(bytes.data() + at);
-    const bool last = item == count;
-    if (type == 0) return Refuse(file, ItemOf(item, count) + " is empty (type 0)");
-    if (type == PointObjectType) {
-      if (last) {
-        if (size > ExperimentFileSize(static_cast<std::size_t>(count - 1))) {
-          return Refuse(file, CountMismatch(count, size));
-        }
-        return Refuse(file, "its last item is a point, not the method");
-      }
-      if (size - at < PointItemSize) {
-        return Refuse(file, "the file ends early, in " + ItemOf(item, count));
-      }
-      take(at);
-      at += PointItemSize;
-    } else if (type == MethodObjectType) {
-      if (size - at < MethodItemSize) {
-        return Refuse(file, "the file ends early, in " + ItemOf(item, count));
-      }
-      if (!last) {
-        if (at + MethodItemSize == size) return Refuse(file, CountMismatch(count, size));
-        return Refuse(file, "a method item stands at " + ItemOf(item, count) + ", before the last");
-      }
-      at += MethodItemSize;
-    } else {
-      return Refuse(file, ItemOf(item, count) + " has the unknown type " + std::to_string(type));
-    }
-  }
+  const std::size_t size = bytes.size();
   if (at != size) {
     const std::size_t extra = size - at;
     return Refuse(file, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +

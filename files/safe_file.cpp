@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "files/free_space.h"
+#include "files/whole_file_lock.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ std::filesystem::path Destination(const std::filesystem::path& target) {
 
 constexpr std::string_view TemporaryPrefix = ".kestrom-";
 constexpr std::string_view TemporarySuffix = ".tmp";
-
-// A lock on the whole file, held by the open file description (not the process), so that it
-// also conflicts within one process and ends when the file is closed or the holder dies.
-bool LockWhole(int fd, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
 
 // True when `name` still names the file open as `fd`.
 bool StillNamed(int fd, const std::filesystem::path& name) {
@@ -80,7 +72,7 @@ class TTemporaryFile {
       // Before the lock took, another save's clean-up may have taken the new, unlocked file
       // for a leftover: it holds it to remove it, or has removed it. Another name then. On a
       // file system without locks the process ids in the names are all there is.
-      const bool held = !LockWhole(fd, F_WRLCK) && (errno == EAGAIN || errno == EACCES);
+      const bool held = !LockWholeFile(fd, F_WRLCK) && WholeFileLockBusy(errno);
       if (held || !StillNamed(fd, name)) {
         ::close(fd);
         continue;
@@ -164,7 +156,7 @@ void RemoveIfStale(int directoryFd, const char* name) {
   struct stat named {};
   const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
                      opened.st_uid == ::geteuid() &&
-                     (LockWhole(fd, F_RDLCK) || (errno != EAGAIN && errno != EACCES)) &&
+                     (LockWholeFile(fd, F_RDLCK) || !WholeFileLockBusy(errno)) &&
                      ::fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                      named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
   if (stale) (void)::unlinkat(directoryFd, name, 0);
@@ -276,13 +268,126 @@ int CopyToTemporary(const std::filesystem::path& source, const std::filesystem::
   return error;
 }
 
+// Tells the seam of the tests that a step of a save is done.
+void Done(TSaveSteps* steps, SaveStep step) {
+  if (steps != nullptr) steps->Done(step);
+}
+
+// Where the files of a pair's save go, and what is there before it.
+struct PairPlaces {
+  std::filesystem::path Destination;
+  std::filesystem::path Directory;
+  bool ReplaceCompanion = false;  // else the companion is removed
+  std::filesystem::path CompanionDestination;
+  std::filesystem::path CompanionDirectory;
+  OldFile Old;
+  OldFile OldCompanion;
+  bool Restorable() const { return Old.Exists && S_ISREG(Old.Info.st_mode); }
+};
+
+// The temporary files of a pair's save: the new target, the new companion and the copy of
+// the old target to put back. Whatever of them is still a temporary file when the save
+// ends is removed, on every way out.
+class TPairTemporaries {
+ public:
+  TPairTemporaries() = default;
+  ~TPairTemporaries() { RemoveAll(); }
+  TPairTemporaries(const TPairTemporaries&) = delete;
+  TPairTemporaries& operator=(const TPairTemporaries&) = delete;
+
+  void RemoveAll() {
+    for (TTemporaryFile* file : {&Target, &Companion, &Backup}) file->Remove();
+  }
+
+  TTemporaryFile Target;
+  TTemporaryFile Companion;
+  TTemporaryFile Backup;
+};
+
+// The places of the pair; refuses a target or companion this user may not write.
+FileResult PreparePair(const std::filesystem::path& target, const CompanionChange& companion,
+                       PairPlaces& at) {
+  at.Destination = Destination(target);
+  at.Directory = DirectoryOf(at.Destination);
+  at.ReplaceCompanion = companion.Bytes.has_value();
+  // A companion that goes is removed by its own name: a link goes, not what it names.
+  at.CompanionDestination = at.ReplaceCompanion ? Destination(companion.Target) : companion.Target;
+  at.CompanionDirectory = DirectoryOf(at.CompanionDestination);
+  if (const int error = ReplaceRefusal(at.Destination, at.Old)) return WriteFailure(target, error);
+  if (at.ReplaceCompanion) {
+    if (const int error = ReplaceRefusal(at.CompanionDestination, at.OldCompanion)) {
+      return WriteFailure(companion.Target, error);
+    }
+  }
+  return FileResult::Success(target);
+}
+
+// Every byte of the save on the disk before any file is replaced: the new target, the new
+// companion and the copy of the old target, each flushed and locked until it is in place
+// or removed.
+FileResult WritePairTemporaries(const std::filesystem::path& target,
+                                std::span<const std::uint8_t> bytes,
+                                const CompanionChange& companion, const PairPlaces& at,
+                                TPairTemporaries& temporaries, TSaveSteps* steps) {
+  if (const int error = WriteTemporary(at.Directory, at.Old, bytes, temporaries.Target)) {
+    return WriteFailure(target, error);
+  }
+  Done(steps, SaveStep::TemporaryWritten);
+  if (at.ReplaceCompanion) {
+    if (const int error = WriteTemporary(at.CompanionDirectory, at.OldCompanion, *companion.Bytes,
+                                         temporaries.Companion)) {
+      return WriteFailure(companion.Target, error);
+    }
+    Done(steps, SaveStep::CompanionWritten);
+  }
+  if (at.Restorable()) {
+    if (const int error =
+            CopyToTemporary(at.Destination, at.Directory, at.Old, temporaries.Backup)) {
+      return WriteFailure(target, error);
+    }
+    Done(steps, SaveStep::BackupWritten);
+  }
+  return FileResult::Success(target);
+}
+
+// The target first. A save cut short between the two renames leaves the new target beside
+// the former companion, which must tell by itself that it belongs to the former target
+// (the marks file names the bytes of the experiment file it was saved with). A companion
+// that cannot be put in place or removed takes the target back as it was.
+FileResult PutPairInPlace(const std::filesystem::path& target, const CompanionChange& companion,
+                          const PairPlaces& at, TPairTemporaries& temporaries, TSaveSteps* steps) {
+  if (const int error = temporaries.Target.RenameTo(at.Destination)) {
+    return WriteFailure(target, error);
+  }
+  Done(steps, SaveStep::TargetReplaced);
+  int companionError = 0;
+  if (at.ReplaceCompanion) {
+    companionError = temporaries.Companion.RenameTo(at.CompanionDestination);
+  } else if (::unlink(at.CompanionDestination.c_str()) != 0 && errno != ENOENT) {
+    companionError = errno;
+  }
+  if (companionError != 0) {
+    if (at.Restorable()) {
+      (void)temporaries.Backup.RenameTo(at.Destination);
+    } else if (!at.Old.Exists) {
+      ::unlink(at.Destination.c_str());
+    }
+    Done(steps, SaveStep::TakenBack);
+    temporaries.RemoveAll();
+    SyncDirectory(at.Directory);
+    return WriteFailure(companion.Target, companionError);
+  }
+  Done(steps, SaveStep::CompanionChanged);
+  temporaries.RemoveAll();
+  SyncDirectory(at.Directory);
+  if (at.CompanionDirectory != at.Directory) SyncDirectory(at.CompanionDirectory);
+  return FileResult::Success(target);
+}
+
 }  // namespace
 
 FileResult WriteFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                            TSaveSteps* steps) {
-  auto done = [steps](SaveStep step) {
-    if (steps != nullptr) steps->Done(step);
-  };
   const std::filesystem::path destination = Destination(target);
   const std::filesystem::path directory = DirectoryOf(destination);
 
@@ -296,12 +401,12 @@ FileResult WriteFileSafely(const std::filesystem::path& target, std::span<const 
   if (const int error = WriteTemporary(directory, old, bytes, temporary)) {
     return WriteFailure(target, error);
   }
-  done(SaveStep::TemporaryWritten);
+  Done(steps, SaveStep::TemporaryWritten);
   if (const int error = temporary.RenameTo(destination)) {
     temporary.Remove();
     return WriteFailure(target, error);
   }
-  done(SaveStep::TargetReplaced);
+  Done(steps, SaveStep::TargetReplaced);
   SyncDirectory(directory);
   return FileResult::Success(target);
 }
@@ -309,91 +414,20 @@ FileResult WriteFileSafely(const std::filesystem::path& target, std::span<const 
 FileResult WriteFilePairSafely(const std::filesystem::path& target,
                                std::span<const std::uint8_t> bytes,
                                const CompanionChange& companion, TSaveSteps* steps) {
-  auto done = [steps](SaveStep step) {
-    if (steps != nullptr) steps->Done(step);
-  };
-  const std::filesystem::path destination = Destination(target);
-  const std::filesystem::path directory = DirectoryOf(destination);
-  const bool replaceCompanion = companion.Bytes.has_value();
-  // A companion that goes is removed by its own name: a link goes, not what it names.
-  const std::filesystem::path companionDestination =
-      replaceCompanion ? Destination(companion.Target) : companion.Target;
-  const std::filesystem::path companionDirectory = DirectoryOf(companionDestination);
+  PairPlaces at;
+  if (FileResult refused = PreparePair(target, companion, at); !refused) return refused;
 
-  OldFile old;
-  if (const int error = ReplaceRefusal(destination, old)) return WriteFailure(target, error);
-  OldFile oldCompanion;
-  if (replaceCompanion) {
-    if (const int error = ReplaceRefusal(companionDestination, oldCompanion)) {
-      return WriteFailure(companion.Target, error);
-    }
+  RemoveStaleTemporaries(at.Directory);
+  if (at.ReplaceCompanion && at.CompanionDirectory != at.Directory) {
+    RemoveStaleTemporaries(at.CompanionDirectory);
   }
 
-  RemoveStaleTemporaries(directory);
-  if (replaceCompanion && companionDirectory != directory) {
-    RemoveStaleTemporaries(companionDirectory);
+  TPairTemporaries temporaries;
+  if (FileResult failed = WritePairTemporaries(target, bytes, companion, at, temporaries, steps);
+      !failed) {
+    return failed;
   }
-
-  // Every byte of the save is on the disk before any file is replaced. The temporary files
-  // stay locked until they are in place or removed.
-  TTemporaryFile temporary;
-  TTemporaryFile companionTemporary;
-  TTemporaryFile backup;
-  auto cleanUp = [&] {
-    for (TTemporaryFile* file : {&temporary, &companionTemporary, &backup}) file->Remove();
-  };
-  if (const int error = WriteTemporary(directory, old, bytes, temporary)) {
-    return WriteFailure(target, error);
-  }
-  done(SaveStep::TemporaryWritten);
-  if (replaceCompanion) {
-    if (const int error = WriteTemporary(companionDirectory, oldCompanion, *companion.Bytes,
-                                         companionTemporary)) {
-      cleanUp();
-      return WriteFailure(companion.Target, error);
-    }
-    done(SaveStep::CompanionWritten);
-  }
-  const bool restorable = old.Exists && S_ISREG(old.Info.st_mode);
-  if (restorable) {
-    if (const int error = CopyToTemporary(destination, directory, old, backup)) {
-      cleanUp();
-      return WriteFailure(target, error);
-    }
-    done(SaveStep::BackupWritten);
-  }
-
-  // The target first. A save cut short between the two renames leaves the new target beside
-  // the former companion, which must tell by itself that it belongs to the former target
-  // (the marks file names the bytes of the experiment file it was saved with).
-  if (const int error = temporary.RenameTo(destination)) {
-    cleanUp();
-    return WriteFailure(target, error);
-  }
-  done(SaveStep::TargetReplaced);
-  int companionError = 0;
-  if (replaceCompanion) {
-    companionError = companionTemporary.RenameTo(companionDestination);
-  } else if (::unlink(companionDestination.c_str()) != 0 && errno != ENOENT) {
-    companionError = errno;
-  }
-  if (companionError != 0) {
-    // Taken back: the target as it was.
-    if (restorable) {
-      (void)backup.RenameTo(destination);
-    } else if (!old.Exists) {
-      ::unlink(destination.c_str());
-    }
-    done(SaveStep::TakenBack);
-    cleanUp();
-    SyncDirectory(directory);
-    return WriteFailure(companion.Target, companionError);
-  }
-  done(SaveStep::CompanionChanged);
-  cleanUp();
-  SyncDirectory(directory);
-  if (companionDirectory != directory) SyncDirectory(companionDirectory);
-  return FileResult::Success(target);
+  return PutPairInPlace(target, companion, at, temporaries, steps);
 }
 
 FileResult WriteFileSafely(const std::filesystem::path& target, std::string_view text) {

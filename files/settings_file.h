@@ -25,7 +25,7 @@ struct SettingsReadResult {
   std::string Problem;  // for Unusable: what is wrong, for the user's message
   // For Loaded: the fields whose values were out of range and now hold their defaults
   // (settings_values.h); empty for a sound file, whose bytes are then used exactly.
-  std::vector<TReplacedField> Replaced;
+  std::vector<ReplacedField> Replaced;
   ConfigRecord Config;
   MethodRecord Method;         // copy of StoredMethods[MethodIndex]
   OptionsRecord Options;       // copy of StoredOptions

@@ -94,7 +94,7 @@ std::vector<TFieldRule> OptionsRules() {
 
 // Applies `rules` to the record that starts at `base` in both images.
 void Apply(const std::vector<TFieldRule>& rules, std::size_t base, int slot, std::uint8_t* image,
-           const std::uint8_t* defaults, std::vector<TReplacedField>& replaced) {
+           const std::uint8_t* defaults, std::vector<ReplacedField>& replaced) {
   for (const TFieldRule& rule : rules) {
     const std::size_t at = base + rule.Offset;
     if (rule.Sound(image + at, rule.Size)) continue;
@@ -105,11 +105,11 @@ void Apply(const std::vector<TFieldRule>& rules, std::size_t base, int slot, std
 
 }  // namespace
 
-std::vector<TReplacedField> ReplaceValuesOutOfRange(ConfigRecord& config) {
+std::vector<ReplacedField> ReplaceValuesOutOfRange(ConfigRecord& config) {
   auto image = RecordBytes(config);
   const auto defaults = RecordBytes(DefaultConfigRecord());
   const int used = config.MethodCount < MaxMethods ? config.MethodCount : MaxMethods - 1;
-  std::vector<TReplacedField> replaced;
+  std::vector<ReplacedField> replaced;
 
   // Slots above MethodCount are not in use: whatever they hold is overwritten before it can
   // become a method, so it is left as stored.
@@ -138,17 +138,17 @@ std::vector<std::string> ReplaceMethodValuesOutOfRange(MethodRecord& method) {
   for (TFieldRule& rule : MethodRules()) {
     if (rule.Sound != HasNul) numbers.push_back(std::move(rule));
   }
-  std::vector<TReplacedField> replaced;
+  std::vector<ReplacedField> replaced;
   Apply(numbers, 0, 0, image.data(), defaults.data(), replaced);
   if (replaced.empty()) return {};
   RecordFromBytes(std::span<const std::uint8_t>(image), method);
   std::vector<std::string> names;
-  for (const TReplacedField& field : replaced) names.push_back(field.Field);
+  for (const ReplacedField& field : replaced) names.push_back(field.Field);
   return names;
 }
 
 std::string ReplacedFieldsText(const ConfigRecord& config,
-                               const std::vector<TReplacedField>& fields) {
+                               const std::vector<ReplacedField>& fields) {
   constexpr std::size_t MaxNamed = 20;
   std::string text;
   std::size_t named = 0;
@@ -156,7 +156,7 @@ std::string ReplacedFieldsText(const ConfigRecord& config,
   for (int number = 0; number <= config.MethodCount + 1; ++number) {
     const int slot = number <= config.MethodCount ? config.MethodCount - number : OptionsSlot;
     std::string group;
-    for (const TReplacedField& field : fields) {
+    for (const ReplacedField& field : fields) {
       if (field.Slot != slot || named == MaxNamed) continue;
       group += (group.empty() ? "" : ", ") + field.Field;
       ++named;

@@ -34,18 +34,18 @@ inline constexpr double MinFrameSizeCm = 1.0;
 // The slot of a replaced field of the stored options.
 inline constexpr int OptionsSlot = -1;
 
-struct TReplacedField {
+struct ReplacedField {
   int Slot = OptionsSlot;  // the method slot 0 to 9, or OptionsSlot
   std::string Field;       // its name: "Period", "DescriptionText 3", "MethodNames", ...
   std::size_t Offset = 0;  // where its bytes lie in the ConfigRecord
   std::size_t Size = 0;
-  friend bool operator==(const TReplacedField&, const TReplacedField&) = default;
+  friend bool operator==(const ReplacedField&, const ReplacedField&) = default;
 };
 
 // Replaces each value out of range by its field's default (the bytes of that field in
 // DefaultConfigRecord()); every other byte stays as it was. Returns the fields replaced,
 // in the order of their bytes. MethodCount must not exceed 9.
-std::vector<TReplacedField> ReplaceValuesOutOfRange(ConfigRecord& config);
+std::vector<ReplacedField> ReplaceValuesOutOfRange(ConfigRecord& config);
 
 // The same check for the method an experiment file brings: its Damping and Period, which
 // would be used by the next Run or Continue, are replaced by the defaults of a new method
@@ -58,4 +58,4 @@ std::vector<std::string> ReplaceMethodValuesOutOfRange(MethodRecord& method);
 // options, for example "method 0 - Standard (Damping, Period); options (Electrodes)". At
 // most 20 fields are named; the rest are counted ("... and 7 more").
 std::string ReplacedFieldsText(const ConfigRecord& config,
-                               const std::vector<TReplacedField>& fields);
+                               const std::vector<ReplacedField>& fields);

@@ -22,8 +22,6 @@
 #include "records/method_record.h"
 #include "units/axis_range.h"
 
-inline constexpr int TextExportHeaderLines = 16;
-
 // Free bytes an export of `points` points asks for before it writes anything.
 constexpr std::uint64_t TextExportFreeSpace(std::uint64_t points) { return 18 * points + 1000; }
 

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto image = RecordBytes(c);
   const auto defaults = RecordBytes(DefaultConfigRecord());
   std::size_t compared = 0;  // the fields come in the order of their bytes, apart
-  for (const TReplacedField& field : r.Replaced) {
+  for (const ReplacedField& field : r.Replaced) {
     if (field.Offset < compared || field.Size == 0 || field.Offset + field.Size > image.size())
       std::abort();
     if (std::memcmp(image.data() + compared, data + compared, field.Offset - compared) != 0)

@@ -30,7 +30,6 @@ inline constexpr std::size_t JournalProgramVersionSize = 32;  // NUL-padded text
 // A record: 4 bytes payload length, 2 bytes type, the payload, 4 bytes CRC-32.
 inline constexpr std::size_t JournalFrameSize = 10;
 inline constexpr std::size_t JournalMaxPayload = 8192;
-inline constexpr std::size_t JournalMaxRecordSize = JournalFrameSize + JournalMaxPayload;
 
 enum class JournalRecordType : std::uint16_t {
   Method = 1,      // the whole MethodRecord: first record, and again after every change

@@ -1,8 +1,8 @@
 #pragma once
-// The lock by which a program holds a journal: an open-file-description write lock on the
-// whole file (fcntl F_OFD_SETLK). Two descriptors opened separately exclude each other even
-// inside one process; the kernel drops the lock when the descriptor is closed or the
-// process dies. None of these calls waits for another holder.
+// The lock by which a program holds a journal: a write lock on the whole file
+// (files/whole_file_lock.h, fcntl F_OFD_SETLK). Two descriptors opened separately exclude
+// each other even inside one process; the kernel drops the lock when the descriptor is
+// closed or the process dies. None of these calls waits for another holder.
 
 #include <string>
 

@@ -44,7 +44,6 @@ class TJournalQueue {
 
   // Records that went to the overflow buffer so far (for tests and measurements).
   std::uint64_t SpilledPieces() const { return Spilled.load(std::memory_order_relaxed); }
-  std::size_t RingBytes() const { return Ring.size(); }
 
  private:
   void TakeRing(std::vector<std::uint8_t>& out);

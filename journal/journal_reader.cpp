@@ -126,7 +126,6 @@ double JournalContents::LastPointTime() const {
 JournalContents ParseJournalBytes(std::span<const std::uint8_t> bytes,
                                   const std::filesystem::path& file) {
   JournalContents c;
-  c.TotalBytes = bytes.size();
   JournalHeaderCheck check = DecodeJournalHeader(bytes);
   if (!check.Header) {
     c.Result = FileResult::Failure(FileResult::Code::Damaged, file, check.Problem);

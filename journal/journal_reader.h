@@ -54,7 +54,6 @@ struct JournalContents {
                                // (a cut last record counts as one)
   std::string DropReason;      // why the first dropped record was refused; "" when none was
   std::size_t SoundBytes = 0;  // header and sound records: where a writer may go on
-  std::size_t TotalBytes = 0;
 
   // True when there is an experiment to offer: a sound header and a method.
   bool Recoverable() const { return Result.Ok() && HasMethod; }

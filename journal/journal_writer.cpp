@@ -28,7 +28,7 @@ std::uint32_t Index(int index) { return static_cast<std::uint32_t>(std::max(inde
 }  // namespace
 
 TJournalWriter::TJournalWriter(std::unique_ptr<TJournalSink> sink, std::vector<std::uint8_t> header,
-                               TJournalWriterOptions options)
+                               JournalWriterOptions options)
     : Sink(std::move(sink)),
       Header(std::move(header)),
       Options(options),
@@ -90,30 +90,29 @@ void TJournalWriter::EventMark(const Real6& time, int pointIndex, std::string_vi
   Hand(JournalRecordType::EventMark, EventMarkPayload(time, Index(pointIndex), text));
 }
 
-std::optional<TJournalNotice> TJournalWriter::TakeNotice() {
+std::optional<JournalNotice> TJournalWriter::TakeNotice() {
   if (!NoticeWaiting.load(std::memory_order_acquire)) return std::nullopt;
   std::lock_guard<std::mutex> lock(NoticeMutex);
   if (Notices.empty()) return std::nullopt;
-  TJournalNotice notice = std::move(Notices.front());
+  JournalNotice notice = std::move(Notices.front());
   Notices.pop_front();
   NoticeWaiting.store(!Notices.empty(), std::memory_order_release);
   return notice;
 }
 
-void TJournalWriter::Post(TJournalNotice notice) {
+void TJournalWriter::Post(JournalNotice notice) {
   std::lock_guard<std::mutex> lock(NoticeMutex);
   Notices.push_back(std::move(notice));
   NoticeWaiting.store(true, std::memory_order_release);
 }
 
-TJournalWriterStats TJournalWriter::Stats() const {
-  TJournalWriterStats s;
+JournalWriterStats TJournalWriter::Stats() const {
+  JournalWriterStats s;
   s.HandedBytes = Handed.load(std::memory_order_relaxed);
   s.SpilledRecords = Handover.SpilledPieces();
   s.WrittenBytes = Written.load(std::memory_order_acquire);
   s.SyncedBytes = Synced.load(std::memory_order_acquire);
   s.Syncs = SyncCount.load(std::memory_order_acquire);
-  s.FailedCalls = Failures.load(std::memory_order_acquire);
   s.Journalling = Healthy.load(std::memory_order_acquire);
   return s;
 }
@@ -134,123 +133,139 @@ std::string TJournalWriter::Remove() {
   return RemoveProblem;
 }
 
+// What the writer thread knows between its steps; only that thread touches it.
+struct TJournalWriter::WriterState {
+  std::vector<std::uint8_t> Pending;  // taken from the queue: written, or kept until it can be
+  bool Opened = false;
+  bool AppendFailing = false;
+  bool SyncFailing = false;
+  bool Dirty = false;  // appended since the last sync
+  bool ReportedFailure = false;
+  bool ReportedLowSpace = false;
+  Clock::time_point LastAttempt;  // of opening or appending
+  Clock::time_point LastSync;
+  Clock::time_point LastSpaceCheck;
+};
+
 void TJournalWriter::Run() {
-  std::vector<std::uint8_t> pending = Header;  // written, or kept until it can be
-  bool opened = false;
-  bool failing = false;
-  bool dirty = false;
-  bool syncFailing = false;
-  bool reportedFailure = false;
-  bool reportedLowSpace = false;
-  Clock::time_point lastAttempt;
-  Clock::time_point lastSync = Clock::now() - Options.SyncInterval;  // the first sync at once
-  Clock::time_point lastSpaceCheck = lastSync;
-
-  auto health = [&] {
-    Healthy.store(opened && !failing && !syncFailing, std::memory_order_release);
-  };
-  auto fail = [&](const std::string& problem) {
-    Failures.fetch_add(1, std::memory_order_release);
-    health();
-    if (reportedFailure) return;
-    reportedFailure = true;
-    Post({TJournalNotice::Kind::NotJournalled, problem, 0});
-  };
-  auto open = [&] {
-    lastAttempt = Clock::now();
-    const std::string problem = Sink->Open(Header);
-    if (!problem.empty()) return fail(problem);
-    opened = true;
-    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(Header.size()));
-    Written.fetch_add(Header.size(), std::memory_order_release);
-    dirty = !Header.empty();
-    health();
-  };
-
-  open();
+  WriterState s;
+  s.Pending = Header;
+  s.LastSync = Clock::now() - Options.SyncInterval;  // the first sync at once
+  s.LastSpaceCheck = s.LastSync;
+  Open(s);
   for (;;) {
     // Read before taking the queue: everything handed over before the request is taken.
     const int ending = EndRequest.load(std::memory_order_seq_cst);
-    Handover.TakeAll(pending);
+    Handover.TakeAll(s.Pending);
     if (ending == Removing) {
       RemoveProblem = Sink->Remove();
       return;
     }
     const bool closing = ending == Closing;
-    Clock::time_point now = Clock::now();
-    const bool retryDue = closing || now - lastAttempt >= Options.RetryInterval;
-    if (!opened && !pending.empty() && retryDue) open();
-    if (opened && !pending.empty() && (!failing || retryDue)) {
-      lastAttempt = Clock::now();
-      const std::string problem = Sink->Append(pending);
-      if (problem.empty()) {
-        Written.fetch_add(pending.size(), std::memory_order_release);
-        pending.clear();
-        dirty = true;
-        failing = false;
-        health();
-      } else {
-        failing = true;
-        fail(problem);
-      }
-    }
-    now = Clock::now();
-    if (opened && dirty && (closing || now - lastSync >= Options.SyncInterval)) {
-      const std::uint64_t written = Written.load(std::memory_order_relaxed);
-      lastSync = now;
-      const std::string problem = Sink->Sync();
-      syncFailing = !problem.empty();
-      if (problem.empty()) {
-        health();
-        dirty = false;
-        Synced.store(written, std::memory_order_release);
-        SyncCount.fetch_add(1, std::memory_order_release);
-      } else {
-        fail(problem);
-      }
-    }
-    if (opened && Options.Space != nullptr && !reportedLowSpace &&
-        now - lastSpaceCheck >= Options.SyncInterval) {
-      lastSpaceCheck = now;
-      if (const auto directory = Sink->Directory()) {
-        const auto available = Options.Space->AvailableBytes(*directory);
-        if (available && *available < Options.LowSpaceBytes) {
-          reportedLowSpace = true;
-          Post({TJournalNotice::Kind::LowSpace, {}, *available});
-        }
-      }
-    }
+    const bool retryDue = closing || Clock::now() - s.LastAttempt >= Options.RetryInterval;
+    if (!s.Opened && !s.Pending.empty() && retryDue) Open(s);
+    if (s.Opened && !s.Pending.empty() && (!s.AppendFailing || retryDue)) Append(s);
+    const Clock::time_point now = Clock::now();
+    SyncWhenDue(s, now, closing);
+    CheckSpaceWhenDue(s, now);
     if (closing) {
       Sink->Close();
       return;
     }
-
-    // Sleep until handed something, asked to end, or a sync or retry falls due.
-    int timeout = -1;
-    if (opened && dirty) timeout = MillisUntil(lastSync + Options.SyncInterval, Clock::now());
-    if (!pending.empty()) {
-      const int retry = MillisUntil(lastAttempt + Options.RetryInterval, Clock::now());
-      timeout = timeout < 0 ? retry : std::min(timeout, retry);
-    }
-    if (WakeFd < 0) timeout = timeout < 0 ? FallbackPollMs : std::min(timeout, FallbackPollMs);
-    Sleeping.store(true, std::memory_order_seq_cst);
-    if (!Handover.HasWork() && EndRequest.load(std::memory_order_seq_cst) == Running &&
-        timeout != 0) {
-      pollfd wake{WakeFd, POLLIN, 0};
-      poll(&wake, WakeFd >= 0 ? 1 : 0, timeout);
-    }
-    Sleeping.store(false, std::memory_order_relaxed);
-    if (WakeFd >= 0) {
-      std::uint64_t count;
-      const ssize_t n = read(WakeFd, &count, sizeof count);
-      (void)n;
-    }
+    Sleep(s);
   }
+}
+
+void TJournalWriter::Open(WriterState& s) {
+  s.LastAttempt = Clock::now();
+  const std::string problem = Sink->Open(Header);
+  if (!problem.empty()) return Fail(s, problem);
+  s.Opened = true;
+  s.Pending.erase(s.Pending.begin(),
+                  s.Pending.begin() + static_cast<std::ptrdiff_t>(Header.size()));
+  Written.fetch_add(Header.size(), std::memory_order_release);
+  s.Dirty = !Header.empty();
+  PublishHealth(s);
+}
+
+void TJournalWriter::Append(WriterState& s) {
+  s.LastAttempt = Clock::now();
+  const std::string problem = Sink->Append(s.Pending);
+  s.AppendFailing = !problem.empty();
+  if (s.AppendFailing) return Fail(s, problem);
+  Written.fetch_add(s.Pending.size(), std::memory_order_release);
+  s.Pending.clear();
+  s.Dirty = true;
+  PublishHealth(s);
+}
+
+void TJournalWriter::SyncWhenDue(WriterState& s, Clock::time_point now, bool closing) {
+  if (!s.Opened || !s.Dirty || (!closing && now - s.LastSync < Options.SyncInterval)) return;
+  const std::uint64_t written = Written.load(std::memory_order_relaxed);
+  s.LastSync = now;
+  const std::string problem = Sink->Sync();
+  s.SyncFailing = !problem.empty();
+  if (s.SyncFailing) return Fail(s, problem);
+  PublishHealth(s);
+  s.Dirty = false;
+  Synced.store(written, std::memory_order_release);
+  SyncCount.fetch_add(1, std::memory_order_release);
+}
+
+void TJournalWriter::CheckSpaceWhenDue(WriterState& s, Clock::time_point now) {
+  if (!s.Opened || Options.Space == nullptr || s.ReportedLowSpace ||
+      now - s.LastSpaceCheck < Options.SyncInterval) {
+    return;
+  }
+  s.LastSpaceCheck = now;
+  const auto directory = Sink->Directory();
+  if (!directory) return;
+  const auto available = Options.Space->AvailableBytes(*directory);
+  if (available && *available < Options.LowSpaceBytes) {
+    s.ReportedLowSpace = true;
+    Post({JournalNotice::Kind::LowSpace, {}, *available});
+  }
+}
+
+// Until handed something, asked to end, or a sync or retry falls due.
+void TJournalWriter::Sleep(const WriterState& s) {
+  int timeout = -1;
+  if (s.Opened && s.Dirty) timeout = MillisUntil(s.LastSync + Options.SyncInterval, Clock::now());
+  if (!s.Pending.empty()) {
+    const int retry = MillisUntil(s.LastAttempt + Options.RetryInterval, Clock::now());
+    timeout = timeout < 0 ? retry : std::min(timeout, retry);
+  }
+  if (WakeFd < 0) timeout = timeout < 0 ? FallbackPollMs : std::min(timeout, FallbackPollMs);
+  Sleeping.store(true, std::memory_order_seq_cst);
+  if (!Handover.HasWork() && EndRequest.load(std::memory_order_seq_cst) == Running &&
+      timeout != 0) {
+    pollfd wake{WakeFd, POLLIN, 0};
+    poll(&wake, WakeFd >= 0 ? 1 : 0, timeout);
+  }
+  Sleeping.store(false, std::memory_order_relaxed);
+  if (WakeFd >= 0) {
+    std::uint64_t count;
+    const ssize_t n = read(WakeFd, &count, sizeof count);
+    (void)n;
+  }
+}
+
+// A failed sink call: shown once per journal; the journal is not healthy until a call
+// succeeds again.
+void TJournalWriter::Fail(WriterState& s, const std::string& problem) {
+  PublishHealth(s);
+  if (s.ReportedFailure) return;
+  s.ReportedFailure = true;
+  Post({JournalNotice::Kind::NotJournalled, problem, 0});
+}
+
+void TJournalWriter::PublishHealth(const WriterState& s) {
+  Healthy.store(s.Opened && !s.AppendFailing && !s.SyncFailing, std::memory_order_release);
 }
 
 std::unique_ptr<TJournalWriter> StartJournal(const std::filesystem::path& directory,
                                              const MethodRecord& method, const DataCollection& data,
-                                             TJournalWriterOptions options) {
+                                             JournalWriterOptions options) {
   JournalHeader header;
   header.Limit = data.Limit();
   header.Delta = data.Delta();
@@ -269,7 +284,7 @@ std::unique_ptr<TJournalWriter> StartJournal(const std::filesystem::path& direct
 
 std::unique_ptr<TJournalWriter> ResumeJournal(TJournalClaim&& claim,
                                               const JournalContents& contents,
-                                              TJournalWriterOptions options) {
+                                              JournalWriterOptions options) {
   return std::make_unique<TJournalWriter>(
       std::make_unique<TJournalFile>(std::move(claim), contents.SoundBytes),
       std::vector<std::uint8_t>{}, options);

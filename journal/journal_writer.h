@@ -44,7 +44,7 @@
 #include "records/real6.h"
 
 // Something the window shows once.
-struct TJournalNotice {
+struct JournalNotice {
   enum class Kind {
     NotJournalled,  // "The recording is not being journalled: " + Reason
     LowSpace,       // the journal's file system has less than LowSpaceBytes left
@@ -54,7 +54,7 @@ struct TJournalNotice {
   std::uint64_t AvailableBytes = 0;  // LowSpace: what is left
 };
 
-struct TJournalWriterOptions {
+struct JournalWriterOptions {
   std::size_t QueueBytes = 64 * 1024;  // the ring of the hand-over queue (~2500 points)
   std::chrono::milliseconds SyncInterval{1000};
   std::chrono::milliseconds RetryInterval{1000};  // after a failure
@@ -64,14 +64,13 @@ struct TJournalWriterOptions {
 };
 
 // Counters, for tests and measurements. Bytes include the header.
-struct TJournalWriterStats {
+struct JournalWriterStats {
   std::uint64_t HandedBytes = 0;  // handed over by the producer
   std::uint64_t SpilledRecords = 0;
   std::uint64_t WrittenBytes = 0;  // appended to the sink
   std::uint64_t SyncedBytes = 0;   // of those, made durable
   std::uint64_t Syncs = 0;
-  std::uint64_t FailedCalls = 0;  // sink calls that failed
-  bool Journalling = false;       // the journal is open and its latest write succeeded
+  bool Journalling = false;  // the journal is open and its latest write succeeded
 };
 
 class TJournalWriter {
@@ -79,7 +78,7 @@ class TJournalWriter {
   // Starts the writer thread, which opens `sink` with `header` (EncodeJournalHeader; empty
   // for a journal taken over) and then appends whatever is handed over.
   TJournalWriter(std::unique_ptr<TJournalSink> sink, std::vector<std::uint8_t> header,
-                 TJournalWriterOptions options = {});
+                 JournalWriterOptions options = {});
   ~TJournalWriter();  // Close() unless ended
   TJournalWriter(const TJournalWriter&) = delete;
   TJournalWriter& operator=(const TJournalWriter&) = delete;
@@ -94,10 +93,8 @@ class TJournalWriter {
 
   // The next notice not yet taken, each failure kind at most once per journal. Cheap when
   // there is none (one atomic load): poll it on every tick.
-  std::optional<TJournalNotice> TakeNotice();
-  TJournalWriterStats Stats() const;
-  // The hand-over queue, for tests and measurements.
-  const TJournalQueue& Queue() const { return Handover; }
+  std::optional<JournalNotice> TakeNotice();
+  JournalWriterStats Stats() const;
 
   // Ends the journal and leaves it behind: writes everything handed over, syncs it and
   // closes (unlocks) the file. Blocks until the writer has done so: as long as that write and
@@ -116,14 +113,26 @@ class TJournalWriter {
   template <std::size_t N>
   void Hand(JournalRecordType type, const std::array<std::uint8_t, N>& payload);
   void HandBytes(std::span<const std::uint8_t> record);
-  void Run();
   void Wake();
+
+  // The writer thread: open the journal, then in turn take what was handed over, append
+  // it, sync when due, check the free space when due and sleep, until asked to end.
+  using Clock = std::chrono::steady_clock;
+  struct WriterState;
+  void Run();
+  void Open(WriterState& s);
+  void Append(WriterState& s);
+  void SyncWhenDue(WriterState& s, Clock::time_point now, bool closing);
+  void CheckSpaceWhenDue(WriterState& s, Clock::time_point now);
+  void Sleep(const WriterState& s);
+  void Fail(WriterState& s, const std::string& problem);
+  void PublishHealth(const WriterState& s);
   void Finish(Ending how);
-  void Post(TJournalNotice notice);
+  void Post(JournalNotice notice);
 
   std::unique_ptr<TJournalSink> Sink;
   std::vector<std::uint8_t> Header;
-  TJournalWriterOptions Options;
+  JournalWriterOptions Options;
   TJournalQueue Handover;
   int WakeFd = -1;
   std::atomic<bool> Sleeping{false};
@@ -135,12 +144,11 @@ class TJournalWriter {
   std::atomic<std::uint64_t> Written{0};
   std::atomic<std::uint64_t> Synced{0};
   std::atomic<std::uint64_t> SyncCount{0};
-  std::atomic<std::uint64_t> Failures{0};
   std::atomic<bool> Healthy{false};
 
   std::atomic<bool> NoticeWaiting{false};
   std::mutex NoticeMutex;
-  std::deque<TJournalNotice> Notices;  // guarded by NoticeMutex
+  std::deque<JournalNotice> Notices;  // guarded by NoticeMutex
 
   std::thread Thread;  // last: started when everything above is ready
 };
@@ -151,10 +159,10 @@ class TJournalWriter {
 // even for 16000 points.
 std::unique_ptr<TJournalWriter> StartJournal(const std::filesystem::path& directory,
                                              const MethodRecord& method, const DataCollection& data,
-                                             TJournalWriterOptions options = {});
+                                             JournalWriterOptions options = {});
 
 // Goes on with a recovered journal: later records are appended after its sound part (its
 // damaged tail is cut off), so the journal keeps the whole experiment.
 std::unique_ptr<TJournalWriter> ResumeJournal(TJournalClaim&& claim,
                                               const JournalContents& contents,
-                                              TJournalWriterOptions options = {});
+                                              JournalWriterOptions options = {});

@@ -67,5 +67,3 @@ inline constexpr int StatusTime = 902;         // elapsed time or time of a pick
 inline constexpr int StatusCapacitance = 903;  // latest or picked capacitance
 inline constexpr int StatusCount = 904;        // number of points or picked index
 inline constexpr int StatusReadout = 905;      // readout of picking and slope analysis
-inline constexpr int StatusFirst = StatusState;
-inline constexpr int StatusLast = StatusReadout;

@@ -30,17 +30,6 @@ struct MessageBoxRequest {
   MessageButtons Buttons = MessageButtons::Ok;
 };
 
-// A message box with buttons of its own ("Recover", "Keep for later", "Discard"), shown
-// left to right in the order given.
-struct ChoiceRequest {
-  std::string Caption;  // the window title, normally "Kestrom"
-  std::string Text;
-  MessageIcon Icon = MessageIcon::Question;
-  std::vector<std::string> Buttons;  // the labels; '&' marks the letter of the key
-  int DefaultButton = 0;             // the button Return presses
-  int EscapeButton = -1;  // the button Escape or closing the box presses; -1: they answer -1
-};
-
 // A question over a list: each item a row of texts in columns; the user selects rows and
 // presses one of the buttons. The list is the keyboard's at first, with `Selected` selected:
 // Up and Down move, Shift and Ctrl with them or a click select several; Return presses the
@@ -97,10 +86,6 @@ class TPrompts {
 
   // A modal message box owned by `owner` (may be null); returns the button pressed.
   virtual MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) = 0;
-
-  // A modal message box with the buttons of `request`; returns the index of the button
-  // pressed, or -1 when the box was closed without one.
-  virtual int AskChoice(QWidget* owner, const ChoiceRequest& request) = 0;
 
   // A modal box with the list and the buttons of `request`; returns the button pressed and
   // the rows selected then.

@@ -13,11 +13,9 @@
 #include <QObject>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "graph/qt_color.h"
 #include "ui/ansi_text.h"
@@ -179,28 +177,6 @@ MessageAnswer TQtPrompts::AskMessage(QWidget* owner, const MessageBoxRequest& re
   QMessageBox box(ToQtIcon(request.Icon), FromAnsi(request.Caption), FromAnsi(request.Text),
                   ToQtButtons(request.Buttons), owner);
   return FromQtAnswer(box.exec());
-}
-
-int TQtPrompts::AskChoice(QWidget* owner, const ChoiceRequest& request) {
-  QMessageBox box(ToQtIcon(request.Icon), FromAnsi(request.Caption), FromAnsi(request.Text),
-                  QMessageBox::NoButton, owner);
-  std::vector<QAbstractButton*> buttons;
-  for (const std::string& label : request.Buttons) {
-    // One role for all of them: the box keeps buttons of one role in the order added.
-    buttons.push_back(box.addButton(FromAnsi(label), QMessageBox::ActionRole));
-  }
-  const auto at = [&buttons](int index) -> QAbstractButton* {
-    return index >= 0 && index < static_cast<int>(buttons.size())
-               ? buttons[static_cast<std::size_t>(index)]
-               : nullptr;
-  };
-  if (auto* pressed = qobject_cast<QPushButton*>(at(request.DefaultButton))) {
-    box.setDefaultButton(pressed);
-  }
-  if (QAbstractButton* escape = at(request.EscapeButton)) box.setEscapeButton(escape);
-  box.exec();
-  const auto found = std::find(buttons.begin(), buttons.end(), box.clickedButton());
-  return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
 }
 
 ListChoiceAnswer TQtPrompts::AskListChoice(QWidget* owner, const ListChoiceRequest& request) {

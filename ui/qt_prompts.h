@@ -6,7 +6,6 @@
 class TQtPrompts : public TPrompts {
  public:
   MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) override;
-  int AskChoice(QWidget* owner, const ChoiceRequest& request) override;
   // TListChoiceDialog.
   ListChoiceAnswer AskListChoice(QWidget* owner, const ListChoiceRequest& request) override;
   void ShowNotice(QWidget* owner, const MessageBoxRequest& request) override;

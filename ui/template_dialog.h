@@ -23,8 +23,6 @@ class TTemplateDialog : public QDialog {
  public:
   static constexpr int PixelsPerUnit = 2;
 
-  const DialogTemplate& Template() const { return Form; }
-
   // The control of that id; fails (abort) when the template has none of that kind.
   QLineEdit& Edit(int id) const;
   QPushButton& Button(int id) const;

@@ -12,22 +12,14 @@
 #include <thread>
 #include <utility>
 
+#include "files/whole_file_lock.h"
+
 namespace {
 
 constexpr std::size_t OwnerMax = 255;
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
   return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
-struct flock WholeFile(short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 0;  // to the end, however long the file grows
-  lock.l_pid = 0;  // required for open-file-description locks
-  return lock;
 }
 
 bool WriteOwner(int fd, const std::string& text) {
@@ -84,9 +76,8 @@ void TClaimLock::Claim(std::string_view owner) {
     OwnText = text;
     return;
   }
-  struct flock lock = WholeFile(F_WRLCK);
-  if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-    const bool busy = errno == EAGAIN || errno == EACCES;
+  if (!LockWholeFile(fd, F_WRLCK)) {
+    const bool busy = WholeFileLockBusy(errno);
     if (!busy) LastProblem = ErrnoText("cannot lock", File);
     close(fd);
     if (!busy) {
@@ -110,8 +101,7 @@ std::string TClaimLock::Owner() {
   std::string owner;
   // A holder writes its text right after taking the lock: give it a moment.
   for (int attempt = 0; attempt < 50; ++attempt) {
-    struct flock lock = WholeFile(F_WRLCK);
-    if (fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) break;
+    if (!WholeFileLockedElsewhere(fd).value_or(false)) break;
     owner = ReadOwner(fd);
     if (!owner.empty()) break;
     if (attempt == 49) owner = "unknown program";

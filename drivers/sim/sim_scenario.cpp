@@ -2,101 +2,78 @@
 
 namespace {
 
-std::vector<SimScenario> MakeScenarios() {
-  std::vector<SimScenario> list;
+// The scenario of a membrane that forms and thins, on modules that work.
+SimScenario Normal() {
   SimScenario normal;
   normal.Name = "normal";
   normal.Description =
       "a membrane forms 5 s after the start and thins from about 1 nF to about 4 nF in a minute";
-  list.push_back(normal);
+  return normal;
+}
 
-  SimScenario broken = normal;
-  broken.Name = "break";
-  broken.Description =
-      "as normal, but the membrane breaks 40 s after it formed; the next start forms a new one";
-  broken.MembraneBreaksMs = 45000.0;
-  list.push_back(broken);
+// The normal scenario under another name, with `change` made to it.
+SimScenario Variant(const char* name, const char* description, void (*change)(SimScenario&)) {
+  SimScenario s = Normal();
+  s.Name = name;
+  s.Description = description;
+  change(s);
+  return s;
+}
 
-  SimScenario none = normal;
-  none.Name = "no-membrane";
-  none.Description = "no membrane ever forms: readings stay near the zero reading, below 100";
-  none.MembraneAppearsMs.reset();
-  list.push_back(none);
-
-  SimScenario notReady = normal;
-  notReady.Name = "not-ready";
-  notReady.Description = "the capacitance converter does not answer: not ready, readings 0";
-  notReady.ConverterReady = false;
-  list.push_back(notReady);
-
-  SimScenario busy = normal;
-  busy.Name = "busy";
-  busy.Description = "the converter and the voltage module are held by another program";
-  busy.ForeignOwner = "Other program";
-  list.push_back(busy);
-
-  SimScenario noThree = normal;
-  noThree.Name = "no-3-electrodes";
-  noThree.Description = "the converter has the 2- and 4-electrode configurations only";
-  noThree.HasElectrodes3 = false;
-  list.push_back(noThree);
-
-  SimScenario reference = normal;
-  reference.Name = "reference";
-  reference.Description =
-      "a 10 nF reference capacitor in place of the vessel, for the range calibration";
-  reference.ReferencePf = 10000.0;
-  list.push_back(reference);
-
-  SimScenario timerStops = normal;
-  timerStops.Name = "timer-stops";
-  timerStops.Description =
-      "the timer module is unplugged 20 s after the start: its clock stops, not ready";
-  timerStops.TimerStopsMs = 20000.0;
-  list.push_back(timerStops);
-
-  SimScenario converterStops = normal;
-  converterStops.Name = "converter-stops";
-  converterStops.Description =
-      "the converter stops answering 20 s after the start (readings 0) and answers again 30 s "
-      "later";
-  converterStops.ConverterStopsMs = 20000.0;
-  converterStops.ConverterReturnsMs = 50000.0;
-  list.push_back(converterStops);
-
-  SimScenario timerWrap = normal;
-  timerWrap.Name = "timer-wrap";
-  timerWrap.Description =
-      "the timer module's clock reaches 2^31 ms and wraps 20 s after the start, as after "
-      "24.8 days of counting";
-  timerWrap.TimerStartMs = (std::int64_t{1} << 31) - 20000;
-  list.push_back(timerWrap);
-
-  SimScenario flaky = normal;
-  flaky.Name = "flaky-converter";
-  flaky.Description =
-      "the converter drops out for 3 ms every 400 readings (readings 0, not ready), inside "
-      "averaging windows";
-  flaky.ZeroBurstEveryReadings = 400;
-  flaky.ZeroBurstMs = 3.0;
-  list.push_back(flaky);
-
-  SimScenario slowRead = normal;
-  slowRead.Name = "slow-read";
-  slowRead.Description = "one reading of the converter blocks for 3 s, 7 s after the start";
-  slowRead.SlowReadAtMs = 7000.0;
-  slowRead.SlowReadMs = 3000.0;
-  list.push_back(slowRead);
-
-  SimScenario unplug = normal;
-  unplug.Name = "unplug-mid-window";
-  unplug.Description =
-      "the converter goes away in the middle of an averaging window 7 s after the start "
-      "and stays away";
-  unplug.ConverterStopsMs = 7000.0;
-  unplug.ConverterStopsAfterReadings = 7;
-  list.push_back(unplug);
-  return list;
+// In the order --help lists them.
+std::vector<SimScenario> MakeScenarios() {
+  return {
+      Normal(),
+      Variant(
+          "break",
+          "as normal, but the membrane breaks 40 s after it formed; the next start forms a new one",
+          [](SimScenario& s) { s.MembraneBreaksMs = 45000.0; }),
+      Variant("no-membrane",
+              "no membrane ever forms: readings stay near the zero reading, below 100",
+              [](SimScenario& s) { s.MembraneAppearsMs.reset(); }),
+      Variant("not-ready", "the capacitance converter does not answer: not ready, readings 0",
+              [](SimScenario& s) { s.ConverterReady = false; }),
+      Variant("busy", "the converter and the voltage module are held by another program",
+              [](SimScenario& s) { s.ForeignOwner = "Other program"; }),
+      Variant("no-3-electrodes", "the converter has the 2- and 4-electrode configurations only",
+              [](SimScenario& s) { s.HasElectrodes3 = false; }),
+      Variant("reference",
+              "a 10 nF reference capacitor in place of the vessel, for the range calibration",
+              [](SimScenario& s) { s.ReferencePf = 10000.0; }),
+      Variant("timer-stops",
+              "the timer module is unplugged 20 s after the start: its clock stops, not ready",
+              [](SimScenario& s) { s.TimerStopsMs = 20000.0; }),
+      Variant("converter-stops",
+              "the converter stops answering 20 s after the start (readings 0) and answers again "
+              "30 s later",
+              [](SimScenario& s) {
+                s.ConverterStopsMs = 20000.0;
+                s.ConverterReturnsMs = 50000.0;
+              }),
+      Variant("timer-wrap",
+              "the timer module's clock reaches 2^31 ms and wraps 20 s after the start, as after "
+              "24.8 days of counting",
+              [](SimScenario& s) { s.TimerStartMs = (std::int64_t{1} << 31) - 20000; }),
+      Variant("flaky-converter",
+              "the converter drops out for 3 ms every 400 readings (readings 0, not ready), inside "
+              "averaging windows",
+              [](SimScenario& s) {
+                s.ZeroBurstEveryReadings = 400;
+                s.ZeroBurstMs = 3.0;
+              }),
+      Variant("slow-read", "one reading of the converter blocks for 3 s, 7 s after the start",
+              [](SimScenario& s) {
+                s.SlowReadAtMs = 7000.0;
+                s.SlowReadMs = 3000.0;
+              }),
+      Variant("unplug-mid-window",
+              "the converter goes away in the middle of an averaging window 7 s after the start "
+              "and stays away",
+              [](SimScenario& s) {
+                s.ConverterStopsMs = 7000.0;
+                s.ConverterStopsAfterReadings = 7;
+              }),
+  };
 }
 
 }  // namespace

@@ -68,8 +68,7 @@ class TSimWorld {
   // For tests and scripted demonstrations; the program never calls these.
   double NowMs();  // the time base, in milliseconds
   std::optional<double> OriginMs() const { return Origin; }
-  void SetOriginMs(double ms) { Origin = ms; }  // the membrane timeline starts at ms
-  double MembranePf();                          // noiseless vessel capacitance now
+  double MembranePf();  // noiseless vessel capacitance now
   void ForceReading(std::optional<std::uint16_t> raw) { Forced = raw; }
   void SetConverterAnswering(std::optional<bool> answering) { AnsweringOverride = answering; }
   void SetTimerRunning(bool running);

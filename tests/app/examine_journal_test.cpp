@@ -24,7 +24,7 @@ class ExamineJournalTest : public ExamineWindowTest {
   JournalContents Journal() {
     if (const TJournalWriter* writer = Access::Journal(*Window).Writer()) {
       for (int i = 0; i < 10000; ++i) {
-        const TJournalWriterStats stats = writer->Stats();
+        const JournalWriterStats stats = writer->Stats();
         if (stats.WrittenBytes >= stats.HandedBytes) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }

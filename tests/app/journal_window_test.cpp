@@ -83,7 +83,7 @@ class JournalWindowTest : public SimWindowTest {
     const TJournalWriter* writer = Journal().Writer();
     if (!writer) return;
     for (int i = 0; i < 10000; ++i) {
-      const TJournalWriterStats stats = writer->Stats();
+      const JournalWriterStats stats = writer->Stats();
       if (stats.WrittenBytes >= stats.HandedBytes) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

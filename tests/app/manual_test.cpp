@@ -205,10 +205,6 @@ class TReadingPrompts : public TPrompts {
     Messages.insert(request.Text);
     return MessageAnswer::Cancel;
   }
-  int AskChoice(QWidget*, const ChoiceRequest& request) override {
-    Messages.insert(request.Text);
-    return -1;
-  }
   ListChoiceAnswer AskListChoice(QWidget*, const ListChoiceRequest& request) override {
     Messages.insert(request.Text);
     return {};

@@ -224,7 +224,7 @@ TEST(ReplacedFieldsText, NamesEachMethodAsItsMenuEntryThenTheOptions) {
   std::memset(c.StoredMethods[2].NameText.Bytes, 'x', 64);
   c.StoredOptions.Electrodes = 9;
   c.StoredOptions.AxisPartition.Set(0);
-  const std::vector<TReplacedField> replaced = ReplaceValuesOutOfRange(c);
+  const std::vector<ReplacedField> replaced = ReplaceValuesOutOfRange(c);
   ASSERT_EQ(replaced.size(), 5u);
   // Slot 2 is the oldest, number 0 in the menu.
   EXPECT_EQ(ReplacedFieldsText(c, replaced),
@@ -240,7 +240,7 @@ TEST(ReplacedFieldsText, NamesEachMethodAsItsMenuEntryThenTheOptions) {
 TEST(ReplacedFieldsText, AReplacedNameShowsAsTheDefaultName) {
   ConfigRecord c = ThreeMethods();
   std::memset(c.MethodNames[0].Bytes, 'n', 21);
-  const std::vector<TReplacedField> replaced = ReplaceValuesOutOfRange(c);
+  const std::vector<ReplacedField> replaced = ReplaceValuesOutOfRange(c);
   EXPECT_EQ(ReplacedFieldsText(c, replaced), "method 2 - Standard (MethodNames)");
 }
 
@@ -253,7 +253,7 @@ TEST(ReplacedFieldsText, NamesAtMostTwentyFields) {
   c.StoredOptions.AutoZeroPeriod.Set(0);
   c.StoredOptions.AxisPartition.Set(0);
   std::memset(c.StoredOptions.LastDirectory.Bytes, 'x', 68);
-  const std::vector<TReplacedField> replaced = ReplaceValuesOutOfRange(c);
+  const std::vector<ReplacedField> replaced = ReplaceValuesOutOfRange(c);
   ASSERT_EQ(replaced.size(), 22u);  // six lines in each of the three methods, four options
   const std::string lines =
       "(DescriptionText 1, DescriptionText 2, DescriptionText 3, DescriptionText 4, "

@@ -1,13 +1,16 @@
 #pragma once
 // Helpers of the journal tests: a private temporary directory, journals built byte by byte
-// with zlib's crc32 (not through the code under test), and sinks that keep the bytes in
-// memory, block until released or fail on command.
+// with zlib's crc32 (not through the code under test), sinks that keep the bytes in memory,
+// block until released or fail on command, and the waits and options of writers on the
+// disk.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -18,9 +21,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "journal/journal_sink.h"
+#include "journal/journal_writer.h"
 #include "records/data_collection.h"
 #include "records/method_record.h"
 #include "records/record_bytes.h"
@@ -159,6 +164,28 @@ inline MethodRecord TestMethod(const std::string& name = "Bilayer 7") {
   m.TimeText.Set("09:41:07");
   m.NameText.Set(name);
   return m;
+}
+
+// A writer on the disk that does not look at the free space.
+inline JournalWriterOptions NoSpaceCheck() {
+  JournalWriterOptions o;
+  o.Space = nullptr;
+  return o;
+}
+
+// Waits (without a time limit of its own: the test's timeout guards it) until the writer has
+// written everything handed over so far.
+inline void WaitWritten(TJournalWriter& writer) {
+  while (writer.Stats().WrittenBytes < writer.Stats().HandedBytes) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// The permission bits of `p` itself (a link is not followed); 0 when it is not there.
+inline mode_t ModeOf(const fs::path& p) {
+  struct stat info {};
+  if (lstat(p.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
 }
 
 // What a scripted sink was told and what it does. Shared between the test and the sink

@@ -17,12 +17,12 @@ struct TWriterRig {
   std::shared_ptr<TSinkScript> Script = std::make_shared<TSinkScript>();
   Bytes Header = HeaderBytes();
 
-  std::unique_ptr<TJournalWriter> Start(TJournalWriterOptions options) {
+  std::unique_ptr<TJournalWriter> Start(JournalWriterOptions options) {
     return std::make_unique<TJournalWriter>(std::make_unique<TScriptedSink>(Script), Header,
                                             options);
   }
-  static TJournalWriterOptions Options() {
-    TJournalWriterOptions o;
+  static JournalWriterOptions Options() {
+    JournalWriterOptions o;
     o.SyncInterval = 0ms;
     o.RetryInterval = 0ms;
     o.Space = nullptr;
@@ -34,8 +34,8 @@ struct TWriterRig {
   }
 };
 
-std::vector<TJournalNotice> AllNotices(TJournalWriter& writer) {
-  std::vector<TJournalNotice> notices;
+std::vector<JournalNotice> AllNotices(TJournalWriter& writer) {
+  std::vector<JournalNotice> notices;
   while (auto n = writer.TakeNotice()) notices.push_back(*n);
   return notices;
 }
@@ -43,7 +43,7 @@ std::vector<TJournalNotice> AllNotices(TJournalWriter& writer) {
 TEST(JournalWriterTest, AWriterThatCannotKeepUpNeitherBlocksTheProducerNorLosesAnything) {
   TWriterRig rig;
   rig.Script->Gate = true;
-  TJournalWriterOptions options = TWriterRig::Options();
+  JournalWriterOptions options = TWriterRig::Options();
   options.QueueBytes = 256;  // room for 9 points
   auto writer = rig.Start(options);
   const MethodRecord method = TestMethod();
@@ -63,7 +63,7 @@ TEST(JournalWriterTest, AWriterThatCannotKeepUpNeitherBlocksTheProducerNorLosesA
     EXPECT_TRUE(rig.Script->InAppend);
     EXPECT_EQ(rig.Script->Written.size(), rig.Header.size());
   }
-  const TJournalWriterStats s = writer->Stats();
+  const JournalWriterStats s = writer->Stats();
   EXPECT_EQ(s.HandedBytes, expected.size());
   EXPECT_GE(s.SpilledRecords, static_cast<std::uint64_t>(Points - 9));
 
@@ -100,9 +100,9 @@ TEST_P(JournalWriterFailureTest, IsReportedOnceAndTheRecordingGoesOn) {
   // The writer retries while the recording goes on (Close makes one last attempt only).
   if (c.AllWritten) rig.Script->WaitWritten(expected.size());
   writer->Close();
-  const std::vector<TJournalNotice> notices = AllNotices(*writer);
+  const std::vector<JournalNotice> notices = AllNotices(*writer);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].What, TJournalNotice::Kind::NotJournalled);
+  EXPECT_EQ(notices[0].What, JournalNotice::Kind::NotJournalled);
   EXPECT_EQ(notices[0].Reason, "No space left on device");
   EXPECT_FALSE(writer->TakeNotice());
   EXPECT_EQ(writer->Stats().HandedBytes, expected.size());
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JournalWriterFailureTest,
 
 TEST(JournalWriterTest, SyncsAtMostOncePerIntervalAndAtClose) {
   TWriterRig rig;
-  TJournalWriterOptions options = TWriterRig::Options();
+  JournalWriterOptions options = TWriterRig::Options();
   options.SyncInterval = 1h;
   auto writer = rig.Start(options);
   writer->Method(TestMethod());
@@ -138,7 +138,7 @@ TEST(JournalWriterTest, SyncsAtMostOncePerIntervalAndAtClose) {
   EXPECT_EQ(rig.Script->Synced, rig.Script->Written.size());
   EXPECT_TRUE(rig.Script->Closed);
   EXPECT_FALSE(rig.Script->Removed);
-  const TJournalWriterStats s = writer->Stats();
+  const JournalWriterStats s = writer->Stats();
   EXPECT_EQ(s.SyncedBytes, s.HandedBytes);
   EXPECT_EQ(s.WrittenBytes, s.HandedBytes);
 }
@@ -167,17 +167,17 @@ TEST_P(JournalWriterSpaceTest, WarnsOnceBelowTheLimit) {
   TWriterRig rig;
   rig.Script->Dir = "/state/kestrom/journal";
   TFixedFreeSpace space(GetParam().Available);
-  TJournalWriterOptions options = TWriterRig::Options();
+  JournalWriterOptions options = TWriterRig::Options();
   options.Space = &space;
   auto writer = rig.Start(options);
   writer->Method(TestMethod());
   for (int i = 0; i < 50; ++i) writer->Point(i, TDataPoint(i, i));
   writer->Close();
   EXPECT_EQ(space.LastDirectory, "/state/kestrom/journal") << "the space was asked for";
-  const std::vector<TJournalNotice> notices = AllNotices(*writer);
+  const std::vector<JournalNotice> notices = AllNotices(*writer);
   if (GetParam().Warned) {
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].What, TJournalNotice::Kind::LowSpace);
+    EXPECT_EQ(notices[0].What, JournalNotice::Kind::LowSpace);
     EXPECT_EQ(notices[0].AvailableBytes, *GetParam().Available);
   } else {
     EXPECT_TRUE(notices.empty());

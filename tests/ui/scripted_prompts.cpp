@@ -24,16 +24,6 @@ MessageAnswer TScriptedPrompts::AskMessage(QWidget*, const MessageBoxRequest& re
   return *answer;
 }
 
-int TScriptedPrompts::AskChoice(QWidget*, const ChoiceRequest& request) {
-  Choices.push_back(request);
-  const std::optional<int> answer = Take(ChoiceAnswers);
-  if (!answer) {
-    ADD_FAILURE() << "unexpected choice: " << request.Text;
-    return request.EscapeButton;
-  }
-  return *answer;
-}
-
 ListChoiceAnswer TScriptedPrompts::AskListChoice(QWidget*, const ListChoiceRequest& request) {
   ListChoices.push_back(request);
   const std::optional<ListChoiceAnswer> answer = Take(ListChoiceAnswers);

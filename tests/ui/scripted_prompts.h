@@ -40,7 +40,6 @@ class TScriptedPrompts : public TPrompts {
   using PrintScript = std::function<bool(QPrinter& printer)>;
 
   MessageAnswer AskMessage(QWidget* owner, const MessageBoxRequest& request) override;
-  int AskChoice(QWidget* owner, const ChoiceRequest& request) override;
   ListChoiceAnswer AskListChoice(QWidget* owner, const ListChoiceRequest& request) override;
   // Records the notice; it needs no answer.
   void ShowNotice(QWidget* owner, const MessageBoxRequest& request) override;
@@ -57,7 +56,6 @@ class TScriptedPrompts : public TPrompts {
 
   // Answers, taken front first.
   std::deque<MessageAnswer> MessageAnswers;
-  std::deque<int> ChoiceAnswers;  // the index of the button pressed
   std::deque<ListChoiceAnswer> ListChoiceAnswers;
   std::deque<std::optional<FileDialogAnswer>> FileAnswers;
   std::deque<DialogScript> DialogScripts;
@@ -67,7 +65,6 @@ class TScriptedPrompts : public TPrompts {
 
   // What was asked, in order.
   std::vector<MessageBoxRequest> Messages;
-  std::vector<ChoiceRequest> Choices;
   std::vector<ListChoiceRequest> ListChoices;
   std::vector<MessageBoxRequest> Notices;
   std::vector<FileDialogRequest> OpenRequests;
