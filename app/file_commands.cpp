@@ -94,7 +94,6 @@ void TFileCommands::ResetData() {
   Corrections.Clear();
   Texts.SetStatusText(StatusTime, "");
   Texts.SetStatusText(StatusCount, "");
-  Exp.DataModified = false;
   Exp.Untitled = true;
   Exp.FileTitle.clear();
   Texts.SetCaption(CaptionFor(""));
@@ -221,7 +220,6 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
   Exp.ParseAxes();
   Texts.SetStatusText(StatusState, "");
-  Exp.DataModified = false;
   Exp.Untitled = false;
   Graph.Repaint();
   if (!replaced.empty()) {
@@ -238,10 +236,9 @@ void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const Data
   ResetData();
   Config.MethodIndex = Config.MethodCount;
   SelectMethod();
-  Exp.ReplaceData(data, std::move(marks));
+  Exp.TakeUnsavedData(data, std::move(marks));
   Exp.Method = method;
   Exp.ParseAxes();
-  Exp.DataModified = true;
   Exp.Untitled = true;
   Texts.SetCaption(CaptionFor(""));
   Graph.Repaint();
@@ -269,7 +266,6 @@ bool TFileCommands::SaveExperiment(const std::filesystem::path& file) {
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
-  Exp.DataModified = false;
   Exp.Untitled = false;
   // What is saved is what a later undo would have to go back from.
   Corrections.Clear();

@@ -50,11 +50,7 @@ void TGraphCommands::GraphSetup() {
 
 void TGraphCommands::UndoCorrection() {
   if (!Run.IsStopped()) return;
-  if (const std::optional<int> index = Corrections.Undo(Exp.Data)) {
-    Exp.DataModified = true;
-    Exp.NotePointChanged(*index);
-    Graph.Repaint();
-  }
+  if (Corrections.Undo(Exp)) Graph.Repaint();
 }
 
 // Picks the nearest point; Shift corrects it, Ctrl starts the slope analysis.
@@ -76,10 +72,9 @@ void TGraphCommands::LeftButtonDown(const MouseInput& input) {
     }
   }
   if (result.Correction) {
-    // A correction changes recorded data: the save question must know of it.
-    Exp.DataModified = true;
+    // The picking drew the point where it goes; the experiment keeps the value.
     Corrections.Record(*result.Correction);
-    Exp.NotePointChanged(result.Correction->Index);
+    Exp.ChangePoint(result.Correction->Index, result.Correction->Corrected);
   }
 }
 

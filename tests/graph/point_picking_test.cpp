@@ -239,7 +239,7 @@ class Picking : public testing::Test {
   }
   LeftClickResult Click(int x, int y, ClickKeys keys = {}) {
     canvas.ClearRecords();
-    return LeftButtonDown(s.Context(), canvas, true, x, y, keys);
+    return s.Press(canvas, x, y, keys);
   }
   int ColumnOf(double time) const { return s.Plot().Left + static_cast<int>(time * 10); }
 
@@ -327,6 +327,7 @@ TEST_P(Correction, StoresTheValueAtThePointerAndRedrawsTheSegments) {
   ASSERT_TRUE(r.Correction);
   EXPECT_EQ(r.Correction->Index, index);
   EXPECT_EQ(r.Correction->Previous.Get(), 1000 + 200 * index);
+  EXPECT_EQ(r.Correction->Corrected.Get(), 3210);
   EXPECT_EQ(r.Readout.Index, "3.210 nF");
   EXPECT_FALSE(r.Readout.Time);
   EXPECT_FALSE(r.Readout.Capacitance);  // 903 keeps the value from before
@@ -377,12 +378,28 @@ TEST(CorrectionMirrored, TakesTheValueTheMirroredAxisShows) {
   s.Add(50, 1000);
   s.DrawFrame();
   TRecordingCanvas canvas;
-  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), 300, {});
+  s.Press(canvas, s.XOf(0), 300, {});
   const int y = s.Plot().Bottom - 100;  // a fifth of the way up from 5 nF to 0
-  const LeftClickResult r = LeftButtonDown(s.Context(), canvas, true, s.XOf(0), y, Shift);
+  const LeftClickResult r = s.Press(canvas, s.XOf(0), y, Shift);
   EXPECT_EQ(s.Data.At(0).Capacitance.Get(), 4000);
   EXPECT_EQ(r.Readout.Index, "4.000 nF");
   EXPECT_EQ(s.YOf(0), y);
+}
+
+// The picking only reads the points: the correction is handed back for the window to store
+// through the experiment, which tells the recording journal.
+TEST(CorrectionValue, HandedBackNotStored) {
+  ExamineSetup s(1000, 500, "0", "100 s", "0", "5 nF");
+  s.Add(50, 1000);
+  s.DrawFrame();
+  TRecordingCanvas canvas;
+  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), 300, {});
+  const LeftClickResult r =
+      LeftButtonDown(s.Context(), canvas, true, s.XOf(0), s.Plot().Bottom - 300, Shift);
+  ASSERT_TRUE(r.Correction);
+  EXPECT_EQ(r.Correction->Corrected.Get(), 3000);
+  EXPECT_EQ(r.Readout.Index, "3.000 nF");
+  EXPECT_EQ(s.Data.At(0).Capacitance.Get(), 1000);
 }
 
 TEST(CorrectionValue, HeldAsAReal6) {
@@ -390,8 +407,8 @@ TEST(CorrectionValue, HeldAsAReal6) {
   s.Add(50, 100);
   s.DrawFrame();
   TRecordingCanvas canvas;
-  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), 200, {});
-  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), s.Plot().Bottom - 1, Shift);
+  s.Press(canvas, s.XOf(0), 200, {});
+  s.Press(canvas, s.XOf(0), s.Plot().Bottom - 1, Shift);
   EXPECT_EQ(s.Data.At(0).Capacitance.Get(), RoundReal6(1000.0 / 300.0));
 }
 
@@ -404,59 +421,59 @@ TEST(CorrectionHistory, UndoesInReverseOrder) {
   TCorrectionHistory history;
   TRecordingCanvas canvas;
   auto correct = [&](int index, int height) {
-    LeftButtonDown(s.Context(), canvas, true, s.XOf(index), 300, {});
-    const LeftClickResult r =
-        LeftButtonDown(s.Context(), canvas, true, s.XOf(index), s.Plot().Bottom - height, Shift);
+    s.Press(canvas, s.XOf(index), 300, {});
+    const LeftClickResult r = s.Press(canvas, s.XOf(index), s.Plot().Bottom - height, Shift);
     ASSERT_TRUE(r.Correction);
     history.Push(*r.Correction);
+  };
+  // As the window undoes: the point named gets its value from before back.
+  auto undo = [&]() -> std::optional<int> {
+    const std::optional<PointCorrection> undone = history.Undo(s.Data.Count());
+    if (!undone) return std::nullopt;
+    s.Data.SetCapacitance(undone->Index, undone->Previous);
+    return undone->Index;
   };
   correct(1, 200);  // 2000 pF
   correct(3, 300);
   correct(1, 400);  // the same point again: 4000 over 2000
   EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 4000);
 
-  EXPECT_EQ(history.Undo(s.Data), 1);
+  EXPECT_EQ(undo(), 1);
   EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 2000);
-  EXPECT_EQ(history.Undo(s.Data), 3);
+  EXPECT_EQ(undo(), 3);
   EXPECT_EQ(s.Data.At(3).Capacitance.Get(), 1000);
   EXPECT_TRUE(history.CanUndo());
-  EXPECT_EQ(history.Undo(s.Data), 1);
+  EXPECT_EQ(undo(), 1);
   EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 1000);
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(history.Undo(s.Data), std::nullopt);
+  EXPECT_EQ(undo(), std::nullopt);
 }
 
 TEST(CorrectionHistory, ClearForgetsEverything) {
-  DataCollection data;
-  data.Add(TDataPoint(1, 1000));
   TCorrectionHistory history;
-  history.Push({0, WriteReal6(500)});
+  history.Push({0, WriteReal6(500), WriteReal6(1000)});
   history.Clear();
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(history.Undo(data), std::nullopt);
-  EXPECT_EQ(data.At(0).Capacitance.Get(), 1000);
+  EXPECT_FALSE(history.Undo(1));
 }
 
 TEST(CorrectionHistory, EntriesForOtherPointsAreDropped) {
-  DataCollection data;
-  data.Add(TDataPoint(1, 1000));
   TCorrectionHistory history;
-  history.Push({0, WriteReal6(500)});
-  history.Push({5, WriteReal6(700)});  // points replaced without Clear
-  EXPECT_EQ(history.Undo(data), std::nullopt);
+  history.Push({0, WriteReal6(500), WriteReal6(1000)});
+  history.Push({5, WriteReal6(700), WriteReal6(1000)});  // points replaced without Clear
+  EXPECT_FALSE(history.Undo(1));                         // one point stored
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(data.At(0).Capacitance.Get(), 1000);
 }
 
 TEST(CorrectionHistory, ForgetsTheOldestBeyondItsBound) {
-  DataCollection data;
-  data.Add(TDataPoint(1, 1));
   TCorrectionHistory history;
   for (std::size_t i = 0; i < TCorrectionHistory::MaxEntries + 5; ++i)
-    history.Push({0, WriteReal6(static_cast<double>(i))});
+    history.Push({0, WriteReal6(static_cast<double>(i)), WriteReal6(1)});
   EXPECT_EQ(history.Size(), TCorrectionHistory::MaxEntries);
-  while (history.CanUndo()) history.Undo(data);
-  EXPECT_EQ(data.At(0).Capacitance.Get(), 5);
+  std::optional<PointCorrection> oldest;
+  while (history.CanUndo()) oldest = history.Undo(1);
+  ASSERT_TRUE(oldest);
+  EXPECT_EQ(oldest->Previous.Get(), 5);
 }
 
 }  // namespace
