@@ -355,7 +355,6 @@ void TFileCommands::SelectMethod() {
   Menu.SetChecked(CmMethodLast - Config.MethodIndex, true);
   Exp.Method = Config.StoredMethods[Config.MethodIndex];
   Exp.ParseAxes();
-  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 

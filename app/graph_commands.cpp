@@ -28,14 +28,12 @@ void TGraphCommands::StoreMethod() {
 // The time axis dialog; a run goes on with the new scales from the repaint on.
 void TGraphCommands::XAxis() {
   EditTimeAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.TimeTexts, Exp.TimeAxis);
-  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 
 // The capacitance axis dialog.
 void TGraphCommands::YAxis() {
   EditCapacitanceAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.CapTexts, Exp.CapacitanceAxis);
-  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 
@@ -78,24 +76,28 @@ void TGraphCommands::LeftButtonDown(const MouseInput& input) {
   }
 }
 
-// Opens an axis dialog from its strip, or undoes the zoom; the graph region (both strips
-// included) repaints, after a dialog too.
-void TGraphCommands::LeftButtonDoubleClick(const MouseInput& input) {
-  const DoubleClickActions actions = DoubleClickAt(Graph.View().PlotRect(), input.X, input.Y);
+DoubleClickActions TGraphCommands::DoubleClickActionsAt(const MouseInput& input) const {
+  return DoubleClickAt(Graph.View().PlotRect(), input.X, input.Y);
+}
+
+// The dialog of the strip double-clicked, if any; the method goes into its stored slot
+// after OK and Cancel alike.
+void TGraphCommands::AxisStripDialog(const DoubleClickActions& actions) {
   if (actions.CapacitanceAxisDialog) {
     EditCapacitanceAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.CapTexts, Exp.CapacitanceAxis);
     StoreMethod();
-    Exp.NoteMethodChanged();
   }
   if (actions.TimeAxisDialog) {
     EditTimeAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.TimeTexts, Exp.TimeAxis);
     StoreMethod();
-    Exp.NoteMethodChanged();
   }
-  if (actions.GraphUndo) {
-    if (Zooming.Undo(Axes())) Exp.NoteMethodChanged();
-    Graph.Repaint();
-  }
+}
+
+// A double click in the graph region (the strips included) undoes the zoom and repaints,
+// after a dialog too.
+void TGraphCommands::GraphUndo() {
+  Zooming.Undo(Axes());
+  Graph.Repaint();
 }
 
 // Starts the zoom band.
@@ -121,9 +123,6 @@ void TGraphCommands::RightButtonUp(const MouseInput&) {
     const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
     result = Zooming.RightButtonUp(*canvas, Graph.View().PlotRect(), true, Axes());
   }
-  if (result == ZoomResult::Zoomed) {
-    Exp.NoteMethodChanged();
-    Graph.Repaint();
-  }
+  if (result == ZoomResult::Zoomed) Graph.Repaint();
   if (result == ZoomResult::Refused) Prompts.Beep();
 }

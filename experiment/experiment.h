@@ -9,7 +9,10 @@
 // Changes that a crash must not lose are told to Observer (the window's recording journal,
 // experiment_observer.h). The points and marks change through the functions below, which
 // set DataModified and tell the observer themselves: nobody sets the flag or tells the
-// observer beside them. Whoever changes the method calls NoteMethodChanged afterwards.
+// observer beside them. The method is a field that the dialogs, the zoom and the method
+// menu edit in place: the window notes it after every command and mouse message
+// (NoteMethodChanged), and the observer writes it only when it differs from the one it
+// holds.
 //
 // The event marks belong to the points: whatever replaces or clears the points (a new run,
 // New, Open) does it through ReplaceData, which replaces the marks with them.
@@ -77,7 +80,8 @@ struct Experiment {
   // undo of one), counts it as unsaved and tells the observer. `index` must name a point.
   void ChangePoint(int index, const Real6& capacitance);
   // The method may have changed (its description, axis texts, damping or period; a method
-  // chosen): tells the observer, which compares it with the method it holds.
+  // chosen): tells the observer, which compares it with the method it holds. The window
+  // calls it after every command and mouse message; nobody else needs to.
   void NoteMethodChanged() const;
   // Run or Continue begins recording (see TExperimentObserver::RecordingBegun).
   void NoteRecordingBegun(bool continued) const;
