@@ -158,13 +158,12 @@ CommandOutcome TRunControl::Run() {
   Exp.Method.DateText.Set(CurrentDateText(Clock));
   Exp.Method.TimeText.Set(CurrentTimeText(Clock));
   State = RunStateCode::Recording;
-  // Nothing is recorded yet: the first point makes the data unsaved (Tick), so a run
-  // stopped before it leaves no save question behind.
-  Exp.DataModified = false;
   Exp.Untitled = true;
   Host.LiftPen();
   // A fresh collection of the program's own size: a loaded file may have brought a smaller
-  // limit, which would end the new run early.
+  // limit, which would end the new run early. Nothing is recorded yet: the first point
+  // makes the data unsaved (StorePoint), so a run stopped before it leaves no save question
+  // behind.
   Exp.ReplaceData(DataCollection());
   Host.PointsReplaced();
   Host.SetCaption("Kestrom");
@@ -387,8 +386,6 @@ void TRunControl::Sample() {
     Stop();
     return;
   }
-  // Points recorded after a save are not in the file yet: the save question must ask again.
-  Exp.DataModified = true;
   Host.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
   Host.PlotPoint(ElapsedValue.Get(), Capacitance.Get());
   if (Exp.Data.Count() == StopPointCount) Stop();

@@ -1,6 +1,7 @@
 #include "app/correction_undo.h"
 
 #include "app/main_menu.h"
+#include "experiment/experiment.h"
 #include "resources/command_ids.h"
 #include "resources/menu_resource.h"
 
@@ -14,10 +15,12 @@ void TCorrectionUndo::Record(const PointCorrection& correction) {
   ShowState();
 }
 
-std::optional<int> TCorrectionUndo::Undo(DataCollection& data) {
-  const std::optional<int> index = History.Undo(data);
+std::optional<int> TCorrectionUndo::Undo(Experiment& experiment) {
+  const std::optional<PointCorrection> undone = History.Undo(experiment.Data.Count());
   ShowState();
-  return index;
+  if (!undone) return std::nullopt;
+  experiment.ChangePoint(undone->Index, undone->Previous);
+  return undone->Index;
 }
 
 void TCorrectionUndo::Clear() {

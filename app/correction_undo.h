@@ -10,6 +10,7 @@
 #include "graph/correction_history.h"
 
 class TMainMenu;
+struct Experiment;
 
 class TCorrectionUndo {
  public:
@@ -17,9 +18,9 @@ class TCorrectionUndo {
   explicit TCorrectionUndo(TMainMenu& menu);
 
   void Record(const PointCorrection& correction);
-  // Gives the latest corrected point its previous capacitance back; its index, or nothing
-  // when there was nothing to undo.
-  std::optional<int> Undo(DataCollection& data);
+  // Gives the latest corrected point of `experiment` its previous capacitance back
+  // (Experiment::ChangePoint); its index, or nothing when there was nothing to undo.
+  std::optional<int> Undo(Experiment& experiment);
   // Forgets every correction: the points they belong to are gone or saved.
   void Clear();
 

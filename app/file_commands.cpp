@@ -82,7 +82,6 @@ void TFileCommands::ResetData() {
   Corrections.Clear();
   Texts.SetStatusText(StatusTime, "");
   Texts.SetStatusText(StatusCount, "");
-  Exp.DataModified = false;
   Exp.Untitled = true;
   Exp.FileTitle.clear();
   Texts.SetCaption(CaptionFor(""));
@@ -178,12 +177,12 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
 
   DialogState.ExperimentFilterIndex = 1;
   // Run control holds the experiment: the collection object stays, its contents go.
-  TakeExperiment(opened.Exp.Method, std::move(opened.Exp.Data), std::move(opened.Exp.Marks));
+  TakeExperiment(opened.Exp.Method, std::move(opened.Exp.Data), std::move(opened.Exp.Marks),
+                 /*unsaved=*/false);
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
   Texts.SetStatusText(StatusState, "");
-  Exp.DataModified = false;
   Exp.Untitled = false;
   Graph.Repaint();
   if (!opened.Replaced.empty()) Prompts.ShowText(opened.ReplacedText());
@@ -194,8 +193,7 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
 
 void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const DataCollection& data,
                                           std::vector<EventMark> marks) {
-  TakeExperiment(method, data, std::move(marks));
-  Exp.DataModified = true;
+  TakeExperiment(method, data, std::move(marks), /*unsaved=*/true);
   Exp.Untitled = true;
   Texts.SetCaption(CaptionFor(""));
   Graph.Repaint();
@@ -210,11 +208,15 @@ void TFileCommands::TakeUnsavedExperiment(const MethodRecord& method, const Data
 }
 
 void TFileCommands::TakeExperiment(const MethodRecord& method, DataCollection data,
-                                   std::vector<EventMark> marks) {
+                                   std::vector<EventMark> marks, bool unsaved) {
   ResetData();
   Config.MethodIndex = Config.MethodCount;
   SelectMethod();
-  Exp.ReplaceData(std::move(data), std::move(marks));
+  if (unsaved) {
+    Exp.TakeUnsavedData(std::move(data), std::move(marks));
+  } else {
+    Exp.ReplaceData(std::move(data), std::move(marks));
+  }
   Exp.Method = method;
   Exp.ParseAxes();
 }
@@ -243,7 +245,6 @@ bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
-  Exp.DataModified = false;
   Exp.Untitled = false;
   // What is saved is what a later undo would have to go back from.
   Corrections.Clear();
@@ -317,7 +318,6 @@ void TFileCommands::SelectMethod() {
   Menu.SetChecked(CmMethodLast - Config.MethodIndex, true);
   Exp.Method = Config.StoredMethods[Config.MethodIndex];
   Exp.ParseAxes();
-  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 

@@ -122,9 +122,10 @@ class TFileCommands {
   // What Open and a recovered recording share: the previous experiment goes (ResetData
   // also stops a run), the method numbered 0 is chosen before `method` replaces the working
   // copy, the points and marks are replaced and both axes parsed again from `method`'s
-  // texts (an axis whose texts do not parse keeps the range of method 0's).
-  void TakeExperiment(const MethodRecord& method, DataCollection data,
-                      std::vector<EventMark> marks);
+  // texts (an axis whose texts do not parse keeps the range of method 0's). unsaved: the
+  // points are no file's (a recovered recording), so the save question asks about them.
+  void TakeExperiment(const MethodRecord& method, DataCollection data, std::vector<EventMark> marks,
+                      bool unsaved);
   // Notes the directory of a file dialog, confirmed or cancelled, for the next one.
   void RememberDirectory(const std::filesystem::path& directory);
   // Asks whether to replace `file`, for a name the dialog did not ask about.

@@ -23,7 +23,6 @@ void TGraphCommands::TakeAxisTexts(const AxisTextBlock& texts) {
   SetAxisTexts(Exp.Method, texts);
   // Limits too close for the axis' decimals give equal texts; such an axis keeps its range.
   Exp.ParseAxes();
-  Exp.NoteMethodChanged();
 }
 
 void TGraphCommands::StoreMethod() {
@@ -35,14 +34,12 @@ void TGraphCommands::StoreMethod() {
 // The time axis dialog; a run goes on with the new scales from the repaint on.
 void TGraphCommands::XAxis() {
   EditTimeAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.TimeTexts, Exp.TimeAxis);
-  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 
 // The capacitance axis dialog.
 void TGraphCommands::YAxis() {
   EditCapacitanceAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.CapTexts, Exp.CapacitanceAxis);
-  Exp.NoteMethodChanged();
   Graph.Repaint();
 }
 
@@ -57,11 +54,7 @@ void TGraphCommands::GraphSetup() {
 
 void TGraphCommands::UndoCorrection() {
   if (!Run.IsStopped()) return;
-  if (const std::optional<int> index = Corrections.Undo(Exp.Data)) {
-    Exp.DataModified = true;
-    Exp.NotePointChanged(*index);
-    Graph.Repaint();
-  }
+  if (Corrections.Undo(Exp)) Graph.Repaint();
 }
 
 // Picks the nearest point; Shift corrects it, Ctrl starts the slope analysis.
@@ -83,31 +76,34 @@ void TGraphCommands::LeftButtonDown(const MouseInput& input) {
     }
   }
   if (result.Correction) {
-    // A correction changes recorded data: the save question must know of it.
-    Exp.DataModified = true;
+    // The picking drew the point where it goes; the experiment keeps the value.
     Corrections.Record(*result.Correction);
-    Exp.NotePointChanged(result.Correction->Index);
+    Exp.ChangePoint(result.Correction->Index, result.Correction->Corrected);
   }
 }
 
-// Opens an axis dialog from its strip, or undoes the zoom; the graph region (both strips
-// included) repaints, after a dialog too.
-void TGraphCommands::LeftButtonDoubleClick(const MouseInput& input) {
-  const DoubleClickActions actions = DoubleClickAt(Graph.View().PlotRect(), input.X, input.Y);
+DoubleClickActions TGraphCommands::DoubleClickActionsAt(const MouseInput& input) const {
+  return DoubleClickAt(Graph.View().PlotRect(), input.X, input.Y);
+}
+
+// The dialog of the strip double-clicked, if any; the method goes into its stored slot
+// after OK and Cancel alike.
+void TGraphCommands::AxisStripDialog(const DoubleClickActions& actions) {
   if (actions.CapacitanceAxisDialog) {
     EditCapacitanceAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.CapTexts, Exp.CapacitanceAxis);
     StoreMethod();
-    Exp.NoteMethodChanged();
   }
   if (actions.TimeAxisDialog) {
     EditTimeAxis(Prompts.Seam(), Prompts.Owner(), Exp.Method.TimeTexts, Exp.TimeAxis);
     StoreMethod();
-    Exp.NoteMethodChanged();
   }
-  if (actions.GraphUndo) {
-    if (const std::optional<AxisTextBlock> texts = Zooming.Undo()) TakeAxisTexts(*texts);
-    Graph.Repaint();
-  }
+}
+
+// A double click in the graph region (the strips included) undoes the zoom and repaints,
+// after a dialog too.
+void TGraphCommands::GraphUndo() {
+  if (const std::optional<AxisTextBlock> texts = Zooming.Undo()) TakeAxisTexts(*texts);
+  Graph.Repaint();
 }
 
 // Starts the zoom band.

@@ -39,7 +39,12 @@ class TGraphCommands {
 
   // Mouse messages of the client area, in client pixels.
   void LeftButtonDown(const MouseInput& input);
-  void LeftButtonDoubleClick(const MouseInput& input);
+  // A left double click is two steps, which the window takes one after the other, so that
+  // each change of the method is noted on its own: the dialog of the axis strip under it,
+  // then, in the graph region, GraphUndo. What it hits is taken once, before the dialog.
+  DoubleClickActions DoubleClickActionsAt(const MouseInput& input) const;
+  void AxisStripDialog(const DoubleClickActions& actions);
+  void GraphUndo();
   void RightButtonDown(const MouseInput& input);
   void MouseMove(const MouseInput& input);
   void RightButtonUp(const MouseInput& input);

@@ -32,6 +32,12 @@
 #include "app/window_texts.h"
 #include "resources/icon_resource.h"
 
+template <class Handler>
+void TMainWindow::Route(Handler&& handler) {
+  handler();
+  Exp.NoteMethodChanged();
+}
+
 TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
       Modules(env.Modules),
@@ -77,15 +83,22 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
       std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
   MarkGroup = std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu);
 
-  // Window messages: size, mouse and the timer reach their handlers directly.
+  // Window messages: size and mouse reach their handlers directly, the mouse through Route
+  // as the commands (a zoom, its undo and an axis strip's dialog change the method); the
+  // timer is the run commands' own.
   ClientWidget->OnResized = [this](int w, int h) { Graph->ClientResized(w, h); };
-  ClientWidget->OnLeftButtonDown = [this](const MouseInput& m) { GraphGroup->LeftButtonDown(m); };
-  ClientWidget->OnLeftButtonDoubleClick = [this](const MouseInput& m) {
-    GraphGroup->LeftButtonDoubleClick(m);
+  const auto mouse = [this](void (TGraphCommands::*handler)(const MouseInput&)) {
+    return [this, handler](const MouseInput& m) { Route([&] { (*GraphGroup.*handler)(m); }); };
   };
-  ClientWidget->OnRightButtonDown = [this](const MouseInput& m) { GraphGroup->RightButtonDown(m); };
-  ClientWidget->OnMouseMove = [this](const MouseInput& m) { GraphGroup->MouseMove(m); };
-  ClientWidget->OnRightButtonUp = [this](const MouseInput& m) { GraphGroup->RightButtonUp(m); };
+  ClientWidget->OnLeftButtonDown = mouse(&TGraphCommands::LeftButtonDown);
+  ClientWidget->OnLeftButtonDoubleClick = [this](const MouseInput& m) {
+    const DoubleClickActions actions = GraphGroup->DoubleClickActionsAt(m);
+    Route([&] { GraphGroup->AxisStripDialog(actions); });
+    if (actions.GraphUndo) Route([&] { GraphGroup->GraphUndo(); });
+  };
+  ClientWidget->OnRightButtonDown = mouse(&TGraphCommands::RightButtonDown);
+  ClientWidget->OnMouseMove = mouse(&TGraphCommands::MouseMove);
+  ClientWidget->OnRightButtonUp = mouse(&TGraphCommands::RightButtonUp);
 
   // Keys and presses anywhere in the window: the accelerators, and telling a click
   // activation from a keyboard one.
@@ -108,8 +121,11 @@ TMainWindow::~TMainWindow() {
 }
 
 void TMainWindow::Dispatch(int command) {
-  if (Hook && !Hook(command)) return;
-  if (const CommandBinding* binding = FindCommand(command)) binding->Handler(*this, command);
+  Route([&] {
+    // A hook that stops the command stands in for its handler.
+    if (Hook && !Hook(command)) return;
+    if (const CommandBinding* binding = FindCommand(command)) binding->Handler(*this, command);
+  });
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

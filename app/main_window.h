@@ -6,7 +6,8 @@
 // file_commands.h, option_commands.h... Each group is given at construction only the parts
 // it works on. Window messages go straight to their group: the timer to the run commands,
 // the mouse of the client area to the graph commands. The recording journal
-// (window_journal.h) is the experiment's observer.
+// (window_journal.h) is the experiment's observer; after each command and mouse message
+// the window tells it of the method (Route).
 // Everything runs on the UI thread; a command that shows a prompt blocks until it closes.
 
 #include <QMainWindow>
@@ -51,8 +52,8 @@ class TMainWindow : public QMainWindow {
   explicit TMainWindow(const MainWindowEnvironment& env, QWidget* parent = nullptr);
   ~TMainWindow() override;
 
-  // Sends a command to its handler through the command table; unknown numbers are
-  // ignored. Menu items, accelerators and buttons all arrive here.
+  // Sends a command to its handler through the command table (through Route); unknown
+  // numbers are ignored. Menu items, accelerators and buttons all arrive here.
   void Dispatch(int command);
 
  protected:
@@ -76,6 +77,13 @@ class TMainWindow : public QMainWindow {
   static const CommandBinding* FindCommand(int command);
   // Called before each command is dispatched; returning false stops it there.
   using CommandHook = std::function<bool(int command)>;
+
+  // Runs one command's or mouse message's handler, then tells the experiment's observer of
+  // the method (Experiment::NoteMethodChanged), changed or not: the one place where a
+  // change of the method is noted, so that no handler has to. Defined in main_window.cpp,
+  // the only unit that routes.
+  template <class Handler>
+  void Route(Handler&& handler);
 
   void ReadStartupFiles();
   void SetupWindow();

@@ -26,21 +26,18 @@ void TMeasureCommands::Measurement() {
   Exp.Options = result.State.Options;
   Exp.TimeAxis = result.State.TimeAxis;
   Exp.CapacitanceAxis = result.State.CapacitanceAxis;
-  Exp.NoteMethodChanged();
   for (const MenuCheck& check : result.MenuChecks) Menu.SetChecked(check.Command, check.Checked);
   if (result.AveragingTimeMs) Run.SetAveragingTime(*result.AveragingTimeMs);
   if (result.RestartTimerMs) Run.RestartSamplingTimer();
 
-  // The boxes come after everything valid is in force: the ticks go on while they are open.
+  // The boxes come after everything valid is in force: the ticks go on while they are open
+  // (the journal takes the new method before the first point recorded meanwhile).
   for (const int code : result.Messages) Prompts.ShowMessage(code);
   Graph.Repaint();
 }
 
 void TMeasureCommands::Description() {
   TDescriptionDialog dialog(ShowDescription(Exp.Method), Prompts.Owner());
-  if (Prompts.RunDialog(dialog) == QDialog::Accepted) {
-    ApplyDescription(dialog.Texts(), Exp.Method);
-    Exp.NoteMethodChanged();
-  }
+  if (Prompts.RunDialog(dialog) == QDialog::Accepted) ApplyDescription(dialog.Texts(), Exp.Method);
   Graph.Repaint();
 }

@@ -48,7 +48,6 @@ void TOptionCommands::Damping() {
   TDampingDialog dialog(method.Damping.Get(), Prompts.Seam(), Prompts.Owner());
   if (Prompts.RunDialog(dialog) == QDialog::Accepted) {
     method.Damping.Set(static_cast<std::int16_t>(dialog.Damping()));
-    Exp.NoteMethodChanged();
   }
   // Also after Cancel: the averaging time follows the present damping and period.
   Run.UpdateAveragingTime();
@@ -60,7 +59,6 @@ void TOptionCommands::Period() {
   TPeriodDialog dialog(method.Period.Get(), Prompts.Seam(), Prompts.Owner());
   if (Prompts.RunDialog(dialog) == QDialog::Accepted) {
     method.Period.Set(dialog.Period());
-    Exp.NoteMethodChanged();
   }
   Run.RestartSamplingTimer();
   Graph.Repaint();

@@ -52,12 +52,14 @@ void TWindowJournal::RecordingBegun(const Experiment& experiment, bool continued
 
 void TWindowJournal::PointStored(const Experiment& experiment, int index) {
   if (!Open) return;
+  WriteMethod(experiment.Method);
   Open->Point(index, experiment.Data.At(index));
   ShowNotices();
 }
 
 void TWindowJournal::PointChanged(const Experiment& experiment, int index) {
   if (!Open || index < 0 || index >= experiment.Data.Count()) return;
+  WriteMethod(experiment.Method);
   Open->Correction(index, experiment.Data.At(index).Capacitance);
 }
 
@@ -66,7 +68,9 @@ void TWindowJournal::MethodChanged(const Experiment& experiment) {
 }
 
 void TWindowJournal::MarkAdded(const Experiment& experiment, std::size_t position) {
-  if (Open && position < experiment.Marks.size()) WriteMark(experiment.Marks[position]);
+  if (!Open || position >= experiment.Marks.size()) return;
+  WriteMethod(experiment.Method);
+  WriteMark(experiment.Marks[position]);
 }
 
 void TWindowJournal::Saved(const Experiment& experiment, const std::filesystem::path& file,
@@ -74,6 +78,7 @@ void TWindowJournal::Saved(const Experiment& experiment, const std::filesystem::
   if (!Open) return;
   if (runGoesOn) {
     // The journal still holds the whole experiment: the points after this save too.
+    WriteMethod(experiment.Method);
     Open->Saved(file, experiment.Data.Count());
   } else {
     Remove();
@@ -139,6 +144,7 @@ void TWindowJournal::Remove() {
   }
 }
 
+// Before every other record too: each record follows the method in force when it was made.
 void TWindowJournal::WriteMethod(const MethodRecord& method) {
   if (SameMethod(method, Written)) return;
   Open->Method(method);

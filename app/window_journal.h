@@ -12,6 +12,12 @@
 // No, New, Open, closing the window) removes it. Whatever else ends the program leaves
 // the journal behind, for the next start to offer (journal_recovery.h).
 //
+// The window tells MethodChanged after every command and mouse message, whether the method
+// changed or not; the journal writes the method only when it differs from the one written
+// last, and compares it before each other record it writes too, so that every point,
+// correction, mark and save follows the method in force when it was made (a command whose
+// message boxes let the ticks go on has its method written before the points meanwhile).
+//
 // Threading: the UI thread only. PointStored, on every tick, hands the record to the
 // writer thread and returns (well under a microsecond, plus the wake-up of a sleeping
 // writer): it never waits for the disk. Only the removal of a journal waits (for its
@@ -82,6 +88,7 @@ class TWindowJournal final : public TExperimentObserver {
  private:
   void Start(const Experiment& experiment);
   void Remove();
+  // Writes `method` unless it is the one written last.
   void WriteMethod(const MethodRecord& method);
   void WriteMark(const EventMark& mark);
 

@@ -55,7 +55,6 @@ void TMainWindow::ReadStartupFiles() {
 
 void TMainWindow::SetupWindow() {
   // Run control starts stopped, with the modules not claimed.
-  Exp.DataModified = false;
   Exp.Untitled = true;
 
   Graph->RemakeDataPen();

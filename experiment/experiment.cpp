@@ -37,11 +37,14 @@ AxisRange Experiment::DefaultCapacitanceAxis() { return Defaults().Capacitance; 
 
 bool Experiment::StorePoint(const TDataPoint& point) {
   if (!Data.Add(point)) return false;
+  DataModified = true;
   if (Observer) Observer->PointStored(*this, Data.Count() - 1);
   return true;
 }
 
-void Experiment::NotePointChanged(int index) const {
+void Experiment::ChangePoint(int index, const Real6& capacitance) {
+  Data.SetCapacitance(index, capacitance);
+  DataModified = true;
   if (Observer) Observer->PointChanged(*this, index);
 }
 
@@ -53,7 +56,8 @@ void Experiment::NoteRecordingBegun(bool continued) const {
   if (Observer) Observer->RecordingBegun(*this, continued);
 }
 
-void Experiment::NoteSaved(const std::filesystem::path& file, bool runGoesOn) const {
+void Experiment::NoteSaved(const std::filesystem::path& file, bool runGoesOn) {
+  DataModified = false;
   if (Observer) Observer->Saved(*this, file, runGoesOn);
 }
 
@@ -65,6 +69,12 @@ void Experiment::ReplaceData(DataCollection data, std::vector<EventMark> marks) 
   Data = std::move(data);
   Marks = std::move(marks);
   ++DataGeneration;
+  DataModified = false;
+}
+
+void Experiment::TakeUnsavedData(DataCollection data, std::vector<EventMark> marks) {
+  ReplaceData(std::move(data), std::move(marks));
+  DataModified = true;
 }
 
 std::size_t Experiment::AddMark(EventMark mark) {

@@ -7,9 +7,12 @@
 // used on the window's one thread.
 //
 // Changes that a crash must not lose are told to Observer (the window's recording journal,
-// experiment_observer.h): whoever stores a point, changes a point in place or changes the
-// method does it through the functions below, or calls the matching Note... after changing
-// the fields itself.
+// experiment_observer.h). The points and marks change through the functions below, which
+// set DataModified and tell the observer themselves: nobody sets the flag or tells the
+// observer beside them. The method is a field that the dialogs, the zoom and the method
+// menu edit in place: the window notes it after every command and mouse message
+// (NoteMethodChanged), and the observer writes it only when it differs from the one it
+// holds.
 //
 // The event marks belong to the points: whatever replaces or clears the points (a new run,
 // New, Open) does it through ReplaceData, which replaces the marks with them.
@@ -26,6 +29,7 @@
 #include "records/event_mark.h"
 #include "records/method_record.h"
 #include "records/options_record.h"
+#include "records/real6.h"
 #include "units/axis_range.h"
 
 // Which of the two axes ParseAxes took from the method's texts.
@@ -49,7 +53,7 @@ struct Experiment {
   // whoever holds the Experiment sees it.
   DataCollection Data{DataCollection::ProgramLimit, 0};
   // A point was recorded, corrected or a mark made since the data was cleared, loaded or
-  // saved.
+  // saved. Written only by the functions below (tests set it to arrange a state).
   bool DataModified = false;
   bool Untitled = true;  // the data has no file
 
@@ -81,24 +85,31 @@ struct Experiment {
   // sets it to its recording journal.
   TExperimentObserver* Observer = nullptr;
 
-  // Appends `point` to Data and tells the observer; false (nothing stored, nothing told)
-  // when the collection is full. The sampling tick stores every point through this.
+  // Appends `point` to Data, counts it as unsaved (points recorded after a save are not in
+  // the file yet) and tells the observer; false (nothing stored, nothing told) when the
+  // collection is full. The sampling tick stores every point through this.
   bool StorePoint(const TDataPoint& point);
-  // Point `index` of Data was changed in place: a correction, or the undo of one. Call it
-  // after each change of a point's value, whoever made it.
-  void NotePointChanged(int index) const;
-  // The method was changed (its description, axis texts, damping or period; a method
-  // chosen). Call it after the change.
+  // Gives point `index` of Data the capacitance `capacitance` in place (a correction, or the
+  // undo of one), counts it as unsaved and tells the observer. `index` must name a point.
+  void ChangePoint(int index, const Real6& capacitance);
+  // The method may have changed (its description, axis texts, damping or period; a method
+  // chosen): tells the observer, which compares it with the method it holds. The window
+  // calls it after every command and mouse message; nobody else needs to.
   void NoteMethodChanged() const;
   // Run or Continue begins recording (see TExperimentObserver::RecordingBegun).
   void NoteRecordingBegun(bool continued) const;
-  // The experiment was written to `file`; runGoesOn: recording or paused.
-  void NoteSaved(const std::filesystem::path& file, bool runGoesOn) const;
+  // The experiment was written to `file` with its points and marks: nothing is unsaved any
+  // more. Tells the observer; runGoesOn: recording or paused.
+  void NoteSaved(const std::filesystem::path& file, bool runGoesOn);
   // The data in memory is given up (the save question's No; cleared or replaced after it).
   void NoteDiscarded() const;
 
-  // Gives up the points and their marks for `data` and `marks` (a new run, New, Open).
+  // Gives up the points and their marks for `data` and `marks` (a new run, New, Open):
+  // nothing is unsaved afterwards, until a point is stored or changed or a mark made.
   void ReplaceData(DataCollection data, std::vector<EventMark> marks = {});
+  // The same with points and marks that no file holds (a recording recovered from its
+  // journal): they count as unsaved.
+  void TakeUnsavedData(DataCollection data, std::vector<EventMark> marks);
 
   // Keeps `mark` in its place in time, after the marks of the same time, counts it as a
   // change that the save question asks about, and tells the observer. Returns its position

@@ -29,7 +29,10 @@ class TExperimentObserver {
   virtual void PointStored(const Experiment& experiment, int index) = 0;
   // Point `index` of Data was changed in place.
   virtual void PointChanged(const Experiment& experiment, int index) = 0;
-  // The method record was changed.
+  // The method record may have changed: the window tells it after every command and mouse
+  // message, whether the method changed or not, so an implementation compares it with the
+  // one it holds. A command may change the method and then let the ticks run on behind a
+  // message box: the points stored meanwhile come before this call.
   virtual void MethodChanged(const Experiment& experiment) = 0;
   // The event mark Marks[position] was made (while recording, paused or stopped). It must
   // return at once: a mark made while recording must not delay a tick.

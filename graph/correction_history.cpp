@@ -5,14 +5,13 @@ void TCorrectionHistory::Push(const PointCorrection& correction) {
   Entries.push_back(correction);
 }
 
-std::optional<int> TCorrectionHistory::Undo(DataCollection& data) {
+std::optional<PointCorrection> TCorrectionHistory::Undo(int pointCount) {
   if (Entries.empty()) return std::nullopt;
   const PointCorrection last = Entries.back();
-  if (last.Index < 0 || last.Index >= data.Count()) {
+  if (last.Index < 0 || last.Index >= pointCount) {
     Entries.clear();
     return std::nullopt;
   }
   Entries.pop_back();
-  data.SetCapacitance(last.Index, last.Previous);
-  return last.Index;
+  return last;
 }

@@ -1,15 +1,14 @@
 #pragma once
 // The undo history of point corrections: each Shift-click correction leaves the point's
-// index and its capacitance from before, and undo puts them back, latest first. The window
-// clears it whenever the points are replaced or saved (a new run, New, Open, a successful
-// save). Single-threaded; small.
+// index and its capacitance from before, and undo hands them back, latest first, for the
+// window to put back. The window clears it whenever the points are replaced or saved (a
+// new run, New, Open, a successful save). Single-threaded; small.
 
 #include <cstddef>
 #include <deque>
 #include <optional>
 
 #include "graph/pick_context.h"
-#include "records/data_collection.h"
 
 class TCorrectionHistory {
  public:
@@ -18,11 +17,11 @@ class TCorrectionHistory {
 
   void Push(const PointCorrection& correction);
 
-  // Gives the latest correction's point its previous capacitance back and forgets the
-  // correction. Returns the point's index, or nothing when there is nothing to undo. An
-  // entry that names no stored point (the points were replaced without Clear) empties the
-  // history instead: none of it belongs to these points.
-  std::optional<int> Undo(DataCollection& data);
+  // Forgets the latest correction and returns it: its point (Index) gets its capacitance
+  // Previous back. Nothing when there is nothing to undo. An entry that names none of the
+  // `pointCount` stored points (the points were replaced without Clear) empties the history
+  // instead: none of it belongs to these points.
+  std::optional<PointCorrection> Undo(int pointCount);
 
   void Clear() { Entries.clear(); }
   bool CanUndo() const { return !Entries.empty(); }

@@ -16,10 +16,11 @@
 #include "units/axis_range.h"
 
 // What picking, correction and slope analysis work on: the graph as last drawn (plot,
-// scales, PenUp, Picking) and the window's points and axes. Borrowed for one call.
+// scales, PenUp, Picking) and the window's points and axes. Borrowed for one call. The
+// points are only read: a correction is handed back for the caller to store.
 struct PickContext {
   TGraphView& View;
-  DataCollection& Data;
+  const DataCollection& Data;
   const AxisRange& TimeAxis;
   const AxisRange& CapacitanceAxis;
   const OptionsRecord& Options;  // SlopeAnalysis, LineColor, BackgroundColor
@@ -47,8 +48,9 @@ struct ReadoutUpdate {
   }
 };
 
-// A correction made by a Shift-click, for the undo history.
+// A correction made by a Shift-click: for the caller to store, and for the undo history.
 struct PointCorrection {
   std::int16_t Index = 0;
-  Real6 Previous;  // the capacitance before the correction
+  Real6 Previous;   // the capacitance before the correction
+  Real6 Corrected;  // the capacitance at the pointer, which the point is to get
 };

@@ -15,14 +15,15 @@ constexpr int Halvings = 14;
 
 void DrawCrossAt(Canvas& dc, const CanvasPoint& p) { DrawCross(dc, p.X, p.Y); }
 
-// PlotPoint for the point and its existing neighbours, from a raised pen: the up to two
-// segments that meet at the point.
-void PlotAround(const PickContext& ctx, Canvas& dc, int index) {
+// PlotPoint for the point, at `capacitance`, and its existing neighbours, from a raised
+// pen: the up to two segments that meet at the point.
+void PlotAround(const PickContext& ctx, Canvas& dc, int index, const Real6& capacitance) {
   const int last = ctx.Data.Count() - 1;
   ctx.View.PenUp = true;
   for (int k = std::max(index - 1, 0); k <= std::min(index + 1, last); ++k) {
     const TDataPoint& p = ctx.Data.At(k);
-    ctx.View.PlotPoint(dc, p.Time.Get(), p.Capacitance.Get(), ctx.TimeAxis, ctx.CapacitanceAxis);
+    const double c = k == index ? capacitance.Get() : p.Capacitance.Get();
+    ctx.View.PlotPoint(dc, p.Time.Get(), c, ctx.TimeAxis, ctx.CapacitanceAxis);
   }
 }
 
@@ -141,13 +142,13 @@ ReadoutUpdate EditPointValue(const PickContext& ctx, Canvas& client, int y,
   // colour; grid lines they crossed come back at the next repaint.
   client.SetInvertMode(false);
   client.SetPen(PenStyle::Solid, ctx.Options.BackgroundColor.Get());
-  PlotAround(ctx, client, index);
-  correction = PointCorrection{static_cast<std::int16_t>(index), point.Capacitance};
-  ctx.Data.SetCapacitance(index, WriteReal6(value));
+  PlotAround(ctx, client, index, point.Capacitance);
+  correction =
+      PointCorrection{static_cast<std::int16_t>(index), point.Capacitance, WriteReal6(value)};
   client.SetPen(PenStyle::Solid, ctx.Options.LineColor.Get());
-  PlotAround(ctx, client, index);
+  PlotAround(ctx, client, index, correction.Corrected);
 
   ReadoutUpdate readout;
-  readout.Index = ReadoutText(point.Capacitance.Get(), ctx.CapacitanceAxis);
+  readout.Index = ReadoutText(correction.Corrected.Get(), ctx.CapacitanceAxis);
   return readout;
 }

@@ -44,7 +44,7 @@ ClickKind LeftClickKind(const PickContext& ctx, bool stopped, int x, int y, Clic
 struct LeftClickResult {
   ClickKind Kind = ClickKind::Ignored;
   ReadoutUpdate Readout;
-  std::optional<PointCorrection> Correction;  // set when Kind is Correct
+  std::optional<PointCorrection> Correction;  // set when Kind is Correct: the caller stores it
 };
 
 // The whole response to a left-button press: the dispatch, then the pick, the correction or
@@ -60,8 +60,9 @@ ReadoutUpdate Pick(const PickContext& ctx, Canvas& client, int x);
 
 // The Shift-click correction of the picked point to the capacitance at client row y (on the
 // capacitance axis as drawn, a mirrored one included): the cross jumps to y, the old
-// segments to the neighbours are drawn over in the plot background, the value is stored,
-// the new segments are drawn in the line colour. 904 shows the new value; 902 and 903 keep
+// segments to the neighbours are drawn over in the plot background, the new ones through
+// the new value in the line colour. The points are not changed: `correction` hands the new
+// value back (Corrected) for the caller to store. 904 shows the new value; 902 and 903 keep
 // theirs. Precondition: Picking.PickCrossShown (so PickIndex is a valid index).
 ReadoutUpdate EditPointValue(const PickContext& ctx, Canvas& client, int y,
                              PointCorrection& correction);

@@ -77,16 +77,21 @@ TEST_F(RunObserver, APointTheCollectionRefusesIsNotTold) {
             (Events{"continued points 0 at , 9:05:07", "point 0 of 1", "point 1 of 2"}));
 }
 
-// The experiment's own calls, with and without an observer.
+// The experiment's own calls, with and without an observer: what changes the points counts
+// as unsaved, a save as saved.
 TEST_F(RunObserver, TheExperimentForwardsItsNotesAndStoresOnlyWhatFits) {
   Exp.Data = DataCollection(1, 0);
   EXPECT_TRUE(Exp.StorePoint(TDataPoint(0.1, 900.0)));
+  EXPECT_TRUE(Exp.DataModified);
   EXPECT_FALSE(Exp.StorePoint(TDataPoint(0.2, 901.0)));
-  Exp.NotePointChanged(0);
-  Exp.NoteMethodChanged();
   Exp.NoteSaved("a.frm", false);
+  EXPECT_FALSE(Exp.DataModified);
+  Exp.ChangePoint(0, WriteReal6(950.0));
+  EXPECT_TRUE(Exp.DataModified);
+  EXPECT_EQ(Exp.Data.At(0).Capacitance.Get(), 950.0);
+  Exp.NoteMethodChanged();
   Exp.NoteDiscarded();
-  EXPECT_EQ(Observer.Log, (Events{"point 0 of 1", "changed 0", "method", "saved", "discarded"}));
+  EXPECT_EQ(Observer.Log, (Events{"point 0 of 1", "saved", "changed 0", "method", "discarded"}));
 
   Exp.Observer = nullptr;
   Exp.Data.Clear();

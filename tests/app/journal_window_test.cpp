@@ -172,12 +172,10 @@ TEST_F(JournalWindowTest, CorrectionsTheirUndoAndMethodChangesAreJournalled) {
   FireTimers(4);
   Key(Qt::Key_S);
   const Real6 original = Exp().Data.At(1).Capacitance;
-  // A correction and its undo, as the graph makes them: the point changed in place.
-  Exp().Data.SetCapacitance(1, WriteReal6(1234.5));
-  Exp().NotePointChanged(1);
+  // A correction and its undo, as the graph commands make them: the point changed in place.
+  Exp().ChangePoint(1, WriteReal6(1234.5));
   EXPECT_EQ(OnlyJournal().Data.At(1).Capacitance, WriteReal6(1234.5));
-  Exp().Data.SetCapacitance(1, original);
-  Exp().NotePointChanged(1);
+  Exp().ChangePoint(1, original);
   // The damping typed into its dialog.
   Prompts.DialogScripts.push_back([](QDialog& d) {
     auto* edit = d.findChild<QLineEdit*>("101");

@@ -1,10 +1,13 @@
 // Parsing both axes from the method's texts: each axis from its own pair, and a pair that
 // does not parse keeps its axis while the other is still parsed; a new experiment's axes
-// are the default method's.
+// are the default method's. The event marks in time order, and the unsaved flag as each
+// change of the points or marks leaves it.
 
 #include "experiment/experiment.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -119,5 +122,45 @@ TEST(ExperimentMarks, KeptInTimeOrderAndCountedAsAChange) {
   for (const EventMark& m : e.Marks) order += m.Text;
   EXPECT_EQ(order, "abced");
 }
+
+// Whatever changes the points or the marks says itself whether they are unsaved: nobody
+// sets the flag beside it.
+struct DataFlagCase {
+  const char* Name;
+  std::function<void(Experiment&)> Change;
+  bool Modified;  // DataModified afterwards, whatever it was before
+  friend void PrintTo(const DataFlagCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class DataFlag : public ::testing::TestWithParam<DataFlagCase> {};
+
+TEST_P(DataFlag, SetOrClearedByTheChangeItself) {
+  for (const bool before : {false, true}) {
+    Experiment e;
+    ASSERT_TRUE(e.StorePoint(TDataPoint(1, 1000)));
+    e.DataModified = before;
+    GetParam().Change(e);
+    EXPECT_EQ(e.DataModified, GetParam().Modified) << "before: " << before;
+  }
+}
+
+DataCollection OnePoint() {
+  DataCollection data;
+  data.Add(TDataPoint(3, 1200));
+  return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DataFlag,
+    ::testing::Values(
+        DataFlagCase{"PointStored", [](Experiment& e) { e.StorePoint(TDataPoint(2, 1100)); }, true},
+        DataFlagCase{"PointChanged", [](Experiment& e) { e.ChangePoint(0, WriteReal6(900)); },
+                     true},
+        DataFlagCase{"MarkMade", [](Experiment& e) { e.AddMark(MarkAt(1, "m")); }, true},
+        DataFlagCase{"UnsavedDataTaken",
+                     [](Experiment& e) { e.TakeUnsavedData(OnePoint(), {MarkAt(3, "m")}); }, true},
+        DataFlagCase{"DataReplaced", [](Experiment& e) { e.ReplaceData(OnePoint()); }, false},
+        DataFlagCase{"Saved", [](Experiment& e) { e.NoteSaved("a.frm", true); }, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -25,59 +25,60 @@ TEST(CorrectionHistory, UndoesInReverseOrder) {
   TCorrectionHistory history;
   TRecordingCanvas canvas;
   auto correct = [&](int index, int height) {
-    LeftButtonDown(s.Context(), canvas, true, s.XOf(index), 300, {});
-    const LeftClickResult r = LeftButtonDown(s.Context(), canvas, true, s.XOf(index),
-                                             s.Plot().Bottom - height, ShiftCorrects);
+    s.Press(canvas, s.XOf(index), 300, {});
+    const LeftClickResult r =
+        s.Press(canvas, s.XOf(index), s.Plot().Bottom - height, ShiftCorrects);
     ASSERT_TRUE(r.Correction);
     history.Push(*r.Correction);
+  };
+  // As the window undoes: the point named gets its value from before back.
+  auto undo = [&]() -> std::optional<int> {
+    const std::optional<PointCorrection> undone = history.Undo(s.Data.Count());
+    if (!undone) return std::nullopt;
+    s.Data.SetCapacitance(undone->Index, undone->Previous);
+    return undone->Index;
   };
   correct(1, 200);  // 2000 pF
   correct(3, 300);
   correct(1, 400);  // the same point again: 4000 over 2000
   EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 4000);
 
-  EXPECT_EQ(history.Undo(s.Data), 1);
+  EXPECT_EQ(undo(), 1);
   EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 2000);
-  EXPECT_EQ(history.Undo(s.Data), 3);
+  EXPECT_EQ(undo(), 3);
   EXPECT_EQ(s.Data.At(3).Capacitance.Get(), 1000);
   EXPECT_TRUE(history.CanUndo());
-  EXPECT_EQ(history.Undo(s.Data), 1);
+  EXPECT_EQ(undo(), 1);
   EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 1000);
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(history.Undo(s.Data), std::nullopt);
+  EXPECT_EQ(undo(), std::nullopt);
 }
 
 TEST(CorrectionHistory, ClearForgetsEverything) {
-  DataCollection data;
-  data.Add(TDataPoint(1, 1000));
   TCorrectionHistory history;
-  history.Push({0, WriteReal6(500)});
+  history.Push({0, WriteReal6(500), WriteReal6(1000)});
   history.Clear();
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(history.Undo(data), std::nullopt);
-  EXPECT_EQ(data.At(0).Capacitance.Get(), 1000);
+  EXPECT_FALSE(history.Undo(1));
 }
 
 TEST(CorrectionHistory, EntriesForOtherPointsAreDropped) {
-  DataCollection data;
-  data.Add(TDataPoint(1, 1000));
   TCorrectionHistory history;
-  history.Push({0, WriteReal6(500)});
-  history.Push({5, WriteReal6(700)});  // points replaced without Clear
-  EXPECT_EQ(history.Undo(data), std::nullopt);
+  history.Push({0, WriteReal6(500), WriteReal6(1000)});
+  history.Push({5, WriteReal6(700), WriteReal6(1000)});  // points replaced without Clear
+  EXPECT_FALSE(history.Undo(1));                         // one point stored
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(data.At(0).Capacitance.Get(), 1000);
 }
 
 TEST(CorrectionHistory, ForgetsTheOldestBeyondItsBound) {
-  DataCollection data;
-  data.Add(TDataPoint(1, 1));
   TCorrectionHistory history;
   for (std::size_t i = 0; i < TCorrectionHistory::MaxEntries + 5; ++i)
-    history.Push({0, WriteReal6(static_cast<double>(i))});
+    history.Push({0, WriteReal6(static_cast<double>(i)), WriteReal6(1)});
   EXPECT_EQ(history.Size(), TCorrectionHistory::MaxEntries);
-  while (history.CanUndo()) history.Undo(data);
-  EXPECT_EQ(data.At(0).Capacitance.Get(), 5);
+  std::optional<PointCorrection> oldest;
+  while (history.CanUndo()) oldest = history.Undo(1);
+  ASSERT_TRUE(oldest);
+  EXPECT_EQ(oldest->Previous.Get(), 5);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class ExaminePixels : public testing::Test {
   // Each operation on a fresh canvas of the client area, as the window hands it over.
   LeftClickResult Click(int x, int y, ClickKeys keys = {}) {
     TImageCanvas canvas(image);
-    return LeftButtonDown(s->Context(), canvas, true, x, y, keys);
+    return s->Press(canvas, x, y, keys);
   }
   LeftClickResult ClickPoint(int index, ClickKeys keys = {}) {
     return Click(s->XOf(index), s->Plot().Top + 30, keys);

@@ -46,6 +46,14 @@ struct ExamineSetup {
 
   GraphInputs Inputs() const { return {Time, Capacitance, Method, Options}; }
   PickContext Context() { return {View, Data, Time, Capacitance, Options}; }
+  // A left-button press on a stopped recording as the window handles it: a correction
+  // handed back is stored into the point.
+  LeftClickResult Press(Canvas& canvas, int x, int y, ClickKeys keys) {
+    LeftClickResult result = LeftButtonDown(Context(), canvas, true, x, y, keys);
+    if (result.Correction)
+      Data.SetCapacitance(result.Correction->Index, result.Correction->Corrected);
+    return result;
+  }
   const CanvasRect& Plot() const { return View.PlotRect(); }
 
   // The scales of a frame drawing, without pixels.

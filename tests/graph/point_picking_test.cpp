@@ -238,7 +238,7 @@ class Picking : public testing::Test {
   }
   LeftClickResult Click(int x, int y, ClickKeys keys = {}) {
     canvas.ClearRecords();
-    return LeftButtonDown(s.Context(), canvas, true, x, y, keys);
+    return s.Press(canvas, x, y, keys);
   }
   int ColumnOf(double time) const { return s.Plot().Left + static_cast<int>(time * 10); }
 
@@ -326,6 +326,7 @@ TEST_P(Correction, StoresTheValueAtThePointerAndRedrawsTheSegments) {
   ASSERT_TRUE(r.Correction);
   EXPECT_EQ(r.Correction->Index, index);
   EXPECT_EQ(r.Correction->Previous.Get(), 1000 + 200 * index);
+  EXPECT_EQ(r.Correction->Corrected.Get(), 3210);
   EXPECT_EQ(r.Readout.Index, "3.210 nF");
   EXPECT_FALSE(r.Readout.Time);
   EXPECT_FALSE(r.Readout.Capacitance);  // 903 keeps the value from before
@@ -376,12 +377,28 @@ TEST(CorrectionMirrored, TakesTheValueTheMirroredAxisShows) {
   s.Add(50, 1000);
   s.DrawFrame();
   TRecordingCanvas canvas;
-  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), 300, {});
+  s.Press(canvas, s.XOf(0), 300, {});
   const int y = s.Plot().Bottom - 100;  // a fifth of the way up from 5 nF to 0
-  const LeftClickResult r = LeftButtonDown(s.Context(), canvas, true, s.XOf(0), y, Shift);
+  const LeftClickResult r = s.Press(canvas, s.XOf(0), y, Shift);
   EXPECT_EQ(s.Data.At(0).Capacitance.Get(), 4000);
   EXPECT_EQ(r.Readout.Index, "4.000 nF");
   EXPECT_EQ(s.YOf(0), y);
+}
+
+// The picking only reads the points: the correction is handed back for the window to store
+// through the experiment, which tells the recording journal.
+TEST(CorrectionValue, HandedBackNotStored) {
+  ExamineSetup s(1000, 500, "0", "100 s", "0", "5 nF");
+  s.Add(50, 1000);
+  s.DrawFrame();
+  TRecordingCanvas canvas;
+  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), 300, {});
+  const LeftClickResult r =
+      LeftButtonDown(s.Context(), canvas, true, s.XOf(0), s.Plot().Bottom - 300, Shift);
+  ASSERT_TRUE(r.Correction);
+  EXPECT_EQ(r.Correction->Corrected.Get(), 3000);
+  EXPECT_EQ(r.Readout.Index, "3.000 nF");
+  EXPECT_EQ(s.Data.At(0).Capacitance.Get(), 1000);
 }
 
 TEST(CorrectionValue, HeldAsAReal6) {
@@ -389,8 +406,8 @@ TEST(CorrectionValue, HeldAsAReal6) {
   s.Add(50, 100);
   s.DrawFrame();
   TRecordingCanvas canvas;
-  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), 200, {});
-  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), s.Plot().Bottom - 1, Shift);
+  s.Press(canvas, s.XOf(0), 200, {});
+  s.Press(canvas, s.XOf(0), s.Plot().Bottom - 1, Shift);
   EXPECT_EQ(s.Data.At(0).Capacitance.Get(), RoundReal6(1000.0 / 300.0));
 }
 

@@ -233,8 +233,7 @@ TEST_F(SlopeSeries, SamePointKeepsTheEarlierResult) {
 // A Shift-click after an analysis corrects the first point; the second cross stays.
 TEST_F(SlopeSeries, ShiftAfterwardsCorrectsTheFirstPoint) {
   CtrlAt(50);
-  const LeftClickResult r =
-      LeftButtonDown(s.Context(), canvas, true, s.XOf(50), s.Plot().Bottom - 200, {false, true});
+  const LeftClickResult r = s.Press(canvas, s.XOf(50), s.Plot().Bottom - 200, {false, true});
   EXPECT_EQ(r.Kind, ClickKind::Correct);
   EXPECT_EQ(r.Correction->Index, 0);
   EXPECT_EQ(s.Data.At(0).Capacitance.Get(), 2000);
