@@ -31,7 +31,7 @@
 #include "records/real6.h"
 #include "records/record_bytes.h"
 #include "resources/command_ids.h"
-#include "scripted_prompts.h"
+#include "tests/ui/scripted_prompts.h"
 
 namespace {
 
