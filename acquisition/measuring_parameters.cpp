@@ -50,19 +50,20 @@ ParameterTexts ShowParameters(const MethodRecord& method, const OptionsRecord& o
   return t;
 }
 
-ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState state,
-                                RunStateCode runState, TKapmod* kapmod) {
-  ParameterResult r;
-  MethodRecord& method = state.Method;
-  OptionsRecord& options = state.Options;
-  auto applied = [&r](ParameterGroup g) { r.Applied[static_cast<int>(g)] = true; };
+namespace {
 
-  // 1. Time axis: the range and the texts change together or not at all.
+void MarkApplied(ParameterResult& r, ParameterGroup g) { r.Applied[static_cast<int>(g)] = true; }
+
+// Steps 1 and 2: each axis takes its two texts, the range and the texts together or not at
+// all.
+void ApplyAxes(const ParameterTexts& texts, ParameterState& state, ParameterResult& r) {
+  MethodRecord& method = state.Method;
+  // 1. Time axis.
   const AxisTexts timeTexts =
       MakeAxisTexts(Field(texts, ParametersTimeMinId), Field(texts, ParametersTimeMaxId));
   if (ParseTimeText(state.TimeAxis, timeTexts)) {
     method.TimeTexts = timeTexts;
-    applied(ParameterGroup::TimeAxis);
+    MarkApplied(r, ParameterGroup::TimeAxis);
   } else {
     r.Messages.push_back(MsgInvalidTimeAxis);
   }
@@ -72,10 +73,22 @@ ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState stat
                                            Field(texts, ParametersCapacitanceMaxId));
   if (ParseCapacitanceText(state.CapacitanceAxis, capTexts)) {
     method.CapTexts = capTexts;
-    applied(ParameterGroup::CapacitanceAxis);
+    MarkApplied(r, ParameterGroup::CapacitanceAxis);
   } else {
     r.Messages.push_back(MsgInvalidCapacitanceAxis);
   }
+}
+
+}  // namespace
+
+ParameterResult ApplyParameters(const ParameterTexts& texts, ParameterState state,
+                                RunStateCode runState, TKapmod* kapmod) {
+  ParameterResult r;
+  MethodRecord& method = state.Method;
+  OptionsRecord& options = state.Options;
+  auto applied = [&r](ParameterGroup g) { MarkApplied(r, g); };
+
+  ApplyAxes(texts, state, r);
 
   // 3. Damping, rounded half to even; the averaging time uses the period not yet changed.
   const std::optional<double> damping = ReadRealText(Field(texts, ParametersDampingId));
