@@ -40,7 +40,16 @@ for name in libkapmod.so libvoltan.so libticklib.so; do
 done
 
 # ---- the installed programs, run from there
-[ "$("$prefix/bin/kestrom" --version)" = "Kestrom $version" ] || fail "kestrom --version"
+for program in kestrom kestrom-export; do
+  "$prefix/bin/$program" --version >"$work/version.txt" || fail "$program --version"
+  first=$(head -1 "$work/version.txt")
+  case $program in
+    kestrom) [ "$first" = "Kestrom $version" ] || fail "kestrom --version: $first" ;;
+    *) [ "$first" = "kestrom-export (Kestrom) $version" ] || fail "kestrom-export --version: $first" ;;
+  esac
+  grep -qx 'License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>' \
+    "$work/version.txt" || fail "$program --version names no licence"
+done
 # The sample experiment of tests/fixtures (five points, axes 0 .. 30 s and 0 .. 2 nF).
 cp "$sample" "$work/sample.frm"
 (cd "$work" && "$prefix/bin/kestrom-export" sample.frm sample.txt) || fail "kestrom-export"
