@@ -7,6 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The display check before Qt starts asks the X server and the Wayland compositor
+  # themselves; qt6-wayland runs the window natively on a Wayland session.
+  libxcb1-dev libwayland-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox fonts-dejavu-core locales poppler-utils imagemagick
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db
@@ -15,8 +18,8 @@ packages=(
   libqt6printsupport6 cups printer-driver-cups-pdf
 )
 if [ "${1:-}" = "--run-only" ]; then
-  packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev fonts-dejavu-core
-    libqt6printsupport6)
+  packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
+    fonts-dejavu-core libqt6printsupport6 libxcb1-dev libwayland-dev qt6-wayland)
 fi
 
 missing=()
