@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox fonts-dejavu-core locales poppler-utils imagemagick
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db
+  # The packaging test runs lintian on the Debian packages.
+  lintian
   # Printing: Qt's CUPS print support plugin (libcupsprintersupport.so) is in
   # libqt6printsupport6; the tests print through a cupsd of their own onto cups-pdf.
   libqt6printsupport6 cups printer-driver-cups-pdf
