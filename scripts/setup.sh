@@ -15,6 +15,9 @@ packages=(
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db
   # The packaging test runs lintian on the Debian packages.
   lintian
+  # The Wayland smoke test: a headless weston, and the program driven through its
+  # accessibility tree (AT-SPI on a D-Bus session of the test's own, from Python).
+  weston dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # Printing: Qt's CUPS print support plugin (libcupsprintersupport.so) is in
   # libqt6printsupport6; the tests print through a cupsd of their own onto cups-pdf.
   libqt6printsupport6 cups printer-driver-cups-pdf
