@@ -32,6 +32,10 @@ mkdir -m 0700 "$work/runtime" "$work/state" "$work/config" "$work/home" "$work/s
 export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
 export HOME=$work/home XDG_SESSION_TYPE=wayland
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
+# Under AddressSanitizer: what Qt's Wayland platform keeps until the end is suppressed by
+# the library on its stack (tests/lsan_suppressions.txt), which only the slow unwinder sees
+# whole.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0; fi
 
 # --debug lets weston-screenshooter take the screen.
 socket=kestrom-test-wayland
