@@ -7,11 +7,14 @@
 # no error and no warning from lintian -EI --pedantic, nor its notes on hardening and
 # stripping; both installed by dpkg into a root of their own, with the expected files, the
 # copyright and the changelog, and the programs run from there.
-# Usage: install_test.sh BUILD_DIR VERSION SAMPLE.frm
+# Usage: install_test.sh BUILD_DIR VERSION SAMPLE.frm [hardened|not-hardened]
+#   not-hardened: the build has no hardening flags (a sanitizer build), so lintian's notes
+#   on hardening are expected there.
 set -euo pipefail
 build=$(realpath "$1")
 version=$2
 sample=$(realpath "$3")
+hardened=${4:-hardened}
 for tool in desktop-file-validate appstreamcli man dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog \
   cpack lintian apt-get; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
@@ -118,11 +121,13 @@ grep -q '^include/' "$work/contents" && fail "kestrom holds the driver header"
 
 # lintian as a packager runs it: no error and no warning; and what it reports about
 # hardening flags and unstripped binaries, even as information, does not come back.
+notes='hardening-|unstripped-|unneeded-section'
+[ "$hardened" = hardened ] || notes='unstripped-|unneeded-section'
 for package in "$deb" "$dev"; do
   status=0
   lintian --fail-on error,warning -EI --pedantic "$package" >"$work/lintian.txt" 2>"$work/lintian.err" ||
     status=$?
-  if [ "$status" -ne 0 ] || grep -E '^(E|W): |hardening-|unstripped-|unneeded-section' "$work/lintian.txt"; then
+  if [ "$status" -ne 0 ] || grep -E "^(E|W): |$notes" "$work/lintian.txt"; then
     cat "$work/lintian.txt" "$work/lintian.err"
     fail "lintian on $(basename "$package") (status $status)"
   fi
