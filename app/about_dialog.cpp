@@ -9,6 +9,7 @@
 
 #include "app/program_info.h"
 #include "resources/icon_resource.h"
+#include "resources/licence_notice.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDi
   credit->setMargin(8);
   grid->addWidget(credit, 1, 0, 1, 3);
 
-  const QString lines[] = {VersionText(), QtVersionText(), ModulesText(moduleOrigin)};
-  const char* names[] = {"version", "qt", "modules"};
-  for (int i = 0; i < 3; ++i) {
+  const QString lines[] = {VersionText(), QtVersionText(), ModulesText(moduleOrigin),
+                           LicenceText()};
+  const char* names[] = {"version", "qt", "modules", "licence"};
+  for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(lines[i], this);
     label->setObjectName(names[i]);
     label->setWordWrap(true);
@@ -62,7 +64,7 @@ TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDi
   Ok = new QPushButton("OK", this);
   Ok->setObjectName("1");
   Ok->setDefault(true);
-  grid->addWidget(Ok, 5, 0, 1, 3, Qt::AlignHCenter);
+  grid->addWidget(Ok, 6, 0, 1, 3, Qt::AlignHCenter);
   connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -72,6 +74,10 @@ QString TAboutDialog::VersionText() {
 
 QString TAboutDialog::QtVersionText() {
   return QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
+}
+
+QString TAboutDialog::LicenceText() {
+  return QString::fromLatin1(CopyrightLine) + QLatin1Char('\n') + QString::fromLatin1(LicenceLine);
 }
 
 QString TAboutDialog::ModulesText(std::string_view moduleOrigin) {

@@ -2,7 +2,7 @@
 // The About box ("ABOUT", caption "Kestrom"): the program icons ICON_1 and ICON_2, a
 // framed credit text, the version (the one --version prints), the Qt version the program
 // runs on, where its modules come from (the simulated modules and their scenario, or the
-// driver libraries with their paths), and OK.
+// driver libraries with their paths), the copyright and the licence, and OK.
 
 #include <QDialog>
 #include <QString>
@@ -20,6 +20,7 @@ class TAboutDialog : public QDialog {
   static QString VersionText();    // "Version 0.1.0"
   static QString QtVersionText();  // "Qt 6.4.2", the library in use, not the one built on
   static QString ModulesText(std::string_view moduleOrigin);  // "Modules: simulated (normal)"
+  static QString LicenceText();  // "Copyright (C) ...\nLicense GPLv3+: ...", as --version
 
   QPushButton& OkButton() { return *Ok; }
 

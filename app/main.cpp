@@ -12,6 +12,7 @@
 #include "app/program_info.h"
 #include "app/settings_directory.h"
 #include "journal/journal_directory.h"
+#include "startup/display_check.h"
 #include "startup/open_modules.h"
 #include "startup/start_options.h"
 #include "ui/qt_prompts.h"
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
   if (options.Action != StartAction::Run) {
     (options.Action == StartAction::Fail ? std::cerr : std::cout) << options.Text;
     return options.ExitStatus;
+  }
+  // Asked of the display servers before Qt, which would abort without a word of its own.
+  if (!CanOpenDisplay(ProcessDisplayEnvironment(), SystemDisplayProbes())) {
+    std::cerr << NoDisplayMessage;
+    return 1;
   }
 
   std::vector<std::string> warnings;

@@ -1,11 +1,54 @@
-# Per-target build settings: warnings, sanitizers and fuzzer coverage; and the include
-# interface of every library. Nothing here edits the global flag strings.
+# Per-target build settings: warnings, hardening, sanitizers and fuzzer coverage; and the
+# include interface of every library. Nothing here edits the global flag strings.
+
+# Debian's hardening flags, as dpkg-buildflags gives them with every hardening feature on
+# (DEB_BUILD_MAINT_OPTIONS=hardening=+all: fortified libc calls, the stack protector,
+# format string checks, relocations read-only and bound at start-up). Its optimisation,
+# debug and file prefix options are left out: those are the build type's. The sanitizer
+# and fuzzer builds go without them, and a build without optimisation (Debug) without
+# _FORTIFY_SOURCE, which needs the optimiser.
+set(KESTROM_HARDENING_COMPILE_OPTIONS)
+set(KESTROM_HARDENING_LINK_OPTIONS)
+if(KESTROM_HARDENING AND NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ)
+  find_program(KESTROM_DPKG_BUILDFLAGS dpkg-buildflags)
+  if(KESTROM_DPKG_BUILDFLAGS)
+    foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+      execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                ${KESTROM_DPKG_BUILDFLAGS} --get ${kind}
+        OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR "dpkg-buildflags --get ${kind} failed (${result})")
+      endif()
+      separate_arguments(flags UNIX_COMMAND "${flags}")
+      foreach(flag IN LISTS flags)
+        if(flag MATCHES "^-(g.*|O.*|f(file|debug|macro)-prefix-map=.*)$")
+          continue()
+        elseif(kind STREQUAL "LDFLAGS")
+          list(APPEND KESTROM_HARDENING_LINK_OPTIONS ${flag})
+        elseif(flag MATCHES "^-D_FORTIFY_SOURCE")
+          list(APPEND KESTROM_HARDENING_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:${flag}>")
+        else()
+          list(APPEND KESTROM_HARDENING_COMPILE_OPTIONS ${flag})
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES KESTROM_HARDENING_COMPILE_OPTIONS)
+    message(STATUS "Hardening (dpkg-buildflags): ${KESTROM_HARDENING_COMPILE_OPTIONS} "
+                   "${KESTROM_HARDENING_LINK_OPTIONS}")
+  else()
+    message(STATUS "dpkg-buildflags not found (Debian dpkg-dev): built without hardening flags")
+  endif()
+endif()
 
 function(kestrom_setup_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(KESTROM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  target_compile_options(${target} PRIVATE ${KESTROM_HARDENING_COMPILE_OPTIONS})
+  target_link_options(${target} PRIVATE ${KESTROM_HARDENING_LINK_OPTIONS})
   if(KESTROM_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=all)

@@ -34,6 +34,7 @@
 #include "files/safe_file.h"
 #include "files/settings_file.h"
 #include "files/text_export.h"
+#include "resources/licence_notice.h"
 #include "units/axis_range.h"
 
 #ifdef KESTROM_EXPORT_PDF
@@ -272,7 +273,7 @@ int main(int argc, char** argv) {
       PrintUsage(stdout);
       return 0;
     } else if (!optionsEnded && arg == "--version") {
-      std::printf("%s (Kestrom) %s\n", Program, KESTROM_VERSION);
+      std::printf("%s (Kestrom) %s\n%s", Program, KESTROM_VERSION, LicenceNotice().c_str());
       return 0;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       return UsageError("unknown option '" + std::string(arg) + "'");

@@ -7,16 +7,24 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The display check before Qt starts asks the X server and the Wayland compositor
+  # themselves; qt6-wayland runs the window natively on a Wayland session.
+  libxcb1-dev libwayland-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox fonts-dejavu-core locales poppler-utils imagemagick
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db
+  # The packaging test runs lintian on the Debian packages.
+  lintian
+  # The Wayland smoke test: a headless weston, and the program driven through its
+  # accessibility tree (AT-SPI on a D-Bus session of the test's own, from Python).
+  weston dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # Printing: Qt's CUPS print support plugin (libcupsprintersupport.so) is in
   # libqt6printsupport6; the tests print through a cupsd of their own onto cups-pdf.
   libqt6printsupport6 cups printer-driver-cups-pdf
 )
 if [ "${1:-}" = "--run-only" ]; then
-  packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev fonts-dejavu-core
-    libqt6printsupport6)
+  packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
+    fonts-dejavu-core libqt6printsupport6 libxcb1-dev libwayland-dev qt6-wayland)
 fi
 
 missing=()

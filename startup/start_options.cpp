@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "drivers/sim/sim_scenario.h"
+#include "resources/licence_notice.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ StartOptions ParseStartOptions(int argc, const char* const* argv, std::string_vi
     }
     if (arg == "--version") {
       result.Action = StartAction::Print;
-      result.Text = "Kestrom " + std::string(version) + "\n";
+      result.Text = "Kestrom " + std::string(version) + "\n" + LicenceNotice();
       result.ExitStatus = 0;
       return result;
     }

@@ -6,7 +6,8 @@
 //   kestrom --drivers DIR      the driver libraries in DIR (also --drivers=DIR)
 //   kestrom --simulate[=NAME]  the simulated modules, scenario NAME (default "normal")
 //   kestrom --help | -h        usage on standard output, exit status 0
-//   kestrom --version          name and version on standard output, exit status 0
+//   kestrom --version          name and version, then the copyright and the licence, on
+//                              standard output, exit status 0
 // Anything else is an error: a message on standard error, exit status 2.
 
 #include <filesystem>

@@ -1,5 +1,6 @@
-// The About box: the program's icons, the version that --version prints, the Qt library in
-// use and where the modules come from; once with the real dialog closed by a key.
+// The About box: the program's icons, the version, copyright and licence that --version
+// prints, the Qt library in use and where the modules come from; once with the real dialog
+// closed by a key.
 
 #include "app/about_dialog.h"
 
@@ -29,16 +30,21 @@ bool ShowsIcon(QDialog& dialog, const char* name, const char* const* xpm) {
   return label && label->pixmap().toImage() == QPixmap(xpm).toImage();
 }
 
-// The version as --version prints it: "Kestrom 0.1.0\n".
+// The version as the first line of --version gives it: "Kestrom 0.1.0\n".
 std::string CommandLineVersion() {
   const char* argv[] = {"kestrom", "--version", nullptr};
   const StartOptions options = ParseStartOptions(2, argv, ProgramVersion());
-  std::string text = options.Text;
+  std::string text = options.Text.substr(0, options.Text.find('\n'));
   const std::string prefix = std::string(ProgramName) + " ";
   EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
-  text = text.substr(prefix.size());
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  return text.substr(prefix.size());
+}
+
+// A line of the --version answer after the first.
+bool CommandLineVersionHasLine(const std::string& line) {
+  const char* argv[] = {"kestrom", "--version", nullptr};
+  return ParseStartOptions(2, argv, ProgramVersion()).Text.find("\n" + line + "\n") !=
+         std::string::npos;
 }
 
 struct OriginCase {
@@ -58,6 +64,13 @@ TEST_P(AboutTest, ShowsIconsVersionsAndTheModulesInUse) {
   EXPECT_EQ(LabelText(dialog, "version"), "Version " + CommandLineVersion());
   EXPECT_EQ(LabelText(dialog, "qt"), std::string("Qt ") + qVersion());
   EXPECT_EQ(LabelText(dialog, "modules"), GetParam().Shown);
+  // The copyright and the licence, as --version gives them.
+  const std::string licence = LabelText(dialog, "licence");
+  const std::size_t newline = licence.find('\n');
+  ASSERT_NE(newline, std::string::npos) << licence;
+  EXPECT_TRUE(CommandLineVersionHasLine(licence.substr(0, newline))) << licence;
+  EXPECT_TRUE(CommandLineVersionHasLine(licence.substr(newline + 1))) << licence;
+  EXPECT_NE(licence.find("GPLv3+"), std::string::npos) << licence;
   EXPECT_FALSE(LabelText(dialog, "credit").empty());
 }
 

@@ -342,6 +342,12 @@ TEST_F(KestromExport, AnswersHelpAndVersion) {
   const ExportRun version = RunExport(Dir, {"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out.rfind("kestrom-export (Kestrom) ", 0), 0u) << version.Out;
+  for (const char* line : {"\nCopyright (C) 2026 The Kestrom developers\n",
+                           "\nLicense GPLv3+: GNU GPL version 3 or later "
+                           "<https://gnu.org/licenses/gpl.html>\n",
+                           "\nThere is NO WARRANTY, to the extent permitted by law.\n"}) {
+    EXPECT_NE(version.Out.find(line), std::string::npos) << line << " in " << version.Out;
+  }
 }
 
 struct UsageCase {

@@ -143,7 +143,8 @@ class TLivingChild {
     if (Pid == 0) {
       ::close(Pipe[1]);
       char c;
-      (void)::read(Pipe[0], &c, 1);  // returns when the parent closes its end
+      // Returns when the parent closes its end; what it returns does not matter.
+      [[maybe_unused]] const ssize_t got = ::read(Pipe[0], &c, 1);
       ::_exit(0);
     }
     ::close(Pipe[0]);

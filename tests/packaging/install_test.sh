@@ -2,14 +2,21 @@
 # Installing Kestrom like any desktop program: cmake --install into a temporary prefix, the
 # installed kestrom --version and kestrom-export on a sample experiment file (text and PDF)
 # run from there, the desktop entry and the AppStream metainfo validated, both manual pages
-# rendered, and the Debian package built by CPack with its dependencies from
-# dpkg-shlibdeps and the expected files.
-# Usage: install_test.sh BUILD_DIR VERSION SAMPLE.frm
+# rendered; then the Debian packages built by CPack, kestrom and kestrom-dev (the driver
+# header): their dependencies from dpkg-shlibdeps met on this machine (apt-get, simulated),
+# no error and no warning from lintian -EI --pedantic, nor its notes on hardening and
+# stripping; both installed by dpkg into a root of their own, with the expected files, the
+# copyright and the changelog, and the programs run from there.
+# Usage: install_test.sh BUILD_DIR VERSION SAMPLE.frm [hardened|not-hardened]
+#   not-hardened: the build has no hardening flags (a sanitizer build), so lintian's notes
+#   on hardening are expected there.
 set -euo pipefail
 build=$(realpath "$1")
 version=$2
 sample=$(realpath "$3")
-for tool in desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps cpack; do
+hardened=${4:-hardened}
+for tool in desktop-file-validate appstreamcli man dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog \
+  cpack lintian apt-get; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
 work=$(mktemp -d)
@@ -23,13 +30,17 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 expected=(
   bin/kestrom bin/kestrom-export
   lib/kestrom/sim/libkapmod.so lib/kestrom/sim/libvoltan.so lib/kestrom/sim/libticklib.so
-  include/kestrom/kestrom_driver.h
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png
   share/icons/hicolor/256x256/apps/$id.png
   share/man/man1/kestrom.1.gz share/man/man1/kestrom-export.1.gz
+  share/doc/kestrom/copyright share/doc/kestrom/changelog.gz
+  share/lintian/overrides/kestrom
 )
-for f in "${expected[@]}"; do [ -e "$prefix/$f" ] || fail "not installed: $f"; done
+# The driver header's package has only the header and its own copyright and changelog.
+dev_files=(include/kestrom/kestrom_driver.h share/doc/kestrom-dev/copyright
+  share/doc/kestrom-dev/changelog.gz)
+for f in "${expected[@]}" "${dev_files[@]}"; do [ -e "$prefix/$f" ] || fail "not installed: $f"; done
 # The three names of the simulated driver are one library, and lie only in its own
 # directory: none of them in a directory where the loader looks for the real drivers.
 for name in libkapmod.so libvoltan.so libticklib.so; do
@@ -40,7 +51,16 @@ for name in libkapmod.so libvoltan.so libticklib.so; do
 done
 
 # ---- the installed programs, run from there
-[ "$("$prefix/bin/kestrom" --version)" = "Kestrom $version" ] || fail "kestrom --version"
+for program in kestrom kestrom-export; do
+  "$prefix/bin/$program" --version >"$work/version.txt" || fail "$program --version"
+  first=$(head -1 "$work/version.txt")
+  case $program in
+    kestrom) [ "$first" = "Kestrom $version" ] || fail "kestrom --version: $first" ;;
+    *) [ "$first" = "kestrom-export (Kestrom) $version" ] || fail "kestrom-export --version: $first" ;;
+  esac
+  grep -qx 'License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>' \
+    "$work/version.txt" || fail "$program --version names no licence"
+done
 # The sample experiment of tests/fixtures (five points, axes 0 .. 30 s and 0 .. 2 nF).
 cp "$sample" "$work/sample.frm"
 (cd "$work" && "$prefix/bin/kestrom-export" sample.frm sample.txt) || fail "kestrom-export"
@@ -69,13 +89,80 @@ for page in kestrom kestrom-export; do
   grep -q "$version" "$work/$page.txt" || fail "man -l $page names no version"
 done
 
-# ---- the Debian package
+# ---- the Debian packages
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/package/*.deb)
+deb=$work/package/kestrom_${version}_$(dpkg --print-architecture).deb
+dev=$work/package/kestrom-dev_${version}_all.deb
+[ -f "$deb" ] && [ -f "$dev" ] && [ "$(find "$work/package" -maxdepth 1 -name '*.deb' | wc -l)" -eq 2 ] ||
+  fail "cpack made: $(cd "$work/package" && ls ./*.deb)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libc6 libqt6widgets6 libqt6core6 libstdc++6; do
+for dependency in libc6 libqt6widgets6 libqt6core6 libstdc++6 libxcb1 libwayland-client0; do
   [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
-dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's#^\./usr/##' >"$work/contents"
-for f in "${expected[@]}"; do grep -qx "$f" "$work/contents" || fail "the package lacks $f"; done
-echo "installed and packaged: $(basename "$deb"), Depends: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || fail "kestrom does not recommend qt6-wayland"
+[ -z "$(dpkg-deb -f "$dev" Depends)" ] || fail "kestrom-dev depends on $(dpkg-deb -f "$dev" Depends)"
+# The long description is a paragraph of its own, not the synopsis again.
+for package in "$deb" "$dev"; do
+  synopsis=$(dpkg-deb -f "$package" Description | head -1)
+  [ "$(dpkg-deb -f "$package" Description | sed -n 2p)" != " $synopsis" ] ||
+    fail "$(basename "$package"): the description repeats its synopsis"
+  [ "$(dpkg-deb -f "$package" Description | wc -l)" -ge 4 ] ||
+    fail "$(basename "$package"): no long description"
+done
+
+# Each package holds its own files and nothing else.
+contents() { dpkg-deb --contents "$1" | awk '$1 !~ /^d/ {print $6}' | sed 's#^\./usr/##' | sort; }
+contents "$deb" >"$work/contents"
+contents "$dev" >"$work/dev-contents"
+for f in "${expected[@]}"; do grep -qx "$f" "$work/contents" || fail "kestrom lacks $f"; done
+printf '%s\n' "${dev_files[@]}" | sort | cmp -s - "$work/dev-contents" ||
+  fail "kestrom-dev holds: $(tr '\n' ' ' <"$work/dev-contents")"
+grep -q '^include/' "$work/contents" && fail "kestrom holds the driver header"
+
+# lintian as a packager runs it: no error and no warning; and what it reports about
+# hardening flags and unstripped binaries, even as information, does not come back.
+notes='hardening-|unstripped-|unneeded-section'
+[ "$hardened" = hardened ] || notes='unstripped-|unneeded-section'
+for package in "$deb" "$dev"; do
+  status=0
+  lintian --fail-on error,warning -EI --pedantic "$package" >"$work/lintian.txt" 2>"$work/lintian.err" ||
+    status=$?
+  if [ "$status" -ne 0 ] || grep -E "^(E|W): |$notes" "$work/lintian.txt"; then
+    cat "$work/lintian.txt" "$work/lintian.err"
+    fail "lintian on $(basename "$package") (status $status)"
+  fi
+done
+
+# What apt needs to install them is there: the dependencies are met on this machine.
+(cd "$work/package" && apt-get -s -q install "./$(basename "$deb")" "./$(basename "$dev")") \
+  >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get cannot install the packages"; }
+grep -q "^Inst kestrom " "$work/apt.log" && grep -q "^Inst kestrom-dev " "$work/apt.log" ||
+  { cat "$work/apt.log"; fail "apt-get would not install both packages"; }
+
+# Installed by dpkg, both together, into a root of their own (its database is empty, so the
+# dependencies, met above, are not looked for there).
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg --root="$root" --force-depends --force-not-root -i "$deb" "$dev" >"$work/dpkg.log" 2>&1 ||
+  { cat "$work/dpkg.log"; fail "dpkg -i"; }
+for package in kestrom kestrom-dev; do
+  [ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${Status} ${Version}' "$package")" = \
+    "install ok installed $version" ] || fail "dpkg did not install $package"
+  doc=$root/usr/share/doc/$package
+  head -1 "$doc/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$package: the copyright file is not in the machine-readable format"
+  grep -qx 'License: GPL-3+' "$doc/copyright" && grep -q '/usr/share/common-licenses/GPL-3' "$doc/copyright" ||
+    fail "$package: the copyright file names no GPL-3+ or not its text on the system"
+  gzip -dc "$doc/changelog.gz" >"$work/changelog"
+  [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+    fail "$package: the changelog's latest entry is not $version"
+done
+# The stripped programs of the package run.
+"$root/usr/bin/kestrom" --version | grep -qx "Kestrom $version" || fail "the package's kestrom --version"
+(cd "$work" && "$root/usr/bin/kestrom-export" sample.frm packaged.txt) || fail "the package's kestrom-export"
+cmp "$work/packaged.txt" "$work/expected.txt" || fail "the package's kestrom-export writes another text"
+[ "$(readlink "$root/usr/lib/kestrom/sim/libkapmod.so")" = libkestrom_sim_driver.so ] ||
+  fail "the package's simulated driver library"
+echo "installed and packaged: $(basename "$deb") (Depends: $depends), $(basename "$dev")"

@@ -121,7 +121,14 @@ TEST(StartOptionsTest, HelpAndVersionAnswerOnStandardOutput) {
   const StartOptions v = Parse({"--version"});
   EXPECT_EQ(v.Action, StartAction::Print);
   EXPECT_EQ(v.ExitStatus, 0);
-  EXPECT_EQ(v.Text, "Kestrom 1.2.3\n");
+  // The name and version first, as before; then the copyright and the licence, as GNU
+  // programs give them.
+  EXPECT_EQ(v.Text,
+            "Kestrom 1.2.3\n"
+            "Copyright (C) 2026 The Kestrom developers\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
   // The first word decides: help before a bad option answers, after it fails.
   EXPECT_EQ(Parse({"--help", "--bogus"}).Action, StartAction::Print);
   EXPECT_EQ(Parse({"--bogus", "--help"}).Action, StartAction::Fail);
