@@ -29,7 +29,9 @@ QLabel* IconLabel(const char* const* xpm, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDialog(parent) {
+TAboutDialog::TAboutDialog(std::string_view moduleOrigin,
+                           const std::filesystem::path& settingsDirectory, QWidget* parent)
+    : QDialog(parent) {
   setObjectName("ABOUT");
   setWindowTitle(ProgramName);
   auto* grid = new QGridLayout(this);
@@ -49,9 +51,11 @@ TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDi
   credit->setMargin(8);
   grid->addWidget(credit, 1, 0, 1, 3);
 
-  const QString lines[] = {VersionText(), QtVersionText(), ModulesText(moduleOrigin)};
-  const char* names[] = {"version", "qt", "modules"};
-  for (int i = 0; i < 3; ++i) {
+  const QString lines[] = {VersionText(), QtVersionText(), ModulesText(moduleOrigin),
+                           SettingsText(settingsDirectory)};
+  const char* names[] = {"version", "qt", "modules", "settings"};
+  constexpr int lineCount = 4;
+  for (int i = 0; i < lineCount; ++i) {
     auto* label = new QLabel(lines[i], this);
     label->setObjectName(names[i]);
     label->setWordWrap(true);
@@ -62,7 +66,7 @@ TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDi
   Ok = new QPushButton("OK", this);
   Ok->setObjectName("1");
   Ok->setDefault(true);
-  grid->addWidget(Ok, 5, 0, 1, 3, Qt::AlignHCenter);
+  grid->addWidget(Ok, 2 + lineCount, 0, 1, 3, Qt::AlignHCenter);
   connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -79,4 +83,9 @@ QString TAboutDialog::ModulesText(std::string_view moduleOrigin) {
   return QStringLiteral("Modules: ") +
          QFile::decodeName(
              QByteArray(moduleOrigin.data(), static_cast<qsizetype>(moduleOrigin.size())));
+}
+
+QString TAboutDialog::SettingsText(const std::filesystem::path& settingsDirectory) {
+  return QStringLiteral("Settings and calibration: ") +
+         QFile::decodeName(QByteArray::fromStdString(settingsDirectory.string()));
 }

@@ -318,7 +318,7 @@ class ManualQuotes : public WindowTest {
     QTimerEvent event(timer->timerId());
     QCoreApplication::sendEvent(timer, &event);
     CollectDialog(test, Captions, Texts);
-    TAboutDialog about(Modules.Origin);
+    TAboutDialog about(Modules.Origin, Dir);
     CollectDialog(about, Captions, Texts);
   }
 
