@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox fonts-dejavu-core locales poppler-utils imagemagick
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db
+  # The package on a desktop: the file type of .frm files, the program that opens them and
+  # gio open (shared-mime-info, xdg-utils, libglib2.0-bin).
+  shared-mime-info xdg-utils libglib2.0-bin
   # Printing: Qt's CUPS print support plugin (libcupsprintersupport.so) is in
   # libqt6printsupport6; the tests print through a cupsd of their own onto cups-pdf.
   libqt6printsupport6 cups printer-driver-cups-pdf

@@ -3,7 +3,8 @@
 # installed kestrom --version and kestrom-export on a sample experiment file (text and PDF)
 # run from there, the desktop entry and the AppStream metainfo validated, both manual pages
 # rendered, and the Debian package built by CPack with its dependencies from
-# dpkg-shlibdeps and the expected files.
+# dpkg-shlibdeps and the expected files, then put on a desktop (desktop_test.sh): a .frm
+# file's type and the program that opens it, and gio open starting it on the file.
 # Usage: install_test.sh BUILD_DIR VERSION SAMPLE.frm
 set -euo pipefail
 build=$(realpath "$1")
@@ -24,7 +25,7 @@ expected=(
   bin/kestrom bin/kestrom-export
   lib/kestrom/sim/libkapmod.so lib/kestrom/sim/libvoltan.so lib/kestrom/sim/libticklib.so
   include/kestrom/kestrom_driver.h
-  share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml
   share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png
   share/icons/hicolor/256x256/apps/$id.png
   share/man/man1/kestrom.1.gz share/man/man1/kestrom-export.1.gz
@@ -78,4 +79,6 @@ for dependency in libc6 libqt6widgets6 libqt6core6 libstdc++6; do
 done
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's#^\./usr/##' >"$work/contents"
 for f in "${expected[@]}"; do grep -qx "$f" "$work/contents" || fail "the package lacks $f"; done
+# On a desktop: the file type registered, the program the desktop opens a .frm with, gio open.
+"$(dirname "$0")/desktop_test.sh" "$deb" "$sample" || fail "the package on a desktop"
 echo "installed and packaged: $(basename "$deb"), Depends: $depends"
