@@ -34,6 +34,7 @@
 #include "app/module_test_dialog.h"
 #include "app/option_commands.h"
 #include "app/save_question.h"
+#include "app/simulation_label.h"
 #include "calibration/calibration_procedures.h"
 #include "files/file_result.h"
 #include "resources/accelerator_resource.h"
@@ -306,6 +307,7 @@ class ManualQuotes : public WindowTest {
     Captions = reading.Captions;
     Texts = reading.Texts;
     Texts.insert(std::string(NoAnswerText));  // the status row's capacitance field
+    Texts.insert(SimulationLabelText);        // the label right of the buttons
     Messages.insert(reading.Messages.begin(), reading.Messages.end());
 
     // A converter that does not answer, for the module test's "not ready".
