@@ -30,7 +30,9 @@ QLabel* IconLabel(const char* const* xpm, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDialog(parent) {
+TAboutDialog::TAboutDialog(std::string_view moduleOrigin,
+                           const std::filesystem::path& settingsDirectory, QWidget* parent)
+    : QDialog(parent) {
   setObjectName("ABOUT");
   setWindowTitle(ProgramName);
   auto* grid = new QGridLayout(this);
@@ -51,9 +53,10 @@ TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDi
   grid->addWidget(credit, 1, 0, 1, 3);
 
   const QString lines[] = {VersionText(), QtVersionText(), ModulesText(moduleOrigin),
-                           LicenceText()};
-  const char* names[] = {"version", "qt", "modules", "licence"};
-  for (int i = 0; i < 4; ++i) {
+                           SettingsText(settingsDirectory), LicenceText()};
+  const char* names[] = {"version", "qt", "modules", "settings", "licence"};
+  constexpr int lineCount = 5;
+  for (int i = 0; i < lineCount; ++i) {
     auto* label = new QLabel(lines[i], this);
     label->setObjectName(names[i]);
     label->setWordWrap(true);
@@ -64,7 +67,7 @@ TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDi
   Ok = new QPushButton("OK", this);
   Ok->setObjectName("1");
   Ok->setDefault(true);
-  grid->addWidget(Ok, 6, 0, 1, 3, Qt::AlignHCenter);
+  grid->addWidget(Ok, 2 + lineCount, 0, 1, 3, Qt::AlignHCenter);
   connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -85,4 +88,9 @@ QString TAboutDialog::ModulesText(std::string_view moduleOrigin) {
   return QStringLiteral("Modules: ") +
          QFile::decodeName(
              QByteArray(moduleOrigin.data(), static_cast<qsizetype>(moduleOrigin.size())));
+}
+
+QString TAboutDialog::SettingsText(const std::filesystem::path& settingsDirectory) {
+  return QStringLiteral("Settings and calibration: ") +
+         QFile::decodeName(QByteArray::fromStdString(settingsDirectory.string()));
 }

@@ -52,7 +52,8 @@ TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMain
                              TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
                              TSaveQuestion& saveQuestion, TCorrectionUndo& corrections,
                              TRunControl& run, TFreeSpace& freeSpace,
-                             std::filesystem::path startDirectory)
+                             std::filesystem::path startDirectory,
+                             std::filesystem::path workingDirectory)
     : Exp(experiment),
       Config(config),
       Menu(menu),
@@ -63,7 +64,8 @@ TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMain
       Corrections(corrections),
       Run(run),
       FreeSpace(freeSpace),
-      StartDirectory(std::move(startDirectory)) {}
+      StartDirectory(std::move(startDirectory)),
+      WorkingDirectory(workingDirectory.empty() ? StartDirectory : std::move(workingDirectory)) {}
 
 // ---- New, Open, Save, Save as
 
@@ -106,9 +108,19 @@ void TFileCommands::Open() {
     Graph.Repaint();
     return;
   }
-  const std::filesystem::path file = Absolute(answer->Path);
+  OpenChosen(answer->Path);
+}
+
+bool TFileCommands::OpenFile(const std::filesystem::path& file) {
+  if (!SaveQuestion.QuerySave()) return false;
+  Run.Stop();
+  return OpenChosen(file);
+}
+
+bool TFileCommands::OpenChosen(const std::filesystem::path& chosen) {
+  const std::filesystem::path file = Absolute(chosen);
   RememberDirectory(file.parent_path());
-  LoadExperiment(file);
+  return LoadExperiment(file);
 }
 
 void TFileCommands::Save() {
@@ -327,7 +339,7 @@ std::filesystem::path TFileCommands::DialogDirectory() const {
   if (IsDirectory(DialogState.DialogDirectory)) return DialogState.DialogDirectory;
   const std::filesystem::path stored = Exp.Options.LastDirectory.Get();
   if (IsDirectory(stored)) return stored;
-  return StartDirectory;
+  return WorkingDirectory;
 }
 
 void TFileCommands::RememberDirectory(const std::filesystem::path& directory) {

@@ -47,15 +47,22 @@ struct FileDialogState {
 class TFileCommands {
  public:
   // The experiment is read, written and replaced; `config` holds the stored methods; the
-  // Methods menu shows them. `startDirectory` holds the settings file. Replacing the data
-  // (New, Open) and saving it clear `corrections`. Everything given must outlive this.
+  // Methods menu shows them. `startDirectory` holds the settings file; the file dialogs
+  // open in `workingDirectory` (empty: `startDirectory`) while no directory is remembered.
+  // Replacing the data (New, Open) and saving it clear `corrections`. Everything given must
+  // outlive this.
   TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu, TWindowGraph& graph,
                 TWindowTexts& texts, TWindowPrompts& prompts, TSaveQuestion& saveQuestion,
                 TCorrectionUndo& corrections, TRunControl& run, TFreeSpace& freeSpace,
-                std::filesystem::path startDirectory);
+                std::filesystem::path startDirectory, std::filesystem::path workingDirectory = {});
 
-  void New();     // 101: the save question, then the data cleared, Repaint
-  void Open();    // 102, key F2, button "Open"
+  void New();   // 101: the save question, then the data cleared, Repaint
+  void Open();  // 102, key F2, button "Open"
+  // Open of a file chosen elsewhere than in the Open dialog (the command line, a drop on
+  // the window): the save question, any run stopped, then `file` read as the dialog's
+  // choice is, with the same messages; its directory is where the next dialog opens. A
+  // relative name counts from the current directory. True when the file was loaded.
+  bool OpenFile(const std::filesystem::path& file);
   void Save();    // 103, key F3, button "Save"
   void SaveAs();  // 104
   // The Yes of the save question: the experiment file, never the text export. A titled
@@ -104,7 +111,7 @@ class TFileCommands {
   bool SaveExperiment(const std::filesystem::path& file);
 
   // The directory the next file dialog opens in: the latest dialog's, else the stored
-  // LastDirectory, else the start-up directory (a remembered one that no longer exists
+  // LastDirectory, else the working directory (a remembered one that no longer exists
   // is passed over).
   std::filesystem::path DialogDirectory() const;
   const FileDialogState& Dialogs() const { return DialogState; }
@@ -126,6 +133,8 @@ class TFileCommands {
   // points are no file's (a recovered recording), so the save question asks about them.
   void TakeExperiment(const MethodRecord& method, DataCollection data, std::vector<EventMark> marks,
                       bool unsaved);
+  // Open's reading of the file chosen, `file` as given.
+  bool OpenChosen(const std::filesystem::path& file);
   // Notes the directory of a file dialog, confirmed or cancelled, for the next one.
   void RememberDirectory(const std::filesystem::path& directory);
   // Asks whether to replace `file`, for a name the dialog did not ask about.
@@ -145,5 +154,6 @@ class TFileCommands {
   TRunControl& Run;
   TFreeSpace& FreeSpace;
   const std::filesystem::path StartDirectory;
+  const std::filesystem::path WorkingDirectory;
   FileDialogState DialogState;
 };

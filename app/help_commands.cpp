@@ -22,7 +22,7 @@ void THelpCommands::ModuleInfo() {
 }
 
 void THelpCommands::About() {
-  TAboutDialog dialog(Modules.Origin, Prompts.Owner());
+  TAboutDialog dialog(Modules.Origin, SettingsDirectory, Prompts.Owner());
   Prompts.RunDialog(dialog);
   Graph.Repaint();
 }

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QTimer>
 
 #include "app/accelerators.h"
 #include "app/back_buffer_widget.h"
@@ -15,6 +17,7 @@
 #include "app/control_row.h"
 #include "app/correction_undo.h"
 #include "app/file_commands.h"
+#include "app/file_drop.h"
 #include "app/graph_commands.h"
 #include "app/help_commands.h"
 #include "app/journal_recovery.h"
@@ -26,6 +29,7 @@
 #include "app/program_info.h"
 #include "app/run_commands.h"
 #include "app/save_question.h"
+#include "app/simulation_label.h"
 #include "app/window_graph.h"
 #include "app/window_journal.h"
 #include "app/window_prompts.h"
@@ -37,6 +41,26 @@ void TMainWindow::Route(Handler&& handler) {
   handler();
   Exp.NoteMethodChanged();
 }
+
+namespace {
+
+// The experiment file of a drag or a drop, accepted with a copy or link action; anything
+// else is ignored, so that the drag shows it cannot be dropped.
+std::optional<std::filesystem::path> TakeDroppedFile(QDropEvent& event) {
+  const Qt::DropAction action = ExperimentDropAction(event.possibleActions());
+  std::optional<std::filesystem::path> file;
+  if (action != Qt::IgnoreAction && event.mimeData())
+    file = DroppedExperimentFile(*event.mimeData());
+  if (!file) {
+    event.ignore();
+    return std::nullopt;
+  }
+  event.setDropAction(action);
+  event.accept();
+  return file;
+}
+
+}  // namespace
 
 TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
@@ -55,6 +79,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   ClientWidget = new TBackBufferWidget(this);
   setCentralWidget(ClientWidget);
   ControlRow = std::make_unique<TControlRow>(*ClientWidget, dispatch);
+  SimulationLabel = MakeSimulationLabel(*ClientWidget, Modules);
 
   // The parts the handler groups work on.
   Texts = std::make_unique<TWindowTexts>(*this, *ControlRow);
@@ -72,13 +97,13 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   TRunControl& run = RunGroup->Control();
   FileGroup = std::make_unique<TFileCommands>(Exp, Config, *MainMenu, *Graph, *Texts, *Prompts,
                                               *SaveQuestion, *Corrections, run, env.FreeSpace,
-                                              StartDirectory);
+                                              StartDirectory, env.WorkingDirectory);
   OptionGroup = std::make_unique<TOptionCommands>(Exp, *MainMenu, *Graph, *Prompts, run);
   GraphGroup =
       std::make_unique<TGraphCommands>(Exp, Config, *Graph, *Texts, *Prompts, run, *Corrections);
   MeasureGroup = std::make_unique<TMeasureCommands>(Exp, *MainMenu, *Graph, *Prompts, run, Modules);
   PrintGroup = std::make_unique<TPrintCommands>(Exp, *Graph, *Texts, *Prompts, env.FreeSpace);
-  HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts);
+  HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts, StartDirectory);
   CalibrationGroup =
       std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
   MarkGroup = std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu);
@@ -103,6 +128,8 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   // Keys and presses anywhere in the window: the accelerators, and telling a click
   // activation from a keyboard one.
   qApp->installEventFilter(this);
+  // An experiment file dragged from a file manager.
+  setAcceptDrops(true);
 
   ReadStartupFiles();
   SetupWindow();
@@ -126,6 +153,20 @@ void TMainWindow::Dispatch(int command) {
     if (Hook && !Hook(command)) return;
     if (const CommandBinding* binding = FindCommand(command)) binding->Handler(*this, command);
   });
+}
+
+void TMainWindow::OpenFile(const std::filesystem::path& file) { FileGroup->OpenFile(file); }
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event) { TakeDroppedFile(*event); }
+
+void TMainWindow::dragMoveEvent(QDragMoveEvent* event) { TakeDroppedFile(*event); }
+
+void TMainWindow::dropEvent(QDropEvent* event) {
+  const std::optional<std::filesystem::path> file = TakeDroppedFile(*event);
+  if (!file) return;
+  // The file manager waits until the drop has been answered: the save question and the
+  // reading come after that, from the event loop.
+  QTimer::singleShot(0, this, [this, dropped = *file] { OpenFile(dropped); });
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

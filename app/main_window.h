@@ -21,6 +21,7 @@
 #include "experiment/experiment.h"
 #include "records/config_record.h"
 
+class QLabel;
 class TBackBufferWidget;
 class TCalibrationCommands;
 class TControlRow;
@@ -56,8 +57,18 @@ class TMainWindow : public QMainWindow {
   // numbers are ignored. Menu items, accelerators and buttons all arrive here.
   void Dispatch(int command);
 
+  // Opens `file` as File > Open opens the file chosen in its dialog: the save question
+  // first, the same messages. For the file named on the command line and a file dropped
+  // on the window.
+  void OpenFile(const std::filesystem::path& file);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // One experiment file dragged from a file manager is taken (file_drop.h); its drop
+  // opens it once the drop has ended.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,6 +110,7 @@ class TMainWindow : public QMainWindow {
   ConfigRecord Config;  // stored methods, names, MethodCount, MethodIndex, stored options
 
   TBackBufferWidget* ClientWidget = nullptr;  // owned by the window
+  QLabel* SimulationLabel = nullptr;          // owned by the client widget
   std::unique_ptr<TMainMenu> MainMenu;
   std::unique_ptr<TControlRow> ControlRow;
   std::unique_ptr<TWindowTexts> Texts;

@@ -1,6 +1,6 @@
 #pragma once
 // What the main window takes from outside at construction: the modules, the user-prompt
-// seam, the clock, the start-up directory, the directory of the recording journals and the
+// seam, the clock, the settings directory, the directory of the recording journals and the
 // free-space seams. The window holds references; the caller keeps all of them alive for
 // the window's whole life.
 
@@ -15,8 +15,9 @@ struct MainWindowEnvironment {
   ModuleSet& Modules;
   TPrompts& Prompts;
   TClock& Clock;
-  // The current directory at start-up: the settings file and the calibration file are
-  // read from it at construction and written into it later.
+  // The directory of the settings file and the calibration file (settings_directory.h:
+  // the current directory at start-up, as a rule): they are read from it at construction
+  // and written into it later.
   std::filesystem::path StartDirectory;
   // Where the recording journals live: JournalDirectory() in the program (the user's
   // state directory), a temporary directory in tests, which must never write into the
@@ -29,4 +30,7 @@ struct MainWindowEnvironment {
   // The free space of the journal's file system, asked by the journal's writer thread
   // (so it must be safe to call from another thread) about once a second.
   TFreeSpace& JournalFreeSpace = SystemFreeSpace();
+  // The current directory at start-up, where the file dialogs open while no directory is
+  // remembered; empty: StartDirectory.
+  std::filesystem::path WorkingDirectory = {};
 };

@@ -56,6 +56,9 @@ bool TWaitPump::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::DragEnter:  // refused: a file dropped now would be opened mid-command
+    case QEvent::DragMove:
+    case QEvent::Drop:
     case QEvent::Close:  // the window stays until the command has finished
       return IsGuarded(watched);
     case QEvent::Timer:

@@ -70,4 +70,11 @@ struct ModuleSet {
   std::unique_ptr<TVoltan> Voltan;
   std::unique_ptr<TTicklib> Ticklib;
   std::string Origin;  // for example "simulated (normal)" or "driver libraries in /opt/x"
+  // The built-in simulated modules rather than modules reached through driver libraries
+  // (the simulation built as a driver library counts as driver libraries); the window says
+  // so at all times.
+  bool Simulated = false;
+  // Why the program runs on the simulated modules, as the user is told it: "no driver
+  // library installed", or why a driver library was refused. Empty when not known.
+  std::string SimulatedBecause;
 };

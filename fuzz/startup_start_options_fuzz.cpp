@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (o.ExitStatus != 0 || !o.Text.empty()) std::abort();
       if (o.Simulate && o.DriverDirectory) std::abort();
       if (!FindSimScenario(o.Scenario)) std::abort();
+      if (o.File && o.File->empty()) std::abort();  // a file to open has a name
       break;
     case StartAction::Print:
       if (o.ExitStatus != 0 || o.Text.empty()) std::abort();

@@ -18,6 +18,9 @@ packages=(
   # The Wayland smoke test: a headless weston, and the program driven through its
   # accessibility tree (AT-SPI on a D-Bus session of the test's own, from Python).
   weston dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # The package on a desktop: the file type of .frm files, the program that opens them and
+  # gio open (shared-mime-info, xdg-utils, libglib2.0-bin).
+  shared-mime-info xdg-utils libglib2.0-bin
   # Printing: Qt's CUPS print support plugin (libcupsprintersupport.so) is in
   # libqt6printsupport6; the tests print through a cupsd of their own onto cups-pdf.
   libqt6printsupport6 cups printer-driver-cups-pdf

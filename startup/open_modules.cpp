@@ -15,14 +15,14 @@ namespace {
 constexpr const char* FallbackNote = "; running on the simulated modules";
 
 ModuleSet Simulated(const std::string& scenarioName, const ModuleSources& sources,
-                    std::vector<std::string>* warnings) {
+                    std::vector<std::string>* problems) {
   SimScenario scenario = FindSimScenario(scenarioName).value_or(SimScenarios().front());
   std::shared_ptr<TSimTime> time = sources.Time;
   if (!time) time = std::make_shared<TRealTime>();
   auto world =
       std::make_shared<TSimWorld>(std::move(scenario), std::move(time), sources.LockDirectory);
-  if (!world->LockProblem().empty() && warnings != nullptr) {
-    warnings->push_back(
+  if (!world->LockProblem().empty() && problems != nullptr) {
+    problems->push_back(
         "The simulated modules cannot keep their claim where other programs see "
         "it (" +
         world->LockProblem() +
@@ -42,9 +42,13 @@ ModuleSources DefaultModuleSources(const std::filesystem::path& executableDirect
   return sources;
 }
 
-ModuleSet OpenModules(const StartOptions& options, const ModuleSources& sources,
-                      std::vector<std::string>* warnings) {
-  if (options.Simulate) return Simulated(options.Scenario, sources, warnings);
+std::optional<ModuleSet> OpenModules(const StartOptions& options, const ModuleSources& sources,
+                                     std::vector<std::string>* problems) {
+  if (options.Simulate) {
+    ModuleSet modules = Simulated(options.Scenario, sources, problems);
+    modules.SimulatedBecause = "chosen with --simulate";
+    return modules;
+  }
 
   DriverSearch search;
   search.Directory = options.DriverDirectory;
@@ -52,15 +56,28 @@ ModuleSet OpenModules(const StartOptions& options, const ModuleSources& sources,
   search.SystemDirectories = sources.SystemDirectories;
   DriverLoad load = LoadDriverLibraries(search);
   if (load.Modules) return std::move(*load.Modules);
-  if (warnings != nullptr) {
-    for (const std::string& problem : load.Problems) warnings->push_back(problem + FallbackNote);
+  // Drivers named on the command line are the user's intent: the simulation is no
+  // stand-in for them.
+  if (options.DriverDirectory) {
+    if (problems != nullptr) {
+      problems->insert(problems->end(), load.Problems.begin(), load.Problems.end());
+    }
+    return std::nullopt;
   }
-  return Simulated(std::string(DefaultSimScenario), sources, warnings);
+  std::string because;
+  for (const std::string& problem : load.Problems) {
+    if (problems != nullptr) problems->push_back(problem + FallbackNote);
+    because += (because.empty() ? "" : "\n") + problem;
+  }
+  ModuleSet modules = Simulated(std::string(DefaultSimScenario), sources, problems);
+  modules.SimulatedBecause = because.empty() ? "no driver library installed" : because;
+  return modules;
 }
 
-ModuleSet OpenModules(const StartOptions& options, const std::filesystem::path& executableDirectory,
-                      std::vector<std::string>* warnings) {
-  return OpenModules(options, DefaultModuleSources(executableDirectory), warnings);
+std::optional<ModuleSet> OpenModules(const StartOptions& options,
+                                     const std::filesystem::path& executableDirectory,
+                                     std::vector<std::string>* problems) {
+  return OpenModules(options, DefaultModuleSources(executableDirectory), problems);
 }
 
 std::filesystem::path ExecutableDirectory() {

@@ -1,16 +1,19 @@
 #pragma once
 // Choosing the modules at start-up: the simulated ones when asked for with --simulate,
 // else the driver libraries (--drivers DIR, the program's directory, the system's library
-// directories), else the simulated ones. How main() uses it:
+// directories), else the simulated ones. Driver libraries named with --drivers are wanted
+// explicitly: when they cannot be used the program does not start. How main() uses it:
 //
 //   const StartOptions options = ParseStartOptions(argc, argv, ProgramVersion());
 //   if (options.Action != StartAction::Run) { print options.Text; return options.ExitStatus; }
-//   std::vector<std::string> warnings;
-//   ModuleSet modules = OpenModules(options, ExecutableDirectory(), &warnings);
-//   ... the main window shows each warning in a message box once it is up.
+//   std::vector<std::string> problems;
+//   std::optional<ModuleSet> modules = OpenModules(options, ExecutableDirectory(), &problems);
+//   if (!modules) { each problem on standard error; return 2; }
+//   ... the main window shows each problem in a message box once it is up.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,14 +31,18 @@ struct ModuleSources {
 // The program's sources: SystemLibraryDirectories() and DefaultLockDirectory(), real time.
 ModuleSources DefaultModuleSources(const std::filesystem::path& executableDirectory);
 
-// The modules to run on; never fails. Each refusal of a driver library, and each problem of
-// the simulated modules, adds one user-facing sentence to *warnings (may be null), such as
-// "libkapmod.so in /opt/lab lacks KapmodZero; running on the simulated modules".
+// The modules to run on. Each refusal of a driver library, and each problem of the
+// simulated modules, adds one user-facing sentence to *problems (may be null). When the
+// libraries of --drivers DIR are refused, returns nullopt and *problems says why, such as
+// "libkapmod.so in /opt/lab lacks KapmodZero". A refusal anywhere else runs the simulated
+// modules, and its sentence says so: "...; running on the simulated modules". The
+// simulated modules carry why they run (ModuleSet::SimulatedBecause).
 // Loading may run the libraries' initialisation; nothing else blocks.
-ModuleSet OpenModules(const StartOptions& options, const ModuleSources& sources,
-                      std::vector<std::string>* warnings);
-ModuleSet OpenModules(const StartOptions& options, const std::filesystem::path& executableDirectory,
-                      std::vector<std::string>* warnings);
+std::optional<ModuleSet> OpenModules(const StartOptions& options, const ModuleSources& sources,
+                                     std::vector<std::string>* problems);
+std::optional<ModuleSet> OpenModules(const StartOptions& options,
+                                     const std::filesystem::path& executableDirectory,
+                                     std::vector<std::string>* problems);
 
 // The directory of the running program, from /proc/self/exe (not from argv[0], which the
 // caller controls); empty when unknown.

@@ -29,8 +29,25 @@ std::string ScenarioList() {
 StartOptions ParseStartOptions(int argc, const char* const* argv, std::string_view version) {
   StartOptions result;
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    if (arg == "-" && !optionsEnded) {
+      return Failure("an experiment cannot be read from standard input ('-'): name its file");
+    }
+    if (optionsEnded || !arg.starts_with("-")) {
+      if (arg.empty()) return Failure("an empty file name");
+      if (result.File) {
+        return Failure("unexpected argument '" + std::string(arg) +
+                       "' (one experiment file at most)");
+      }
+      result.File = std::filesystem::path(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       result.Action = StartAction::Print;
       result.Text = StartHelpText();
@@ -69,8 +86,7 @@ StartOptions ParseStartOptions(int argc, const char* const* argv, std::string_vi
       }
       continue;
     }
-    if (arg.starts_with("-")) return Failure("unknown option '" + std::string(arg) + "'");
-    return Failure("unexpected argument '" + std::string(arg) + "'");
+    return Failure("unknown option '" + std::string(arg) + "'");
   }
   if (result.Simulate && result.DriverDirectory) {
     return Failure("options '--drivers' and '--simulate' exclude each other");
@@ -80,8 +96,9 @@ StartOptions ParseStartOptions(int argc, const char* const* argv, std::string_vi
 
 std::string StartHelpText() {
   std::string text =
-      "Usage: kestrom [--drivers DIR | --simulate[=NAME]]\n"
+      "Usage: kestrom [OPTIONS] [FILE]\n"
       "Records the capacitance of a lipid bilayer membrane against time.\n"
+      "FILE, an experiment file (.frm), is opened once the window is up.\n"
       "\n"
       "Options:\n"
       "  --drivers DIR      use the module driver libraries libkapmod.so,\n"
@@ -90,11 +107,14 @@ std::string StartHelpText() {
       "                     (default: normal)\n"
       "  -h, --help         show this help and exit\n"
       "  --version          show the version and exit\n"
+      "  --                 end of the options: what follows is the file\n"
       "\n"
       "Without options the driver libraries are taken from the program's own\n"
       "directory, else from the system's library directories, never from the current\n"
       "directory. When none is installed the program runs on the simulated modules;\n"
-      "when one cannot be used it says why and runs on the simulated modules.\n"
+      "when one cannot be used it says why and runs on the simulated modules. The\n"
+      "window shows \"Simulated modules\" whenever it runs on them. Driver libraries\n"
+      "named with --drivers that cannot be used end the program with status 2.\n"
       "\n"
       "Scenarios of the simulated modules:\n";
   constexpr std::size_t indent = 20;

@@ -1,14 +1,17 @@
 #pragma once
-// The program's command line: which modules to use, and the answers to --help and
-// --version. Parsed before anything else starts, so that --help works without a display.
+// The program's command line: which modules to use, the experiment file to open, and the
+// answers to --help and --version. Parsed before anything else starts, so that --help
+// works without a display.
 //
-//   kestrom                    driver libraries if installed, else the simulated modules
+//   kestrom [OPTIONS] [FILE]   FILE: an experiment file, opened once the window is up
 //   kestrom --drivers DIR      the driver libraries in DIR (also --drivers=DIR)
 //   kestrom --simulate[=NAME]  the simulated modules, scenario NAME (default "normal")
 //   kestrom --help | -h        usage on standard output, exit status 0
 //   kestrom --version          name and version, then the copyright and the licence, on
 //                              standard output, exit status 0
-// Anything else is an error: a message on standard error, exit status 2.
+//   kestrom -- FILE            everything after "--" is a file, even when it starts with "-"
+// Anything else (an unknown option, a second file) is an error: a message on standard
+// error, exit status 2.
 
 #include <filesystem>
 #include <optional>
@@ -26,6 +29,7 @@ struct StartOptions {
   std::optional<std::filesystem::path> DriverDirectory;  // --drivers DIR, as given
   bool Simulate = false;                                 // --simulate given
   std::string Scenario = "normal";                       // the scenario when simulating
+  std::optional<std::filesystem::path> File;             // the experiment file, as given
   std::string Text;                                      // for Print and Fail
   int ExitStatus = 0;
 };
@@ -33,5 +37,6 @@ struct StartOptions {
 // argv[0] is the program's name; version goes into the --version answer.
 StartOptions ParseStartOptions(int argc, const char* const* argv, std::string_view version);
 
-// The --help text: options, where the driver libraries are looked for, the scenarios.
+// The --help text: options, the file, where the driver libraries are looked for, the
+// scenarios.
 std::string StartHelpText();

@@ -7,6 +7,7 @@
 ModuleSet MakeSimulatedModules(std::shared_ptr<TSimWorld> world) {
   ModuleSet set;
   set.Origin = "simulated (" + world->Scenario().Name + ")";
+  set.Simulated = true;
   set.Kapmod = std::make_unique<TSimKapmod>(world);
   set.Voltan = std::make_unique<TSimVoltan>(world);
   set.Ticklib = std::make_unique<TSimTicklib>(std::move(world));

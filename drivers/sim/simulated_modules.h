@@ -13,5 +13,5 @@
 #include "drivers/modules.h"
 #include "drivers/sim/sim_world.h"
 
-// The three modules over world; Origin is "simulated (<scenario name>)".
+// The three modules over world; Origin is "simulated (<scenario name>)", Simulated is set.
 ModuleSet MakeSimulatedModules(std::shared_ptr<TSimWorld> world);

@@ -1,6 +1,6 @@
 // The About box: the program's icons, the version, copyright and licence that --version
-// prints, the Qt library in use and where the modules come from; once with the real dialog
-// closed by a key.
+// prints, the Qt library in use, where the modules come from and where the settings are
+// kept; once with the real dialog closed by a key.
 
 #include "app/about_dialog.h"
 
@@ -56,8 +56,10 @@ struct OriginCase {
 
 class AboutTest : public WindowTest, public ::testing::WithParamInterface<OriginCase> {};
 
-TEST_P(AboutTest, ShowsIconsVersionsAndTheModulesInUse) {
-  TAboutDialog dialog(GetParam().Origin);
+TEST_P(AboutTest, ShowsIconsVersionsTheModulesAndTheSettingsInUse) {
+  TAboutDialog dialog(GetParam().Origin,
+                      "/home/l\xc3\xa4"
+                      "b/.config/Kestrom");
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Kestrom");
   EXPECT_TRUE(ShowsIcon(dialog, "ICON_1", ICON_1));
   EXPECT_TRUE(ShowsIcon(dialog, "ICON_2", ICON_2));
@@ -71,6 +73,9 @@ TEST_P(AboutTest, ShowsIconsVersionsAndTheModulesInUse) {
   EXPECT_TRUE(CommandLineVersionHasLine(licence.substr(0, newline))) << licence;
   EXPECT_TRUE(CommandLineVersionHasLine(licence.substr(newline + 1))) << licence;
   EXPECT_NE(licence.find("GPLv3+"), std::string::npos) << licence;
+  EXPECT_EQ(LabelText(dialog, "settings"),
+            "Settings and calibration: /home/l\xc3\xa4"
+            "b/.config/Kestrom");
   EXPECT_FALSE(LabelText(dialog, "credit").empty());
 }
 
@@ -95,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, RealAboutBoxClosesByReturn) {
   Make();
   TQtPrompts real;
-  TAboutDialog dialog(Modules.Origin, Window.get());
+  TAboutDialog dialog(Modules.Origin, Dir, Window.get());
   bool wasModal = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {

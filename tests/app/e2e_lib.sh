@@ -79,21 +79,29 @@ active_dialog() {
 main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ]; }
 
 # Starts the program with the arguments given and waits for its main window.
-start_program() {
+start_program() { start_program_captioned Kestrom "$@"; }
+
+# start_program_captioned CAPTION ARGS...: the same for a main window captioned CAPTION, an
+# extended regular expression as xdotool reads it (a program started with a file shows its
+# name: 'Kestrom - \[run\.frm\]').
+start_program_captioned() {
+  local caption=$1
+  shift
   log "start kestrom $*"
   BEFORE=$(windows_named Kestrom)
   QT_QPA_PLATFORM=xcb "$KESTROM" "$@" >>"$PWD/program.log" 2>&1 &
   PID=$!
-  wait_until 20 main_window_up || fail "no main window captioned Kestrom appeared"
+  wait_until 20 main_window_up "$caption" || fail "no main window captioned $caption appeared"
 }
 
-# The main window is the one of the normal type alone; its boxes, captioned alike, are
-# dialogs (with the normal type as a fallback). Windows of another copy of the program,
-# there before this one started, are not its.
+# main_window_up [CAPTION]: the main window (captioned CAPTION, default Kestrom) is up.
+# It is the one of the normal type alone; its boxes, captioned alike, are dialogs (with the
+# normal type as a fallback). Windows of another copy of the program, there before this one
+# started, are not its.
 BEFORE=""
 main_window_up() {
   running || fail "the program ended at start-up"
-  for w in $(windows_named Kestrom); do
+  for w in $(windows_named "${1:-Kestrom}"); do
     echo "$BEFORE" | grep -qx "$w" && continue
     if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$'; then
       MAIN=$w

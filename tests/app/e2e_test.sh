@@ -18,8 +18,13 @@
 #   second-copy  one copy of the program holds the modules: the other's Run and
 #              Continue are told so, and both copies end by File > Exit
 #   startup    unusable settings and calibration files (short ones, a whole table whose
-#              gain is 0), and a driver folder without the libraries: the messages at
-#              start-up are answered by Return
+#              gain is 0), and a broken driver library beside the program: the messages at
+#              start-up are answered by Return; --drivers with a folder without the
+#              libraries ends with status 2 and says why, without a window
+#   open-file  kestrom FILE: the window shows the file (caption, Save as of the same
+#              points); a damaged and a missing file get Open's message
+#   home-settings  started in the home directory, Config write puts tavrine.ini into
+#              $XDG_CONFIG_HOME/Kestrom (mode 700), not the home; in a data folder, there
 #   prepare    Work > Measurement by its key (the period typed), Work > Description from
 #              the menu, Setup > Capacitance calibration (a zeroing, saved), Setup > Graph
 #              setup; then a run saved: the period and the name read back with
@@ -371,18 +376,91 @@ if [ "${1:-}" = "--inside" ]; then
       answer "$box" Return
       wait_until 20 main_window_up || fail "no main window after the calibration message"
       exit_program
-      # Driver libraries that are not there: said once the window is up.
+      # Driver libraries named with --drivers that are not there: said on standard error,
+      # and the program ends with status 2 without a window.
       rm kapmod.cal
       mkdir -m 700 empty
-      start_program --drivers "$PWD/empty"
+      log "start kestrom --drivers $PWD/empty"
+      status=0
+      QT_QPA_PLATFORM=xcb "$KESTROM" --drivers "$PWD/empty" >refused.out 2>refused.err || status=$?
+      [ "$status" -eq 2 ] || fail "--drivers with no libraries ended with status $status"
+      [ "$(grep -c "^kestrom: lib.*\.so was not found in $PWD/empty\$" refused.err)" -eq 3 ] ||
+        fail "not three lines about the missing libraries: $(cat refused.err)"
+      [ ! -s refused.out ] || fail "--drivers refused wrote to standard output: $(cat refused.out)"
+      [ -z "$(windows_named Kestrom)" ] || fail "a window for drivers that cannot be used"
+      # A broken library beside the program: said once the window is up, and the program
+      # runs on the simulated modules.
+      mkdir -m 700 beside
+      cp "$KESTROM" beside/kestrom
+      printf 'not a library\n' >beside/libkapmod.so
+      chmod 600 beside/libkapmod.so
+      KESTROM=$PWD/beside/kestrom start_program
       answered=0
       while box=$(wait_dialog Kestrom 3); do
         answer "$box" Return
         answered=$((answered + 1))
         [ "$answered" -le 5 ] || fail "more messages than libraries"
       done
-      [ "$answered" -eq 3 ] || fail "$answered messages about the three missing driver libraries"
+      [ "$answered" -ge 1 ] || fail "no message about the broken library beside the program"
+      grep -q "libkapmod.so in $PWD/beside cannot be loaded" program.log 2>/dev/null ||
+        log "(the message is not in the log: it was shown in its box)"
       exit_program
+      ;;
+
+    open-file)
+      # kestrom FILE, as a file manager's double click starts it: the window shows the file
+      # (its caption names it, Save as writes the same points); a damaged file and a
+      # missing one are told in Open's message box, and the window stays.
+      start_window_manager
+      cp "$(dirname "$0")/../fixtures/five_points.frm" sample.frm
+      start_program_captioned 'Kestrom - \[sample\.frm\]' --simulate sample.frm
+      ! has_dialog Kestrom 2 || fail "a message at start-up for a sound file"
+      open_menu alt+f
+      key v
+      dialog=$(wait_dialog "Save as") || fail "File > Save as opened no dialog"
+      key ctrl+a
+      xdotool type --delay 30 copy
+      answer "$dialog" Return
+      wait_until 10 test -s copy.frm || fail "Save as wrote no copy.frm: $(ls)"
+      "$KESTROM_EXPORT" sample.frm sample.txt || fail "kestrom-export refused sample.frm"
+      "$KESTROM_EXPORT" copy.frm copy.txt || fail "kestrom-export refused copy.frm"
+      cmp -s sample.txt copy.txt || fail "the window's points are not the file's: $(diff sample.txt copy.txt)"
+      [ "$(point_lines copy.txt)" -eq 5 ] || fail "copy.frm holds $(point_lines copy.txt) points, not 5"
+      exit_program
+      for file in damaged missing; do
+        [ "$file" = damaged ] && printf 'short' >damaged.frm
+        start_program --simulate "$file.frm"
+        box=$(wait_dialog Kestrom 10) || fail "no message about the $file file"
+        answer "$box" Return
+        caption_is Kestrom || fail "the caption after the $file file: $(xdotool getwindowname "$MAIN")"
+        exit_program
+      done
+      ;;
+
+    home-settings)
+      # Started in the home directory, as from the desktop's menu: Config write keeps the
+      # settings in the configuration directory, never in the home. Started in a data
+      # folder, they are that folder's.
+      start_window_manager
+      mkdir -m 700 home data
+      home=$PWD/home
+      config=$XDG_CONFIG_HOME/Kestrom
+      cd "$home"
+      HOME=$home start_program --simulate
+      open_menu alt+f
+      key c
+      wait_until 10 test -s "$config/tavrine.ini" ||
+        fail "Config write from the home wrote no $config/tavrine.ini: $(ls -a)"
+      [ ! -e tavrine.ini ] || fail "Config write from the home wrote into the home"
+      [ "$(stat -c %a "$config")" = 700 ] || fail "$config has the mode $(stat -c %a "$config")"
+      exit_program
+      cd ../data
+      HOME=$home start_program --simulate
+      open_menu alt+f
+      key c
+      wait_until 10 test -s tavrine.ini || fail "Config write from a data folder wrote no tavrine.ini"
+      exit_program
+      cd ..
       ;;
 
     prepare)

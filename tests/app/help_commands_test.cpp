@@ -1,6 +1,7 @@
 // The Help menu through the window on the simulated modules: F1 opens the manual beside the
 // window and a second F1 brings the same help window forward, the About box names the
-// modules in use, and each Help command ends by drawing the graph again.
+// modules and the settings directory in use, and each Help command ends by drawing the
+// graph again.
 
 #include <QApplication>
 #include <QLabel>
@@ -74,18 +75,21 @@ TEST_F(HelpCommandsTest, KeysTypedIntoTheHelpWindowDoNotReachTheRun) {
   EXPECT_EQ(RunState(), RunStateCode::Recording);
 }
 
-TEST_F(HelpCommandsTest, AboutNamesTheModulesInUse) {
+TEST_F(HelpCommandsTest, AboutNamesTheModulesAndTheSettingsDirectoryInUse) {
   MakeSim();
-  std::string version, modules;
+  std::string version, modules, settings;
   Prompts.DialogScripts = {[&](QDialog& d) {
     version = d.findChild<QLabel*>("version")->text().toStdString();
     modules = d.findChild<QLabel*>("modules")->text().toStdString();
+    settings = d.findChild<QLabel*>("settings")->text().toStdString();
     QTest::keyClick(&d, Qt::Key_Return);
   }};
   Command(CmAbout);
   EXPECT_EQ(Prompts.DialogTitles, std::vector<std::string>{"Kestrom"});
   EXPECT_EQ(version, std::string("Version ") + ProgramVersion());
   EXPECT_EQ(modules, "Modules: simulated (quiet)");
+  // The directory the window reads its settings and calibration from.
+  EXPECT_EQ(settings, "Settings and calibration: " + Dir.string());
 }
 
 // The frame drawing of a repaint clears the readout of the status row: a readout left

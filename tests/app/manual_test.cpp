@@ -34,6 +34,7 @@
 #include "app/module_test_dialog.h"
 #include "app/option_commands.h"
 #include "app/save_question.h"
+#include "app/simulation_label.h"
 #include "calibration/calibration_procedures.h"
 #include "files/file_result.h"
 #include "resources/accelerator_resource.h"
@@ -302,6 +303,7 @@ class ManualQuotes : public WindowTest {
     Captions = reading.Captions;
     Texts = reading.Texts;
     Texts.insert(std::string(NoAnswerText));  // the status row's capacitance field
+    Texts.insert(SimulationLabelText);        // the label right of the buttons
     Messages.insert(reading.Messages.begin(), reading.Messages.end());
 
     // A converter that does not answer, for the module test's "not ready".
@@ -314,7 +316,7 @@ class ManualQuotes : public WindowTest {
     QTimerEvent event(timer->timerId());
     QCoreApplication::sendEvent(timer, &event);
     CollectDialog(test, Captions, Texts);
-    TAboutDialog about(Modules.Origin);
+    TAboutDialog about(Modules.Origin, Dir);
     CollectDialog(about, Captions, Texts);
   }
 

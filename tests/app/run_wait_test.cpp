@@ -1,16 +1,20 @@
 // The wait for a membrane through the window, and modules that fail during a run.
 //
 // While Run waits, the window keeps painting and shows "  Waiting", but no other command
-// runs: keys, buttons and the window timer are held off. A membrane ends the wait and the
-// run records; Escape ends it and, being the Stop key, stops the run before its first tick.
-// A timer module or converter that stops answering ends the run with a message naming it
-// and keeps every point recorded so far.
+// runs: keys, buttons, a file dropped on the window and the window timer are held off. A membrane
+// ends the wait and the run records; Escape ends it and, being the Stop key, stops the run before
+// its first tick. A timer module or converter that stops answering ends the run with a message
+// naming it and keeps every point recorded so far.
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -70,10 +74,17 @@ TEST_P(MembraneWait, BlocksOtherCommandsKeepsPaintingAndEnds) {
   MakeSim(later);
   TPaintWatch paints(*Window);
   std::string shownWhileWaiting;
+  bool dropTaken = true;
   // Runs inside the wait, at its first look at the event queue.
   QTimer::singleShot(0, Window.get(), [&] {
     shownWhileWaiting = Texts().StatusText(901);
     Client().update();
+    // An experiment file dragged onto the window is refused: it would be opened mid-run.
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QString::fromStdString((Dir / "other.frm").string()))});
+    QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window->windowHandle(), &enter);
+    dropTaken = enter.isAccepted();
     PostKey(Window.get(), Qt::Key_P);
     PostKey(Window.get(), Qt::Key_C);
     PostClick(Controls().Button(203));
@@ -84,6 +95,7 @@ TEST_P(MembraneWait, BlocksOtherCommandsKeepsPaintingAndEnds) {
   Key(Qt::Key_R);
 
   EXPECT_EQ("  Waiting", shownWhileWaiting);
+  EXPECT_FALSE(dropTaken);
   EXPECT_NE(std::find(paints.StatesPainted.begin(), paints.StatesPainted.end(), "  Waiting"),
             paints.StatesPainted.end());
   // Neither the keys nor the buttons reached a command (Escape stops the run from within).

@@ -1,5 +1,6 @@
 // Finding and loading driver libraries, and what the program runs on when they cannot
-// serve: a clear sentence naming the library and the problem, and the simulated modules.
+// serve: a clear sentence naming the library and the problem; the simulated modules for
+// libraries found by the search, no start at all for those named with --drivers.
 
 #include "drivers/driver_loader.h"
 
@@ -101,17 +102,29 @@ TEST_P(RefusalTest, ARefusedLibraryIsNamedWithItsProblemAndTheSimulationRuns) {
   EXPECT_EQ(load.Problems[0].substr(0, WithDirectory(r.Expected, dir).size()),
             WithDirectory(r.Expected, dir));
 
-  // The program then runs on the simulated modules and says so.
+  // Named with --drivers, the libraries were meant: the program does not start on the
+  // simulation in their place, and says why.
   TTempDir locks;
   StartOptions options;
   options.DriverDirectory = dir;
+  std::vector<std::string> problems;
+  EXPECT_FALSE(OpenModules(options, Private(locks), &problems));
+  EXPECT_EQ(problems, load.Problems);
+
+  // Found beside the program, they are refused alike, and the program runs on the
+  // simulated modules, saying so in its warning and in why the modules are simulated.
+  if (!fs::is_directory(dir) || fs::is_empty(dir)) return;
+  ModuleSources beside = Private(locks);
+  beside.ExecutableDirectory = dir;
   std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, Private(locks), &warnings);
-  ASSERT_TRUE(m.Kapmod && m.Voltan && m.Ticklib);
-  EXPECT_EQ(m.Origin, "simulated (normal)");
+  std::optional<ModuleSet> m = OpenModules(StartOptions{}, beside, &warnings);
+  ASSERT_TRUE(m && m->Kapmod && m->Voltan && m->Ticklib);
+  EXPECT_EQ(m->Origin, "simulated (normal)");
+  EXPECT_TRUE(m->Simulated);
   ASSERT_EQ(warnings.size(), load.Problems.size());
   EXPECT_EQ(warnings[0], load.Problems[0] + "; running on the simulated modules");
-  EXPECT_TRUE(m.Kapmod->KapmodReady());
+  EXPECT_EQ(m->SimulatedBecause.substr(0, load.Problems[0].size()), load.Problems[0]);
+  EXPECT_TRUE(m->Kapmod->KapmodReady());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,10 +215,9 @@ TEST_P(DriverDirectoryTest, ADirectoryOthersMayChangeIsRefusedAsAWholeSet) {
   TTempDir locks;
   StartOptions options;
   options.DriverDirectory = dir;
-  std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, Private(locks), &warnings);
-  EXPECT_EQ(m.Origin, "simulated (normal)");
-  EXPECT_EQ(warnings, std::vector<std::string>{expected + "; running on the simulated modules"});
+  std::vector<std::string> problems;
+  EXPECT_FALSE(OpenModules(options, Private(locks), &problems));
+  EXPECT_EQ(problems, std::vector<std::string>{expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,9 @@
 # header): their dependencies from dpkg-shlibdeps met on this machine (apt-get, simulated),
 # no error and no warning from lintian -EI --pedantic, nor its notes on hardening and
 # stripping; both installed by dpkg into a root of their own, with the expected files, the
-# copyright and the changelog, and the programs run from there.
+# copyright and the changelog, and the programs run from there; then kestrom put on a
+# desktop (desktop_test.sh): a .frm file's type and the program that opens it, and gio open
+# starting it on the file.
 # Usage: install_test.sh BUILD_DIR VERSION SAMPLE.frm [hardened|not-hardened]
 #   not-hardened: the build has no hardening flags (a sanitizer build), so lintian's notes
 #   on hardening are expected there.
@@ -30,7 +32,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 expected=(
   bin/kestrom bin/kestrom-export
   lib/kestrom/sim/libkapmod.so lib/kestrom/sim/libvoltan.so lib/kestrom/sim/libticklib.so
-  share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml
   share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png
   share/icons/hicolor/256x256/apps/$id.png
   share/man/man1/kestrom.1.gz share/man/man1/kestrom-export.1.gz
@@ -165,4 +167,6 @@ done
 cmp "$work/packaged.txt" "$work/expected.txt" || fail "the package's kestrom-export writes another text"
 [ "$(readlink "$root/usr/lib/kestrom/sim/libkapmod.so")" = libkestrom_sim_driver.so ] ||
   fail "the package's simulated driver library"
+# On a desktop: the file type registered, the program the desktop opens a .frm with, gio open.
+"$(dirname "$0")/desktop_test.sh" "$deb" "$sample" || fail "the package on a desktop"
 echo "installed and packaged: $(basename "$deb") (Depends: $depends), $(basename "$dev")"

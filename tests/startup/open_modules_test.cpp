@@ -32,11 +32,15 @@ TEST_F(OpenModulesTest, NothingInstalledMeansTheSimulationWithoutAWord) {
   sources.ExecutableDirectory = FixtureDirectory() / "empty";
   sources.SystemDirectories = {FixtureDirectory() / "empty"};
   std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(StartOptions{}, sources, &warnings);
-  EXPECT_EQ(m.Origin, "simulated (normal)");
+  std::optional<ModuleSet> m = OpenModules(StartOptions{}, sources, &warnings);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->Origin, "simulated (normal)");
   EXPECT_TRUE(warnings.empty());
-  ASSERT_TRUE(m.Kapmod);
-  EXPECT_EQ(m.Kapmod->KapmodInfo(), "KAPMOD simulated capacitance converter (normal)");
+  ASSERT_TRUE(m->Kapmod);
+  EXPECT_EQ(m->Kapmod->KapmodInfo(), "KAPMOD simulated capacitance converter (normal)");
+  // Said in the window all the same, with the reason.
+  EXPECT_TRUE(m->Simulated);
+  EXPECT_EQ(m->SimulatedBecause, "no driver library installed");
 }
 
 TEST_F(OpenModulesTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
@@ -47,10 +51,13 @@ TEST_F(OpenModulesTest, SimulateChoosesTheSimulationEvenWithLibrariesAtHand) {
   options.Simulate = true;
   options.Scenario = "busy";
   std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, sources, &warnings);
-  EXPECT_EQ(m.Origin, "simulated (busy)");
+  std::optional<ModuleSet> m = OpenModules(options, sources, &warnings);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->Origin, "simulated (busy)");
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(m.Kapmod->KapmodOwner(), "Other program");
+  EXPECT_EQ(m->Kapmod->KapmodOwner(), "Other program");
+  EXPECT_TRUE(m->Simulated);
+  EXPECT_EQ(m->SimulatedBecause, "chosen with --simulate");
 }
 
 TEST_F(OpenModulesTest, AnUnusableLockDirectoryIsReported) {
@@ -61,11 +68,12 @@ TEST_F(OpenModulesTest, AnUnusableLockDirectoryIsReported) {
   StartOptions options;
   options.Simulate = true;
   std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, sources, &warnings);
+  std::optional<ModuleSet> m = OpenModules(options, sources, &warnings);
+  ASSERT_TRUE(m);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("a second copy of the program will not notice"), std::string::npos);
-  m.Kapmod->KapmodClaim("Kestrom");
-  EXPECT_EQ(m.Kapmod->KapmodOwner(), "Kestrom") << "claims still work inside the program";
+  m->Kapmod->KapmodClaim("Kestrom");
+  EXPECT_EQ(m->Kapmod->KapmodOwner(), "Kestrom") << "claims still work inside the program";
 }
 
 TEST(ExecutableDirectoryTest, IsTheDirectoryOfTheRunningProgram) {

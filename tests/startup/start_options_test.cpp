@@ -1,4 +1,5 @@
-// The command line: module choice, --help and --version, and errors with status 2.
+// The command line: module choice, the file to open, --help and --version, and errors with
+// status 2.
 
 #include "startup/start_options.h"
 
@@ -36,6 +37,7 @@ struct Accepted {
   const char* Directory;  // nullptr: none
   bool Simulate;
   const char* Scenario;
+  const char* File = nullptr;  // the experiment file to open; nullptr: none
 };
 
 class AcceptedTest : public ::testing::TestWithParam<Accepted> {};
@@ -43,7 +45,7 @@ void PrintTo(const Accepted& c, std::ostream* out) {
   for (const char* arg : c.Args) *out << arg << ' ';
 }
 
-TEST_P(AcceptedTest, ChoosesTheModules) {
+TEST_P(AcceptedTest, ChoosesTheModulesAndTheFile) {
   const Accepted& c = GetParam();
   const StartOptions o = Parse(c.Args);
   EXPECT_EQ(o.Action, StartAction::Run) << o.Text;
@@ -54,6 +56,10 @@ TEST_P(AcceptedTest, ChoosesTheModules) {
   }
   EXPECT_EQ(o.Simulate, c.Simulate);
   EXPECT_EQ(o.Scenario, c.Scenario);
+  EXPECT_EQ(o.File.has_value(), c.File != nullptr);
+  if (c.File != nullptr && o.File) {
+    EXPECT_EQ(*o.File, c.File);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Accepted{{"--drivers", "/opt/lab"}, "/opt/lab", false, "normal"},
                       Accepted{{"--drivers=/opt/lab"}, "/opt/lab", false, "normal"},
                       Accepted{{"--drivers", "relative dir"}, "relative dir", false, "normal"},
-                      Accepted{{"--drivers", "--simulate"}, "--simulate", false, "normal"}),
+                      Accepted{{"--drivers", "--simulate"}, "--simulate", false, "normal"},
+                      Accepted{{"file.frm"}, nullptr, false, "normal", "file.frm"},
+                      Accepted{{"/data/run 7.frm"}, nullptr, false, "normal", "/data/run 7.frm"},
+                      // Options before and after the file, as a desktop entry's %f puts it.
+                      Accepted{{"--simulate=break", "a.frm"}, nullptr, true, "break", "a.frm"},
+                      Accepted{
+                          {"a.frm", "--drivers", "/opt/lab"}, "/opt/lab", false, "normal", "a.frm"},
+                      // A word after --simulate is a file: the scenario is given with '='.
+                      Accepted{{"--simulate", "busy"}, nullptr, true, "normal", "busy"},
+                      // After "--" everything is the file, a name with a dash too.
+                      Accepted{{"--", "-x.frm"}, nullptr, false, "normal", "-x.frm"},
+                      Accepted{{"--simulate", "--", "--help"}, nullptr, true, "normal", "--help"},
+                      Accepted{{"--", "-"}, nullptr, false, "normal", "-"}),
     [](const auto& info) { return CaseName(info.index, info.param.Args); });
 
 struct Refused {
@@ -91,8 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refused{{"--frobnicate"}, "unknown option '--frobnicate'"},
         Refused{{"-platform", "offscreen"}, "unknown option '-platform'"},
-        Refused{{"file.frm"}, "unexpected argument 'file.frm'"},
-        Refused{{"--simulate", "busy"}, "unexpected argument 'busy'"},
+        Refused{{"a.frm", "b.frm"}, "unexpected argument 'b.frm' (one experiment file at most)"},
+        Refused{{"a.frm", "--", "b.frm"},
+                "unexpected argument 'b.frm' (one experiment file at most)"},
+        Refused{{"-"}, "an experiment cannot be read from standard input ('-'): name its file"},
+        Refused{{""}, "an empty file name"},
+        Refused{{"a.frm", "--bogus"}, "unknown option '--bogus'"},
         Refused{{"--simulate=nonsense"},
                 "unknown scenario 'nonsense' (scenarios: normal, break, no-membrane, not-ready, "
                 "busy, no-3-electrodes, reference, timer-stops, converter-stops, timer-wrap, "
@@ -136,8 +158,8 @@ TEST(StartOptionsTest, HelpAndVersionAnswerOnStandardOutput) {
 
 TEST(StartOptionsTest, HelpNamesTheOptionsAndEveryScenarioWithin80Columns) {
   const std::string help = StartHelpText();
-  EXPECT_EQ(help.rfind("Usage: kestrom", 0), 0u);
-  for (const char* option : {"--drivers DIR", "--simulate[=NAME]", "--help", "--version"}) {
+  EXPECT_EQ(help.rfind("Usage: kestrom [OPTIONS] [FILE]\n", 0), 0u);
+  for (const char* option : {"--drivers DIR", "--simulate[=NAME]", "--help", "--version", "FILE"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const SimScenario& s : SimScenarios()) {

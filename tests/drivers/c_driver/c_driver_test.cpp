@@ -69,9 +69,11 @@ TEST_F(CDriverTest, TheProgramTakesItWithoutAWord) {
   ModuleSources sources;
   sources.LockDirectory = Locks.path();
   std::vector<std::string> warnings;
-  ModuleSet m = OpenModules(options, sources, &warnings);
+  std::optional<ModuleSet> m = OpenModules(options, sources, &warnings);
+  ASSERT_TRUE(m);
   EXPECT_EQ(warnings, std::vector<std::string>{});
-  EXPECT_EQ(m.Origin, "driver libraries in " + CDriverDirectory().string());
+  EXPECT_EQ(m->Origin, "driver libraries in " + CDriverDirectory().string());
+  EXPECT_FALSE(m->Simulated);
 }
 
 // A module's claim through its two functions, for both modules that are claimed.
