@@ -17,8 +17,6 @@
 #include "records/config_record.h"
 #include "resources/command_ids.h"
 
-ZoomAxes TGraphCommands::Axes() const { return {Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis}; }
-
 void TGraphCommands::TakeAxisTexts(const AxisTextBlock& texts) {
   SetAxisTexts(Exp.Method, texts);
   // Limits too close for the axis' decimals give equal texts; such an axis keeps its range.
@@ -61,17 +59,18 @@ void TGraphCommands::UndoCorrection() {
 void TGraphCommands::LeftButtonDown(const MouseInput& input) {
   // The keys as they are now, not as the press recorded them.
   const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
-  const PickContext ctx{Graph.View(), Exp.Data, Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Options};
   const ClickKeys held{(keys & Qt::ControlModifier) != 0, (keys & Qt::ShiftModifier) != 0};
-  if (LeftClickKind(ctx, Run.IsStopped(), input.X, input.Y, held) == ClickKind::Ignored) return;
+  TGraphView& view = Graph.View();
+  if (LeftClickKind(view, Exp, Run.IsStopped(), input.X, input.Y, held) == ClickKind::Ignored)
+    return;
   const LeftClickResult result = [&] {
     const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
-    return ::LeftButtonDown(ctx, *canvas, Run.IsStopped(), input.X, input.Y, held);
+    return ::LeftButtonDown(view, Exp, *canvas, Run.IsStopped(), input.X, input.Y, held);
   }();
   result.Readout.ForEach([this](int id, std::string_view text) { Texts.SetStatusText(id, text); });
   // A plain pick near an event mark's line tells the mark beside the point.
   if (result.Kind == ClickKind::Pick) {
-    if (const EventMark* mark = EventMarkNear(Graph.View(), Exp.TimeAxis, Exp.Marks, input.X)) {
+    if (const EventMark* mark = EventMarkNear(view, Exp, input.X)) {
       Texts.SetStatusText(StatusReadout, EventMarkReadout(*mark, Exp.TimeAxis));
     }
   }
@@ -127,7 +126,7 @@ void TGraphCommands::RightButtonUp(const MouseInput&) {
   ZoomRelease release;
   {
     const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
-    release = Zooming.RightButtonUp(*canvas, Graph.View().PlotRect(), true, Axes());
+    release = Zooming.RightButtonUp(*canvas, Graph.View().PlotRect(), true, Exp);
   }
   if (release.Result == ZoomResult::Zoomed) {
     TakeAxisTexts(release.Texts);

@@ -53,7 +53,6 @@ class TGraphCommands {
   const TZoom& Zoom() const { return Zooming; }
 
  private:
-  ZoomAxes Axes() const;
   // The axis texts of a zoom or of its undo into the method, and its axes parsed again.
   void TakeAxisTexts(const AxisTextBlock& texts);
   // After an axis dialog opened from its strip: the method goes into its stored slot too.

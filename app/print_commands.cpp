@@ -39,8 +39,6 @@ void TPrintCommands::Print() {
 std::optional<std::string> TPrintCommands::PrintPage(QPrinter& printer) {
   const PrintRange range =
       printer.printRange() == QPrinter::Selection ? PrintRange::Selection : PrintRange::All;
-  const PrintInputs in{Exp.Method, Exp.Options,   Exp.TimeAxis, Exp.CapacitanceAxis,
-                       Exp.Data,   Exp.FileTitle, Exp.Untitled, Exp.Marks};
   printer.setDocName("Kestrom");
 
   if (printer.outputFormat() == QPrinter::PdfFormat) {
@@ -49,13 +47,13 @@ std::optional<std::string> TPrintCommands::PrintPage(QPrinter& printer) {
     const QString name = printer.outputFileName();
     if (name.isEmpty()) return "Cannot print: no file to print to was named.";
     const std::filesystem::path file(QFile::encodeName(name).toStdString());
-    const FileResult written = WritePdfReport(file, in, range, printer.pageLayout(), Space);
+    const FileResult written = WritePdfReport(file, Exp, range, printer.pageLayout(), Space);
     if (!written) return written.Message();
     return std::nullopt;
   }
 
   const std::string printerName = ToAnsi(printer.printerName());
-  switch (PrintReport(printer, in, range)) {
+  switch (PrintReport(printer, Exp, range)) {
     case PrintJobStatus::Ok:
       return std::nullopt;
     case PrintJobStatus::CannotStart:

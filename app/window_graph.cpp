@@ -35,39 +35,33 @@ std::unique_ptr<Canvas> TWindowGraph::MakeCanvas() {
                                         [client](const CanvasRect& r) { client->Touched(r); });
 }
 
-GraphInputs TWindowGraph::Inputs() const {
-  return GraphInputs{Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Method, Exp.Options};
-}
-
 void TWindowGraph::ClearReadout() {
   for (int id = StatusTime; id <= StatusReadout; ++id) Texts.SetStatusText(id, "");
 }
 
 void TWindowGraph::Repaint() {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
-  Graph.PaintGraph(*canvas, *canvas, Inputs(), Exp.Data);
+  Graph.PaintGraph(*canvas, *canvas, Exp);
   DrawMarks(*canvas);
   ClearReadout();
 }
 
 void TWindowGraph::DrawGraphFrame() {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
-  Graph.DrawGraphFrame(*canvas, Inputs());
+  Graph.DrawGraphFrame(*canvas, Exp);
   DrawMarks(*canvas);
   ClearReadout();
 }
 
-void TWindowGraph::DrawMarks(Canvas& canvas) {
-  DrawEventMarks(canvas, Graph, Exp.TimeAxis, Exp.Options, Exp.Marks);
-}
+void TWindowGraph::DrawMarks(Canvas& canvas) { DrawEventMarks(canvas, Graph, Exp); }
 
 void TWindowGraph::DrawNewMark(std::size_t index) {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
-  DrawNewEventMark(*canvas, Graph, Exp.TimeAxis, Exp.Options, Exp.Marks, index);
+  DrawNewEventMark(*canvas, Graph, Exp, index);
 }
 
 void TWindowGraph::PlotPoint(Canvas& dc, double time, double capacitance) {
-  Graph.PlotPoint(dc, time, capacitance, Exp.TimeAxis, Exp.CapacitanceAxis);
+  Graph.PlotPoint(dc, time, capacitance, Exp);
 }
 
 std::unique_ptr<Canvas> TWindowGraph::ClientCanvas() { return MakeCanvas(); }

@@ -64,7 +64,6 @@ class TWindowGraph {
 
  private:
   std::unique_ptr<Canvas> MakeCanvas();
-  GraphInputs Inputs() const;
   // Every event mark, after the curve: the frame kept between repaints never holds them.
   void DrawMarks(Canvas& canvas);
   void ClearReadout();

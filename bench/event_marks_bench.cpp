@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/experiment.h"
 #include "files/event_marks_file.h"
 #include "graph/event_mark_drawing.h"
 #include "graph/graph_view.h"
@@ -22,33 +23,33 @@ constexpr int Width = 1280;
 constexpr int Height = 800;
 
 struct Scene {
-  AxisRange Time;
-  AxisRange Capacitance;
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
+  Experiment Exp;
   TGraphView View;
-  DataCollection Data;
   QImage Image{Width, Height, QImage::Format_RGB32};
 
   Scene() {
-    Time.Low = 0;
-    Time.High = 16100;
-    Capacitance.Low = 0;
-    Capacitance.High = 5000;
-    for (int i = 0; i < DataCollection::ProgramLimit; ++i) Data.Add(TDataPoint(i + 0.5, 1000));
+    Exp.Method = DefaultMethodRecord();
+    Exp.Options = DefaultOptionsRecord();
+    Exp.TimeAxis.Low = 0;
+    Exp.TimeAxis.High = 16100;
+    Exp.CapacitanceAxis.Low = 0;
+    Exp.CapacitanceAxis.High = 5000;
+    for (int i = 0; i < DataCollection::ProgramLimit; ++i)
+      Exp.StorePoint(TDataPoint(i + 0.5, 1000));
     View.SetClientSize(Width, Height);
     Image.fill(Qt::white);
     TImageCanvas canvas(Image);
-    View.DrawGraphFrame(canvas, GraphInputs{Time, Capacitance, Method, Options});
+    View.DrawGraphFrame(canvas, Exp);
   }
 
   // `count` marks spread evenly over the first nine tenths of the run, each on its point.
   std::vector<EventMark> Marks(int count) const {
+    const DataCollection& data = Exp.Data;
     std::vector<EventMark> marks;
     for (int k = 0; k < count; ++k) {
-      const int index = static_cast<int>(static_cast<long>(k) * Data.Count() * 9 / 10 / count);
+      const int index = static_cast<int>(static_cast<long>(k) * data.Count() * 9 / 10 / count);
       EventMark m;
-      m.Time = Data.At(index).Time;
+      m.Time = data.At(index).Time;
       m.PointIndex = index;
       m.Text = "protein added, stirred " + std::to_string(k);
       marks.push_back(m);
@@ -64,10 +65,10 @@ Scene& TheScene() {
 
 void BM_DrawEventMarks(benchmark::State& state) {
   Scene& s = TheScene();
-  const std::vector<EventMark> marks = s.Marks(static_cast<int>(state.range(0)));
+  s.Exp.Marks = s.Marks(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TImageCanvas canvas(s.Image, [](const CanvasRect& r) { benchmark::DoNotOptimize(r); });
-    DrawEventMarks(canvas, s.View, s.Time, s.Options, marks);
+    DrawEventMarks(canvas, s.View, s.Exp);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -77,10 +78,10 @@ BENCHMARK(BM_DrawEventMarks)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMic
 // The latest of `count` marks, drawn alone.
 void BM_DrawNewEventMark(benchmark::State& state) {
   Scene& s = TheScene();
-  const std::vector<EventMark> marks = s.Marks(static_cast<int>(state.range(0)));
+  s.Exp.Marks = s.Marks(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TImageCanvas canvas(s.Image, [](const CanvasRect& r) { benchmark::DoNotOptimize(r); });
-    DrawNewEventMark(canvas, s.View, s.Time, s.Options, marks, marks.size() - 1);
+    DrawNewEventMark(canvas, s.View, s.Exp, s.Exp.Marks.size() - 1);
     benchmark::ClobberMemory();
   }
 }
@@ -95,7 +96,7 @@ void BM_MarksFileWriteAndRead(benchmark::State& state) {
     const EventMarksReadResult read =
         ParseEventMarks(std::span<const std::uint8_t>(
                             reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                        s.Data, experiment);
+                        s.Exp.Data, experiment);
     benchmark::DoNotOptimize(read.Marks.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "experiment/experiment.h"
 #include "graph/graph_view.h"
 #include "graph/image_canvas.h"
 #include "graph/point_picking.h"
@@ -25,34 +26,32 @@ constexpr int Width = 1280;
 constexpr int Height = 800;
 
 // A stopped run of `count` points spread over the whole time axis, painted once.
-struct Experiment {
-  AxisRange Time;
-  AxisRange Capacitance;
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
-  DataCollection Data;
+struct Examined {
+  Experiment Exp;
   TGraphView View;
   QImage Image{Width, Height, QImage::Format_RGB32};
 
-  explicit Experiment(int count) {
-    ParseTimeText(Time, MakeAxisTexts("0", "16100 s"));
-    ParseCapacitanceText(Capacitance, MakeAxisTexts("0", "5 nF"));
+  explicit Examined(int count) {
+    Exp.Method = DefaultMethodRecord();
+    Exp.Options = DefaultOptionsRecord();
+    Exp.Method.TimeTexts = MakeAxisTexts("0", "16100 s");
+    Exp.Method.CapTexts = MakeAxisTexts("0", "5 nF");
+    Exp.ParseAxes();
     std::mt19937 rng(1);
     std::normal_distribution<double> noise(0, 5);
     const double period = 16000.0 / count;
     for (int i = 0; i < count; ++i)
-      Data.Add(TDataPoint(1 + i * period, 1000 + 0.2 * i + noise(rng)));
+      Exp.StorePoint(TDataPoint(1 + i * period, 1000 + 0.2 * i + noise(rng)));
     View.SetClientSize(Width, Height);
     Image.fill(Qt::white);
     TImageCanvas canvas(Image);
-    View.PaintGraph(canvas, canvas, {Time, Capacitance, Method, Options}, Data);
+    View.PaintGraph(canvas, canvas, Exp);
   }
-  PickContext Context() { return {View, Data, Time, Capacitance, Options}; }
 };
 
-Experiment& TheExperiment(int count) {
-  static Experiment ten(10);
-  static Experiment full(DataCollection::ProgramLimit);
+Examined& TheExamined(int count) {
+  static Examined ten(10);
+  static Examined full(DataCollection::ProgramLimit);
   return count == 10 ? ten : full;
 }
 
@@ -60,13 +59,13 @@ void Touched(const CanvasRect& r) { benchmark::DoNotOptimize(r); }
 
 // A plain pick, alternating between two columns, on a fresh canvas as the window hands over.
 void BM_Pick(benchmark::State& state) {
-  Experiment& e = TheExperiment(static_cast<int>(state.range(0)));
+  Examined& e = TheExamined(static_cast<int>(state.range(0)));
   const CanvasRect plot = e.View.PlotRect();
   const int columns[2] = {plot.Left + 301, plot.Right - 250};
   int k = 0;
   for (auto _ : state) {
     TImageCanvas canvas(e.Image, Touched);
-    const ReadoutUpdate r = Pick(e.Context(), canvas, columns[k ^= 1]);
+    const ReadoutUpdate r = Pick(e.View, e.Exp, canvas, columns[k ^= 1]);
     benchmark::DoNotOptimize(r);
   }
 }
@@ -74,11 +73,11 @@ BENCHMARK(BM_Pick)->Arg(10)->Arg(DataCollection::ProgramLimit);
 
 // The nearest-point search alone.
 void BM_IndexAtX(benchmark::State& state) {
-  Experiment& e = TheExperiment(static_cast<int>(state.range(0)));
+  Examined& e = TheExamined(static_cast<int>(state.range(0)));
   const CanvasRect plot = e.View.PlotRect();
   int x = plot.Left + 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(IndexAtX(e.Data, plot, e.Time, x));
+    benchmark::DoNotOptimize(IndexAtX(e.Exp.Data, plot, e.Exp.TimeAxis, x));
     if (++x == plot.Right) x = plot.Left + 1;
   }
 }
@@ -87,14 +86,15 @@ BENCHMARK(BM_IndexAtX)->Arg(10)->Arg(DataCollection::ProgramLimit);
 // A Ctrl-click from the first point to the last: the second cross and the fit over 16100
 // points.
 void BM_AnalyseSlope(benchmark::State& state) {
-  Experiment& e = TheExperiment(DataCollection::ProgramLimit);
+  Examined& e = TheExamined(DataCollection::ProgramLimit);
   {
     TImageCanvas canvas(e.Image, Touched);
-    Pick(e.Context(), canvas, e.View.PlotRect().Left + 1);
+    Pick(e.View, e.Exp, canvas, e.View.PlotRect().Left + 1);
   }
   for (auto _ : state) {
     TImageCanvas canvas(e.Image, Touched);
-    const ReadoutUpdate r = AnalyseSlope(e.Context(), canvas, 0, DataCollection::ProgramLimit - 1);
+    const ReadoutUpdate r =
+        AnalyseSlope(e.View, e.Exp, canvas, 0, DataCollection::ProgramLimit - 1);
     benchmark::DoNotOptimize(r);
   }
 }
@@ -102,9 +102,9 @@ BENCHMARK(BM_AnalyseSlope)->Unit(benchmark::kMicrosecond);
 
 // The fit alone.
 void BM_FitSlope(benchmark::State& state) {
-  Experiment& e = TheExperiment(DataCollection::ProgramLimit);
+  Examined& e = TheExamined(DataCollection::ProgramLimit);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FitSlope(e.Data, 0, DataCollection::ProgramLimit - 1));
+    benchmark::DoNotOptimize(FitSlope(e.Exp.Data, 0, DataCollection::ProgramLimit - 1));
   }
 }
 BENCHMARK(BM_FitSlope)->Unit(benchmark::kMicrosecond);
@@ -112,7 +112,7 @@ BENCHMARK(BM_FitSlope)->Unit(benchmark::kMicrosecond);
 // One pointer move of a band over most of the plot: the last band inverted away, the new
 // one inverted in.
 void BM_BandMove(benchmark::State& state) {
-  Experiment& e = TheExperiment(DataCollection::ProgramLimit);
+  Examined& e = TheExamined(DataCollection::ProgramLimit);
   const CanvasRect plot = e.View.PlotRect();
   TZoom zoom;
   {

@@ -26,6 +26,7 @@
 #include <random>
 #include <vector>
 
+#include "experiment/experiment.h"
 #include "graph/graph_view.h"
 #include "graph/image_canvas.h"
 #include "records/data_collection.h"
@@ -66,34 +67,33 @@ DataCollection Points(Shape shape) {
 }
 
 struct Run {
-  AxisRange Time;
-  AxisRange Capacitance;
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
-  DataCollection Data;
+  Experiment Exp;
   TGraphView View;
   std::vector<QPoint> Mapped;   // the points the repaint draws, in order
   std::vector<QPoint> Reduced;  // first, min, max, last of each pixel column
 
-  explicit Run(Shape shape) : Data(Points(shape)) {
-    Time.Low = 0;
-    Time.High = 16100;
-    Capacitance.Low = 0;
-    Capacitance.High = 5000;
+  explicit Run(Shape shape) {
+    Exp.Method = DefaultMethodRecord();
+    Exp.Options = DefaultOptionsRecord();
+    Exp.TimeAxis.Low = 0;
+    Exp.TimeAxis.High = 16100;
+    Exp.CapacitanceAxis.Low = 0;
+    Exp.CapacitanceAxis.High = 5000;
+    Exp.ReplaceData(Points(shape));
     View.SetClientSize(Width, Height);
     QImage scratch(Width, Height, QImage::Format_RGB32);
     TImageCanvas canvas(scratch);
-    View.DrawGraphFrame(canvas, Inputs());
+    View.DrawGraphFrame(canvas, Exp);
     const CanvasRect plot = View.PlotRect();
-    for (const TDataPoint& p : Data.All()) {
-      const int x = View.TimeToX(p.Time.Get(), Time);
+    for (const TDataPoint& p : Exp.Data.All()) {
+      const int x = View.TimeToX(p.Time.Get(), Exp.TimeAxis);
       if (x <= plot.Left || x >= plot.Right) continue;
-      Mapped.emplace_back(x, std::clamp(View.CapacitanceToY(p.Capacitance.Get(), Capacitance),
-                                        -TGraphView::MaxPlotY, TGraphView::MaxPlotY));
+      Mapped.emplace_back(x,
+                          std::clamp(View.CapacitanceToY(p.Capacitance.Get(), Exp.CapacitanceAxis),
+                                     -TGraphView::MaxPlotY, TGraphView::MaxPlotY));
     }
     ReduceColumns(Mapped, Reduced);
   }
-  GraphInputs Inputs() const { return {Time, Capacitance, Method, Options}; }
 
   // The usual reduction of a dense line chart: per pixel column the first, the lowest, the
   // highest and the last point, in the order they came.
@@ -141,10 +141,10 @@ void BM_PaintGraph(benchmark::State& state, Shape shape) {
   QImage image = BackBuffer();
   for (auto _ : state) {
     TImageCanvas canvas(image, Touched);
-    run.View.PaintGraph(canvas, canvas, run.Inputs(), run.Data);
+    run.View.PaintGraph(canvas, canvas, run.Exp);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * run.Data.Count());
+  state.SetItemsProcessed(state.iterations() * run.Exp.Data.Count());
 }
 
 // The same with one painter held open for all its canvas operations.
@@ -154,11 +154,11 @@ void BM_PaintGraphHeldPainter(benchmark::State& state, Shape shape) {
   for (auto _ : state) {
     QPainter painter(&image);
     TPainterCanvas canvas(painter, Touched);
-    run.View.PaintGraph(canvas, canvas, run.Inputs(), run.Data);
+    run.View.PaintGraph(canvas, canvas, run.Exp);
     painter.end();
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * run.Data.Count());
+  state.SetItemsProcessed(state.iterations() * run.Exp.Data.Count());
 }
 
 // The repaint with the frame drawn each time: the mark colour changes between repaints
@@ -166,16 +166,15 @@ void BM_PaintGraphHeldPainter(benchmark::State& state, Shape shape) {
 void BM_PaintGraphFrameRedrawn(benchmark::State& state, Shape shape) {
   Run& run = TheRun(shape);
   QImage image = BackBuffer();
-  OptionsRecord options = run.Options;
-  GraphInputs inputs{run.Time, run.Capacitance, run.Method, options};
+  Experiment experiment = run.Exp;
   int i = 0;
   for (auto _ : state) {
-    options.MarkColor.Set(++i % 2 ? 0x00808080 : 0x00808081);
+    experiment.Options.MarkColor.Set(++i % 2 ? 0x00808080 : 0x00808081);
     TImageCanvas canvas(image, Touched);
-    run.View.PaintGraph(canvas, canvas, inputs, run.Data);
+    run.View.PaintGraph(canvas, canvas, experiment);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * run.Data.Count());
+  state.SetItemsProcessed(state.iterations() * run.Exp.Data.Count());
 }
 
 // A canvas that draws nothing: what is left of the repaint is the decoding and the mapping.
@@ -210,10 +209,10 @@ void BM_MapPoints(benchmark::State& state, Shape shape) {
   TGraphView view = run.View;
   TNullCanvas canvas;
   for (auto _ : state) {
-    view.PaintGraph(canvas, canvas, run.Inputs(), run.Data);
+    view.PaintGraph(canvas, canvas, run.Exp);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * run.Data.Count());
+  state.SetItemsProcessed(state.iterations() * run.Exp.Data.Count());
 }
 
 void DrawClippedPolyline(QImage& image, const CanvasRect& p, const std::vector<QPoint>& points) {
@@ -283,12 +282,12 @@ void BM_RepaintPointByPoint(benchmark::State& state) {
   QImage image = BackBuffer();
   for (auto _ : state) {
     TImageCanvas canvas(image);
-    run.View.DrawGraphFrame(canvas, run.Inputs());
+    run.View.DrawGraphFrame(canvas, run.Exp);
     canvas.SetClipRect(run.View.PlotRect());
-    canvas.SetPen(PenStyle::Solid, run.Options.LineColor.Get());
+    canvas.SetPen(PenStyle::Solid, run.Exp.Options.LineColor.Get());
     run.View.PenUp = true;
-    for (const TDataPoint& p : run.Data.All())
-      run.View.PlotPoint(canvas, p.Time.Get(), p.Capacitance.Get(), run.Time, run.Capacitance);
+    for (const TDataPoint& p : run.Exp.Data.All())
+      run.View.PlotPoint(canvas, p.Time.Get(), p.Capacitance.Get(), run.Exp);
     benchmark::ClobberMemory();
   }
 }
@@ -301,13 +300,13 @@ void BM_LivePlotPoint(benchmark::State& state) {
   QImage image = BackBuffer();
   TImageCanvas live(image, Touched);
   live.SetClipRect(run.View.PlotRect());
-  live.SetPen(PenStyle::Solid, run.Options.LineColor.Get());
+  live.SetPen(PenStyle::Solid, run.Exp.Options.LineColor.Get());
   run.View.PenUp = true;
   int i = 0;
   for (auto _ : state) {
-    const TDataPoint& p = run.Data.At(i);
-    run.View.PlotPoint(live, p.Time.Get(), p.Capacitance.Get(), run.Time, run.Capacitance);
-    if (++i == run.Data.Count()) i = 0;
+    const TDataPoint& p = run.Exp.Data.At(i);
+    run.View.PlotPoint(live, p.Time.Get(), p.Capacitance.Get(), run.Exp);
+    if (++i == run.Exp.Data.Count()) i = 0;
   }
 }
 BENCHMARK(BM_LivePlotPoint);

@@ -14,48 +14,40 @@
 #include <filesystem>
 #include <random>
 
+#include "experiment/experiment.h"
 #include "printing/print_job.h"
-#include "records/data_collection.h"
-#include "records/method_record.h"
-#include "records/options_record.h"
-#include "units/axis_range.h"
 
 namespace {
 
-struct Experiment16000 {
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
-  AxisRange Time;
-  AxisRange Capacitance;
-  DataCollection Data;
-
-  // timeMax: the time axis' upper text; the default "100 s" leaves most of the run right of
-  // the graph, where the points are drawn and clipped, each in a pixel column of its own.
-  explicit Experiment16000(int points, const char* timeMax = "30 min") {
-    Method.TimeTexts = MakeAxisTexts("0", timeMax);
-    Method.CapTexts = MakeAxisTexts("0", "5 nF");
-    ParseTimeText(Time, Method.TimeTexts);
-    ParseCapacitanceText(Capacitance, Method.CapTexts);
-    Method.NameText.Set("Bilayer 3");
-    Method.DateText.Set("2024.03.12");
-    // A membrane thinning from about 1 nF to 4 nF, with noise.
-    std::mt19937 rng(7);
-    std::normal_distribution<double> noise(0, 15);
-    for (int i = 0; i < points; ++i) {
-      const double t = 0.1 * i;
-      Data.Add(TDataPoint(t, 1000 + 3000 * (1 - std::exp(-t / 400)) + noise(rng)));
-    }
+// An experiment of `points` points, saved as RUN1.FRM. timeMax: the time axis' upper text;
+// "100 s" leaves most of the run right of the graph, where the points are drawn and
+// clipped, each in a pixel column of its own.
+Experiment MembraneRun(int points, const char* timeMax = "30 min") {
+  Experiment e;
+  e.Method = DefaultMethodRecord();
+  e.Options = DefaultOptionsRecord();
+  e.Method.TimeTexts = MakeAxisTexts("0", timeMax);
+  e.Method.CapTexts = MakeAxisTexts("0", "5 nF");
+  e.ParseAxes();
+  e.Method.NameText.Set("Bilayer 3");
+  e.Method.DateText.Set("2024.03.12");
+  // A membrane thinning from about 1 nF to 4 nF, with noise.
+  std::mt19937 rng(7);
+  std::normal_distribution<double> noise(0, 15);
+  for (int i = 0; i < points; ++i) {
+    const double t = 0.1 * i;
+    e.StorePoint(TDataPoint(t, 1000 + 3000 * (1 - std::exp(-t / 400)) + noise(rng)));
   }
-  PrintInputs Inputs() const {
-    return {Method, Options, Time, Capacitance, Data, "RUN1.FRM", false};
-  }
-};
+  e.FileTitle = "RUN1.FRM";
+  e.Untitled = false;
+  return e;
+}
 
 void BM_PdfInMemory(benchmark::State& state) {
-  const Experiment16000 e(static_cast<int>(state.range(0)));
+  const Experiment e = MembraneRun(static_cast<int>(state.range(0)));
   qsizetype bytes = 0;
   for (auto _ : state) {
-    const auto pdf = RenderPdfReport(e.Inputs(), PrintRange::All, DefaultPdfPageLayout());
+    const auto pdf = RenderPdfReport(e, PrintRange::All, DefaultPdfPageLayout());
     if (!pdf) state.SkipWithError("no PDF");
     bytes = pdf ? pdf->size() : 0;
     benchmark::DoNotOptimize(bytes);
@@ -65,10 +57,10 @@ void BM_PdfInMemory(benchmark::State& state) {
 BENCHMARK(BM_PdfInMemory)->Arg(0)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_PdfInMemoryRunBeyondTheAxis(benchmark::State& state) {
-  const Experiment16000 e(16000, "100 s");
+  const Experiment e = MembraneRun(16000, "100 s");
   qsizetype bytes = 0;
   for (auto _ : state) {
-    const auto pdf = RenderPdfReport(e.Inputs(), PrintRange::All, DefaultPdfPageLayout());
+    const auto pdf = RenderPdfReport(e, PrintRange::All, DefaultPdfPageLayout());
     bytes = pdf ? pdf->size() : 0;
     benchmark::DoNotOptimize(bytes);
   }
@@ -77,24 +69,24 @@ void BM_PdfInMemoryRunBeyondTheAxis(benchmark::State& state) {
 BENCHMARK(BM_PdfInMemoryRunBeyondTheAxis)->Unit(benchmark::kMillisecond);
 
 void BM_PdfFile(benchmark::State& state) {
-  const Experiment16000 e(16000);
+  const Experiment e = MembraneRun(16000);
   QTemporaryDir dir;
   const std::filesystem::path file(dir.filePath("run1.pdf").toStdString());
   for (auto _ : state) {
-    if (!WritePdfReport(file, e.Inputs(), PrintRange::All)) state.SkipWithError("not written");
+    if (!WritePdfReport(file, e, PrintRange::All)) state.SkipWithError("not written");
   }
   state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 BENCHMARK(BM_PdfFile)->Unit(benchmark::kMillisecond);
 
 void BM_Image300Dpi(benchmark::State& state) {
-  const Experiment16000 e(16000);
+  const Experiment e = MembraneRun(16000);
   QImage page(2480, 3508, QImage::Format_RGB32);
   page.setDotsPerMeterX(11811);
   page.setDotsPerMeterY(11811);
   for (auto _ : state) {
     page.fill(Qt::white);
-    benchmark::DoNotOptimize(PrintReport(page, e.Inputs(), PrintRange::All));
+    benchmark::DoNotOptimize(PrintReport(page, e, PrintRange::All));
   }
 }
 BENCHMARK(BM_Image300Dpi)->Unit(benchmark::kMillisecond);

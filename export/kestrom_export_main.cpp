@@ -232,17 +232,15 @@ int WritePdf(char* program, const std::string& input, const std::string& output,
   char* qtArgv[] = {program, nullptr};
   QGuiApplication app(qtArgc, qtArgv);
   e.FileTitle = TitleOf(input);
-  const PrintInputs in{e.Method, e.Options,   e.TimeAxis, e.CapacitanceAxis,
-                       e.Data,   e.FileTitle, e.Untitled, e.Marks};
   if (target.Kind != OutputKind::File) {
     const std::optional<QByteArray> page =
-        RenderPdfReport(in, PrintRange::All, DefaultPdfPageLayout());
+        RenderPdfReport(e, PrintRange::All, DefaultPdfPageLayout());
     if (!page) return Fail(ShownName(output), "the page could not be made");
     const auto* data = reinterpret_cast<const std::uint8_t*>(page->constData());
     return WriteStraight(target, output, std::span(data, static_cast<std::size_t>(page->size())),
                          ShownName(output));
   }
-  const FileResult written = WritePdfReport(output, in, PrintRange::All);
+  const FileResult written = WritePdfReport(output, e, PrintRange::All);
   if (!written) {
     const std::string reason =
         written.Status == FileResult::Code::FullDisk ? FullDiskMessage : written.Reason;

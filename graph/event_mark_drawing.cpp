@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "experiment/experiment.h"
 #include "graph/point_picking.h"
 
 namespace {
@@ -100,10 +102,11 @@ PenStyle EventMarkPenStyle(int markType) {
   return PenStyleFromMarkType(markType) == PenStyle::Dash ? PenStyle::DashDot : PenStyle::Dash;
 }
 
-void DrawEventMarks(Canvas& canvas, const TGraphView& view, const AxisRange& timeAxis,
-                    const OptionsRecord& options, std::span<const EventMark> marks) {
+void DrawEventMarks(Canvas& canvas, const TGraphView& view, const Experiment& experiment) {
+  const std::span<const EventMark> marks = experiment.Marks;
+  const AxisRange& timeAxis = experiment.TimeAxis;
   if (marks.empty()) return;
-  PrepareCanvas(canvas, view, options);
+  PrepareCanvas(canvas, view, experiment.Options);
   // All lines first: a text never hides a line.
   for (const EventMark& mark : marks) {
     const MarkPlace place = PlaceOf(view, timeAxis, mark);
@@ -116,9 +119,11 @@ void DrawEventMarks(Canvas& canvas, const TGraphView& view, const AxisRange& tim
   }
 }
 
-void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const AxisRange& timeAxis,
-                      const OptionsRecord& options, std::span<const EventMark> marks,
+void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const Experiment& experiment,
                       std::size_t index) {
+  const std::span<const EventMark> marks = experiment.Marks;
+  const AxisRange& timeAxis = experiment.TimeAxis;
+  const OptionsRecord& options = experiment.Options;
   if (index >= marks.size()) return;
   const MarkPlace place = PlaceOf(view, timeAxis, marks[index]);
   if (!place.Visible) return;
@@ -151,12 +156,12 @@ void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const AxisRange& t
   }
 }
 
-const EventMark* EventMarkNear(const TGraphView& view, const AxisRange& timeAxis,
-                               std::span<const EventMark> marks, int x, int reach) {
+const EventMark* EventMarkNear(const TGraphView& view, const Experiment& experiment, int x,
+                               int reach) {
   const EventMark* nearest = nullptr;
   int best = reach + 1;
-  for (const EventMark& mark : marks) {
-    const MarkPlace place = PlaceOf(view, timeAxis, mark);
+  for (const EventMark& mark : experiment.Marks) {
+    const MarkPlace place = PlaceOf(view, experiment.TimeAxis, mark);
     if (!place.Visible) continue;
     const long distance = std::labs(static_cast<long>(place.X) - x);
     if (distance <= best && distance <= reach) {

@@ -11,35 +11,35 @@
 // are left changed.
 
 #include <cstddef>
-#include <span>
 #include <string>
 
 #include "graph/canvas.h"
 #include "graph/graph_view.h"
 #include "records/event_mark.h"
-#include "records/options_record.h"
 #include "units/axis_range.h"
+
+struct Experiment;
 
 // The pen of the event mark lines for the stored mark type of the mark lines.
 PenStyle EventMarkPenStyle(int markType);
 
-// Every mark of `marks` (in time order) on `canvas`, a canvas of the whole client area, on
-// the plot and scales of the last frame drawing of `view`. A mark outside the plot (before
-// its left edge, on or after its right one) draws nothing.
-void DrawEventMarks(Canvas& canvas, const TGraphView& view, const AxisRange& timeAxis,
-                    const OptionsRecord& options, std::span<const EventMark> marks);
+// Every mark of the experiment (its Marks, in time order) on `canvas`, a canvas of the whole
+// client area, on its time axis and the plot and scales of the last frame drawing of
+// `view`, in the colours and mark type of its options. A mark outside the plot (before its
+// left edge, on or after its right one) draws nothing.
+void DrawEventMarks(Canvas& canvas, const TGraphView& view, const Experiment& experiment);
 
-// marks[index] alone, on a graph that shows the others as DrawEventMarks drew them: the text
-// row right of its line, as far as the text of the mark before it reached, is cleared to the
-// plot background first, so that no longer text runs through its own.
-void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const AxisRange& timeAxis,
-                      const OptionsRecord& options, std::span<const EventMark> marks,
+// The experiment's Marks[index] alone, on a graph that shows the others as DrawEventMarks
+// drew them: the text row right of its line, as far as the text of the mark before it
+// reached, is cleared to the plot background first, so that no longer text runs through its
+// own.
+void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const Experiment& experiment,
                       std::size_t index);
 
-// The mark whose line lies nearest to client column x, at most `reach` pixels away (on a
-// tie the later one, whose text the graph shows); nullptr when there is none.
-const EventMark* EventMarkNear(const TGraphView& view, const AxisRange& timeAxis,
-                               std::span<const EventMark> marks, int x, int reach = 3);
+// The experiment's mark whose line lies nearest to client column x, at most `reach` pixels
+// away (on a tie the later one, whose text the graph shows); nullptr when there is none.
+const EventMark* EventMarkNear(const TGraphView& view, const Experiment& experiment, int x,
+                               int reach = 3);
 
 // The readout of a mark (status field 905): "Mark 12.5 s: protein added", its time in the
 // time axis' unit and decimals.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "experiment/experiment.h"
 #include "graph/graph_math.h"
 
 namespace {
@@ -106,15 +107,16 @@ int TGraphView::CapacitanceToY(double capacitance, const AxisRange& capacitanceA
   return MapY(MappingOf(Plot, XScaleValue, YScaleValue, AxisRange{}, capacitanceAxis), capacitance);
 }
 
-void TGraphView::DrawGraphFrame(Canvas& canvas, const GraphInputs& in) {
+void TGraphView::DrawGraphFrame(Canvas& canvas, const Experiment& experiment) {
+  const AxisRange& timeAxis = experiment.TimeAxis;
+  const AxisRange& capacitanceAxis = experiment.CapacitanceAxis;
   const long double width = Plot.Right - Plot.Left;
   const long double height = Plot.Bottom - Plot.Top;
-  XScaleValue =
-      RoundReal6Wide(width / (static_cast<long double>(in.TimeAxis.High) - in.TimeAxis.Low));
+  XScaleValue = RoundReal6Wide(width / (static_cast<long double>(timeAxis.High) - timeAxis.Low));
   YScaleValue = RoundReal6Wide(
-      height / (static_cast<long double>(in.CapacitanceAxis.High) - in.CapacitanceAxis.Low));
+      height / (static_cast<long double>(capacitanceAxis.High) - capacitanceAxis.Low));
 
-  const OptionsRecord& options = in.Options;
+  const OptionsRecord& options = experiment.Options;
   const Color markColor = options.MarkColor.Get();
   const Color background = options.BackgroundColor.Get();
 
@@ -127,9 +129,9 @@ void TGraphView::DrawGraphFrame(Canvas& canvas, const GraphInputs& in) {
   canvas.SetBackgroundColor(background);
 
   const FrameKey key{Plot,
-                     in.TimeAxis.Low,
+                     timeAxis.Low,
                      XScaleValue,
-                     in.CapacitanceAxis.Low,
+                     capacitanceAxis.Low,
                      YScaleValue,
                      options.MarkType.Get(),
                      options.AxisPartition.Get(),
@@ -147,7 +149,7 @@ void TGraphView::DrawGraphFrame(Canvas& canvas, const GraphInputs& in) {
                   markColor);
     canvas.SetBrush(background);
   } else {
-    DrawStripAndPlot(canvas, in);
+    DrawStripAndPlot(canvas, experiment);
     // Kept from the second drawing of the same frame on: a window being resized draws a new
     // frame each time and would only pay for the copies.
     if (key == DrawnFrameKey) {
@@ -162,13 +164,13 @@ void TGraphView::DrawGraphFrame(Canvas& canvas, const GraphInputs& in) {
   }
 
   canvas.SetBackgroundColor(canvas.SystemColor(SystemColorId::Window));
-  DrawLabels(canvas, in.Method);
+  DrawLabels(canvas, experiment.Method);
 
   Picking = PickState{};
 }
 
-void TGraphView::DrawStripAndPlot(Canvas& canvas, const GraphInputs& in) const {
-  const OptionsRecord& options = in.Options;
+void TGraphView::DrawStripAndPlot(Canvas& canvas, const Experiment& experiment) const {
+  const OptionsRecord& options = experiment.Options;
   const Color markColor = options.MarkColor.Get();
 
   canvas.SetPen(PenStyle::Solid, Black);
@@ -178,9 +180,10 @@ void TGraphView::DrawStripAndPlot(Canvas& canvas, const GraphInputs& in) const {
   canvas.Rectangle(Plot);
 
   canvas.SetPen(PenStyle::Solid, markColor);
-  int x0 = Offset(Plot.Left, -(static_cast<long double>(in.TimeAxis.Low) * XScaleValue));
+  int x0 = Offset(Plot.Left, -(static_cast<long double>(experiment.TimeAxis.Low) * XScaleValue));
   if (Plot.Left < x0 && x0 < Plot.Right) VerticalLine(canvas, x0, Plot.Top, Plot.Bottom);
-  int y0 = Offset(Plot.Bottom, static_cast<long double>(in.CapacitanceAxis.Low) * YScaleValue);
+  int y0 =
+      Offset(Plot.Bottom, static_cast<long double>(experiment.CapacitanceAxis.Low) * YScaleValue);
   if (Plot.Top < y0 && y0 < Plot.Bottom) HorizontalLine(canvas, y0, Plot.Left, Plot.Right);
 
   if (x0 < Plot.Left || x0 > Plot.Right) x0 = Plot.Left;
@@ -243,11 +246,12 @@ void TGraphView::DrawLabels(Canvas& canvas, const MethodRecord& method) const {
   canvas.DrawText({0, Plot.Top - 10, Plot.Left - 2, Plot.Top + 10}, capMax, AlignRight | AlignTop);
 }
 
-void TGraphView::PlotPoint(Canvas& dc, double time, double capacitance, const AxisRange& timeAxis,
-                           const AxisRange& capacitanceAxis) {
+void TGraphView::PlotPoint(Canvas& dc, double time, double capacitance,
+                           const Experiment& experiment) {
   CanvasPoint p;
-  if (!MapSample(MappingOf(Plot, XScaleValue, YScaleValue, timeAxis, capacitanceAxis), time,
-                 capacitance, p))
+  if (!MapSample(MappingOf(Plot, XScaleValue, YScaleValue, experiment.TimeAxis,
+                           experiment.CapacitanceAxis),
+                 time, capacitance, p))
     return;
   if (PenUp) {
     dc.MoveTo(p.X, p.Y);
@@ -257,20 +261,19 @@ void TGraphView::PlotPoint(Canvas& dc, double time, double capacitance, const Ax
   }
 }
 
-void TGraphView::PaintGraph(Canvas& frame, Canvas& dc, const GraphInputs& in,
-                            const DataCollection& data) {
+void TGraphView::PaintGraph(Canvas& frame, Canvas& dc, const Experiment& experiment) {
   PenUp = true;
-  DrawGraphFrame(frame, in);
+  DrawGraphFrame(frame, experiment);
   dc.SetClipRect(Plot);
-  dc.SetPen(PenStyle::Solid, in.Options.LineColor.Get());
+  dc.SetPen(PenStyle::Solid, experiment.Options.LineColor.Get());
 
   // The same walk as PlotPoint for every point, a block at a time: the products rounded
   // in loops of their own over the decoded values, then the edge test and the clamps; the
   // line-tos handed over in one batch.
   const SampleMapping m =
-      MappingOf(Plot, XScaleValue, YScaleValue, in.TimeAxis, in.CapacitanceAxis);
-  const std::span<const double> times = data.Times();
-  const std::span<const double> capacitances = data.Capacitances();
+      MappingOf(Plot, XScaleValue, YScaleValue, experiment.TimeAxis, experiment.CapacitanceAxis);
+  const std::span<const double> times = experiment.Data.Times();
+  const std::span<const double> capacitances = experiment.Data.Capacitances();
   const std::size_t count = times.size();
   if (CurveBuffer.size() < count) CurveBuffer.resize(count);
   CanvasPoint* out = CurveBuffer.data();

@@ -2,26 +2,20 @@
 // The geometry and drawing state of the graph of capacitance against time, and the three
 // drawing operations on it: the frame, one live point, the whole curve.
 //
-// Owned by the main window; single-threaded; nothing here blocks. The canvases are borrowed
-// for the duration of a call.
+// Owned by the main window; single-threaded; nothing here blocks. The canvases and the
+// experiment drawn from are borrowed for the duration of a call: the axes, the method's
+// axis texts (the labels), the options (mark type, partition, colours) and the points.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "graph/canvas.h"
-#include "records/data_collection.h"
 #include "records/method_record.h"
 #include "records/options_record.h"
 #include "units/axis_range.h"
 
-// What the frame and the curve are drawn from.
-struct GraphInputs {
-  const AxisRange& TimeAxis;
-  const AxisRange& CapacitanceAxis;
-  const MethodRecord& Method;    // the four axis texts of the labels
-  const OptionsRecord& Options;  // mark type, partition, colours
-};
+struct Experiment;
 
 // The point picking and the slope analysis on the graph as last drawn: the two pointer
 // crosses (client pixels, within the 16-bit range) and the points they mark. Every frame
@@ -58,21 +52,20 @@ class TGraphView {
   // they are drawn from (plot rectangle, axis lows and scales, mark type and partition, the
   // three colours) is the same and the device has the same size; the labels are always
   // drawn.
-  void DrawGraphFrame(Canvas& canvas, const GraphInputs& in);
+  void DrawGraphFrame(Canvas& canvas, const Experiment& experiment);
 
   // Maps one sample and draws the segment reaching it on dc with whatever pen and clip dc
   // has; skips points on or beyond the left/right edge; moves only while PenUp.
   // time in seconds, capacitance in picofarads; uses the current PlotRect, the scales of the
-  // last DrawGraphFrame and the Low of the two axes given.
-  void PlotPoint(Canvas& dc, double time, double capacitance, const AxisRange& timeAxis,
-                 const AxisRange& capacitanceAxis);
+  // last DrawGraphFrame and the Low of the experiment's two axes.
+  void PlotPoint(Canvas& dc, double time, double capacitance, const Experiment& experiment);
 
-  // The paint operation: PenUp, DrawGraphFrame on `frame`, then every stored point on dc
-  // clipped to PlotRect with the data pen (solid, LineColor), PenUp again. `frame` and `dc`
-  // may be the same canvas. dc is left clipped to PlotRect with the data pen selected.
-  // The points are mapped in one pass (the same arithmetic as PlotPoint) and handed to dc in
-  // one PolyLineTo: the same pixels as PlotPoint for each.
-  void PaintGraph(Canvas& frame, Canvas& dc, const GraphInputs& in, const DataCollection& data);
+  // The paint operation: PenUp, DrawGraphFrame on `frame`, then every point of the
+  // experiment on dc clipped to PlotRect with the data pen (solid, LineColor), PenUp again.
+  // `frame` and `dc` may be the same canvas. dc is left clipped to PlotRect with the data
+  // pen selected. The points are mapped in one pass (the same arithmetic as PlotPoint) and
+  // handed to dc in one PolyLineTo: the same pixels as PlotPoint for each.
+  void PaintGraph(Canvas& frame, Canvas& dc, const Experiment& experiment);
 
   // The pixel column of a time (seconds) and the pixel row of a capacitance (picofarads),
   // as PlotPoint maps them before its edge test and clamp; saturated to 32 bits.
@@ -102,7 +95,7 @@ class TGraphView {
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
   };
   // The tool strip, the plot rectangle, the zero lines and the mark lines.
-  void DrawStripAndPlot(Canvas& canvas, const GraphInputs& in) const;
+  void DrawStripAndPlot(Canvas& canvas, const Experiment& experiment) const;
   void DrawMarkLines(Canvas& canvas, const OptionsRecord& options, int x0, int y0) const;
   void DrawLabels(Canvas& canvas, const MethodRecord& method) const;
 

@@ -1,30 +1,15 @@
 #pragma once
-// What examining a stopped recording works on and hands back: the context borrowed for one
-// click (the graph as last drawn, the points, the axes, the options), the new texts of the
-// readout fields and a correction made to a point. Shared by the picking, the slope
-// analysis and the undo of corrections, so that none of them includes another for these.
+// What examining a stopped recording hands back: the new texts of the readout fields and a
+// correction made to a point. (What it works on is the graph as last drawn, TGraphView, and
+// the experiment, read only.) Shared by the picking, the slope analysis and the undo of
+// corrections, so that none of them includes another for these.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "graph/graph_view.h"
-#include "records/data_collection.h"
-#include "records/options_record.h"
 #include "records/real6.h"
-#include "units/axis_range.h"
-
-// What picking, correction and slope analysis work on: the graph as last drawn (plot,
-// scales, PenUp, Picking) and the window's points and axes. Borrowed for one call. The
-// points are only read: a correction is handed back for the caller to store.
-struct PickContext {
-  TGraphView& View;
-  const DataCollection& Data;
-  const AxisRange& TimeAxis;
-  const AxisRange& CapacitanceAxis;
-  const OptionsRecord& Options;  // SlopeAnalysis, LineColor, BackgroundColor
-};
 
 // New texts for the status fields 902 to 905; a field without a value keeps its text.
 struct ReadoutUpdate {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "experiment/experiment.h"
 #include "units/number_text.h"
 
 namespace {
@@ -42,7 +43,9 @@ std::string ReadoutText(double value, const AxisRange& axis) {
   return text;
 }
 
-CanvasPoint CrossPosition(const PickContext& ctx, const TDataPoint& point) {
-  return {ToCrossCoordinate(ctx.View.TimeToX(point.Time.Get(), ctx.TimeAxis)),
-          ToCrossCoordinate(ctx.View.CapacitanceToY(point.Capacitance.Get(), ctx.CapacitanceAxis))};
+CanvasPoint CrossPosition(const TGraphView& view, const Experiment& experiment,
+                          const TDataPoint& point) {
+  return {
+      ToCrossCoordinate(view.TimeToX(point.Time.Get(), experiment.TimeAxis)),
+      ToCrossCoordinate(view.CapacitanceToY(point.Capacitance.Get(), experiment.CapacitanceAxis))};
 }

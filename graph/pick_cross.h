@@ -6,9 +6,11 @@
 #include <string>
 
 #include "graph/canvas.h"
-#include "graph/pick_context.h"
+#include "graph/graph_view.h"
 #include "records/data_collection.h"
 #include "units/axis_range.h"
+
+struct Experiment;
 
 // The cross centred at (x, y): a horizontal line from x - 10 to x + 10 and a vertical one
 // from y + 10 to y - 10, end points left out, with dc's pen and raster mode. In the invert
@@ -23,9 +25,10 @@ void PrepareCrossCanvas(Canvas& client, const CanvasRect& plot);
 // decimals, one space and the unit name ("12.5 s", "2.346 nF").
 std::string ReadoutText(double value, const AxisRange& axis);
 
-// The client pixel where a stored point lies (the mapping of the frame drawing), saturated
-// to the 16-bit range of the cross fields.
-CanvasPoint CrossPosition(const PickContext& ctx, const TDataPoint& point);
+// The client pixel where a stored point lies on the experiment's axes (the mapping of the
+// frame drawing of `view`), saturated to the 16-bit range of the cross fields.
+CanvasPoint CrossPosition(const TGraphView& view, const Experiment& experiment,
+                          const TDataPoint& point);
 
 // A coordinate as the 16-bit cross fields hold it, saturated.
 int ToCrossCoordinate(int v);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "experiment/experiment.h"
 #include "graph/graph_math.h"
 #include "graph/pick_cross.h"
 #include "graph/slope_analysis.h"
@@ -17,13 +18,15 @@ void DrawCrossAt(Canvas& dc, const CanvasPoint& p) { DrawCross(dc, p.X, p.Y); }
 
 // PlotPoint for the point, at `capacitance`, and its existing neighbours, from a raised
 // pen: the up to two segments that meet at the point.
-void PlotAround(const PickContext& ctx, Canvas& dc, int index, const Real6& capacitance) {
-  const int last = ctx.Data.Count() - 1;
-  ctx.View.PenUp = true;
+void PlotAround(TGraphView& view, const Experiment& experiment, Canvas& dc, int index,
+                const Real6& capacitance) {
+  const DataCollection& data = experiment.Data;
+  const int last = data.Count() - 1;
+  view.PenUp = true;
   for (int k = std::max(index - 1, 0); k <= std::min(index + 1, last); ++k) {
-    const TDataPoint& p = ctx.Data.At(k);
+    const TDataPoint& p = data.At(k);
     const double c = k == index ? capacitance.Get() : p.Capacitance.Get();
-    ctx.View.PlotPoint(dc, p.Time.Get(), c, ctx.TimeAxis, ctx.CapacitanceAxis);
+    view.PlotPoint(dc, p.Time.Get(), c, experiment);
   }
 }
 
@@ -58,60 +61,61 @@ std::int16_t IndexAtX(const DataCollection& data, const CanvasRect& plot, const 
   return static_cast<std::int16_t>(i);
 }
 
-ClickKind LeftClickKind(const PickContext& ctx, bool stopped, int x, int y, ClickKeys keys) {
-  if (!stopped || ctx.Data.Empty()) return ClickKind::Ignored;
-  const CanvasRect& plot = ctx.View.PlotRect();
+ClickKind LeftClickKind(const TGraphView& view, const Experiment& experiment, bool stopped, int x,
+                        int y, ClickKeys keys) {
+  if (!stopped || experiment.Data.Empty()) return ClickKind::Ignored;
+  const CanvasRect& plot = view.PlotRect();
   if (!(plot.Left < x && x < plot.Right && plot.Top < y && y < plot.Bottom)) {
     return ClickKind::Ignored;
   }
-  const PickState& s = ctx.View.Picking;
-  if (keys.Ctrl && ctx.Options.SlopeAnalysis.Get() == SlopeAnalysisOn && s.PickCrossShown) {
+  const PickState& s = view.Picking;
+  if (keys.Ctrl && experiment.Options.SlopeAnalysis.Get() == SlopeAnalysisOn && s.PickCrossShown) {
     return ClickKind::Slope;
   }
   if (keys.Shift && s.PickCrossShown) return ClickKind::Correct;
   return ClickKind::Pick;
 }
 
-LeftClickResult LeftButtonDown(const PickContext& ctx, Canvas& client, bool stopped, int x, int y,
-                               ClickKeys keys) {
+LeftClickResult LeftButtonDown(TGraphView& view, const Experiment& experiment, Canvas& client,
+                               bool stopped, int x, int y, ClickKeys keys) {
   LeftClickResult result;
-  result.Kind = LeftClickKind(ctx, stopped, x, y, keys);
-  PickState& s = ctx.View.Picking;
+  result.Kind = LeftClickKind(view, experiment, stopped, x, y, keys);
+  PickState& s = view.Picking;
   switch (result.Kind) {
     case ClickKind::Ignored:
       break;
     case ClickKind::Slope:
-      s.SecondIndex = IndexAtX(ctx.Data, ctx.View.PlotRect(), ctx.TimeAxis, x);
-      result.Readout = AnalyseSlope(ctx, client, s.PickIndex, s.SecondIndex);
+      s.SecondIndex = IndexAtX(experiment.Data, view.PlotRect(), experiment.TimeAxis, x);
+      result.Readout = AnalyseSlope(view, experiment, client, s.PickIndex, s.SecondIndex);
       break;
     case ClickKind::Correct: {
       PointCorrection correction;
-      result.Readout = EditPointValue(ctx, client, y, correction);
+      result.Readout = EditPointValue(view, experiment, client, y, correction);
       result.Correction = correction;
       break;
     }
     case ClickKind::Pick:
-      result.Readout = Pick(ctx, client, x);
+      result.Readout = Pick(view, experiment, client, x);
       break;
   }
   return result;
 }
 
-ReadoutUpdate Pick(const PickContext& ctx, Canvas& client, int x) {
-  PickState& s = ctx.View.Picking;
-  s.PickIndex = IndexAtX(ctx.Data, ctx.View.PlotRect(), ctx.TimeAxis, x);
+ReadoutUpdate Pick(TGraphView& view, const Experiment& experiment, Canvas& client, int x) {
+  PickState& s = view.Picking;
+  s.PickIndex = IndexAtX(experiment.Data, view.PlotRect(), experiment.TimeAxis, x);
 
-  PrepareCrossCanvas(client, ctx.View.PlotRect());
+  PrepareCrossCanvas(client, view.PlotRect());
   // After a frame drawing the old position is (-1, -1), outside the plot: nothing changes.
   DrawCrossAt(client, s.PickCross);
   if (s.SecondCrossShown) DrawCrossAt(client, s.SecondCross);
-  const TDataPoint& point = ctx.Data.At(s.PickIndex);
-  s.PickCross = CrossPosition(ctx, point);
+  const TDataPoint& point = experiment.Data.At(s.PickIndex);
+  s.PickCross = CrossPosition(view, experiment, point);
   DrawCrossAt(client, s.PickCross);
 
   ReadoutUpdate readout;
-  readout.Time = ReadoutText(point.Time.Get(), ctx.TimeAxis);
-  readout.Capacitance = ReadoutText(point.Capacitance.Get(), ctx.CapacitanceAxis);
+  readout.Time = ReadoutText(point.Time.Get(), experiment.TimeAxis);
+  readout.Capacitance = ReadoutText(point.Capacitance.Get(), experiment.CapacitanceAxis);
   readout.Index = FormatWhole(s.PickIndex);
   readout.Slope = std::string();
   s.PickCrossShown = true;
@@ -119,17 +123,17 @@ ReadoutUpdate Pick(const PickContext& ctx, Canvas& client, int x) {
   return readout;
 }
 
-ReadoutUpdate EditPointValue(const PickContext& ctx, Canvas& client, int y,
+ReadoutUpdate EditPointValue(TGraphView& view, const Experiment& experiment, Canvas& client, int y,
                              PointCorrection& correction) {
-  PickState& s = ctx.View.Picking;
+  PickState& s = view.Picking;
   const int index = s.PickIndex;
-  const TDataPoint& point = ctx.Data.At(index);
-  s.PickCross = CrossPosition(ctx, point);
+  const TDataPoint& point = experiment.Data.At(index);
+  s.PickCross = CrossPosition(view, experiment, point);
 
   // The inverse of the vertical mapping: the value on the axis at the pointer's height.
-  const CanvasRect& plot = ctx.View.PlotRect();
-  const long double low = ctx.CapacitanceAxis.Low;
-  const long double high = ctx.CapacitanceAxis.High;
+  const CanvasRect& plot = view.PlotRect();
+  const long double low = experiment.CapacitanceAxis.Low;
+  const long double high = experiment.CapacitanceAxis.High;
   const double value = RoundReal6Wide(low + (high - low) * (plot.Bottom - y) /
                                                 static_cast<long double>(plot.Bottom - plot.Top));
 
@@ -141,14 +145,14 @@ ReadoutUpdate EditPointValue(const PickContext& ctx, Canvas& client, int y,
   // The old segments are drawn over in the plot background, then the new ones in the line
   // colour; grid lines they crossed come back at the next repaint.
   client.SetInvertMode(false);
-  client.SetPen(PenStyle::Solid, ctx.Options.BackgroundColor.Get());
-  PlotAround(ctx, client, index, point.Capacitance);
+  client.SetPen(PenStyle::Solid, experiment.Options.BackgroundColor.Get());
+  PlotAround(view, experiment, client, index, point.Capacitance);
   correction =
       PointCorrection{static_cast<std::int16_t>(index), point.Capacitance, WriteReal6(value)};
-  client.SetPen(PenStyle::Solid, ctx.Options.LineColor.Get());
-  PlotAround(ctx, client, index, correction.Corrected);
+  client.SetPen(PenStyle::Solid, experiment.Options.LineColor.Get());
+  PlotAround(view, experiment, client, index, correction.Corrected);
 
   ReadoutUpdate readout;
-  readout.Index = ReadoutText(correction.Corrected.Get(), ctx.CapacitanceAxis);
+  readout.Index = ReadoutText(correction.Corrected.Get(), experiment.CapacitanceAxis);
   return readout;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "experiment/experiment.h"
 #include "graph/pick_cross.h"
 #include "units/number_text.h"
 
@@ -99,21 +100,22 @@ std::string SlopeText(const SlopeFit& fit) {
          " nF   " + FormatFixed(fit.MeanTime, 1) + " s";
 }
 
-ReadoutUpdate AnalyseSlope(const PickContext& ctx, Canvas& client, int first, int second) {
-  PickState& s = ctx.View.Picking;
-  PrepareCrossCanvas(client, ctx.View.PlotRect());
+ReadoutUpdate AnalyseSlope(TGraphView& view, const Experiment& experiment, Canvas& client,
+                           int first, int second) {
+  PickState& s = view.Picking;
+  PrepareCrossCanvas(client, view.PlotRect());
   if (s.SecondCrossShown) DrawCross(client, s.SecondCross.X, s.SecondCross.Y);
-  const TDataPoint& point = ctx.Data.At(second);
-  s.SecondCross = CrossPosition(ctx, point);
+  const TDataPoint& point = experiment.Data.At(second);
+  s.SecondCross = CrossPosition(view, experiment, point);
   DrawCross(client, s.SecondCross.X, s.SecondCross.Y);
 
   ReadoutUpdate readout;
-  readout.Time = ReadoutText(point.Time.Get(), ctx.TimeAxis);
-  readout.Capacitance = ReadoutText(point.Capacitance.Get(), ctx.CapacitanceAxis);
+  readout.Time = ReadoutText(point.Time.Get(), experiment.TimeAxis);
+  readout.Capacitance = ReadoutText(point.Capacitance.Get(), experiment.CapacitanceAxis);
   readout.Index = FormatWhole(second);
   s.SecondCrossShown = true;
 
-  if (const std::optional<SlopeFit> fit = FitSlope(ctx.Data, first, second)) {
+  if (const std::optional<SlopeFit> fit = FitSlope(experiment.Data, first, second)) {
     readout.Slope = SlopeText(*fit);
   }
   return readout;

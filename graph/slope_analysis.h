@@ -13,8 +13,11 @@
 #include <string>
 
 #include "graph/canvas.h"
+#include "graph/graph_view.h"
 #include "graph/pick_context.h"
 #include "records/data_collection.h"
+
+struct Experiment;
 
 // The least-squares line C = Slope * T + Intercept through a stretch of points.
 struct SlopeFit {
@@ -34,9 +37,10 @@ std::optional<SlopeFit> FitSlope(const DataCollection& data, int first, int seco
 // seconds with 1; three spaces between the parts).
 std::string SlopeText(const SlopeFit& fit);
 
-// The Ctrl-click: erases the previous second cross, draws the cross of point `second` on
-// `client` (a fresh canvas of the client area; inverting, clipped to the plot) and sets
-// SecondCross and SecondCrossShown; 902..904 show the second point and, when a line is
-// found, 905 its slope. The same point twice or a zero pivot leave 905 as it was. The pick
-// cross stays.
-ReadoutUpdate AnalyseSlope(const PickContext& ctx, Canvas& client, int first, int second);
+// The Ctrl-click on the graph `view` as last drawn: erases the previous second cross, draws
+// the cross of the experiment's point `second` on `client` (a fresh canvas of the client
+// area; inverting, clipped to the plot) and sets SecondCross and SecondCrossShown; 902..904
+// show the second point and, when a line is found, 905 its slope. The same point twice or a
+// zero pivot leave 905 as it was. The pick cross stays.
+ReadoutUpdate AnalyseSlope(TGraphView& view, const Experiment& experiment, Canvas& client,
+                           int first, int second);

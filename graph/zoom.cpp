@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "experiment/experiment.h"
 #include "graph/graph_math.h"
 #include "units/number_text.h"
 
@@ -47,8 +48,9 @@ CanvasRect BandPixels(const CanvasRect& r) {
 }
 
 std::optional<AxisTextBlock> ZoomTextsFor(const CanvasRect& zoomRect, const CanvasRect& plot,
-                                          const AxisRange& timeAxis,
-                                          const AxisRange& capacitanceAxis) {
+                                          const Experiment& experiment) {
+  const AxisRange& timeAxis = experiment.TimeAxis;
+  const AxisRange& capacitanceAxis = experiment.CapacitanceAxis;
   const int width = plot.Right - plot.Left;
   const int height = plot.Bottom - plot.Top;
   const double t1 = LimitAt(zoomRect.Left - plot.Left, width, timeAxis.Low, timeAxis.High);
@@ -95,7 +97,7 @@ void TZoom::MouseMove(Canvas& client, const CanvasRect& plot, bool stopped, bool
 }
 
 ZoomRelease TZoom::RightButtonUp(Canvas& client, const CanvasRect& plot, bool stopped,
-                                 const ZoomAxes& axes) {
+                                 const Experiment& experiment) {
   if (!stopped || !Dragging) return {};
   Dragging = false;
   if (Rect.Left == Rect.Right || Rect.Top == Rect.Bottom) return {};
@@ -105,11 +107,10 @@ ZoomRelease TZoom::RightButtonUp(Canvas& client, const CanvasRect& plot, bool st
   client.ResetClip();
   client.InvertRect(BandPixels(Rect));
 
-  const std::optional<AxisTextBlock> texts =
-      ZoomTextsFor(Rect, plot, axes.TimeAxis, axes.CapacitanceAxis);
+  const std::optional<AxisTextBlock> texts = ZoomTextsFor(Rect, plot, experiment);
   if (!texts) return {ZoomResult::Refused, {}};
 
-  if (!IsZoomed) Saved = AxisTextsOf(axes.Method);
+  if (!IsZoomed) Saved = AxisTextsOf(experiment.Method);
   IsZoomed = true;
   Texts = *texts;
   return {ZoomResult::Zoomed, Texts};

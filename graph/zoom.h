@@ -4,13 +4,17 @@
 // returns to the texts from before the first zoom of a series.
 //
 // Single-threaded; nothing blocks. Canvases are borrowed for one call: pass a fresh canvas
-// of the whole client area (no clip).
+// of the whole client area (no clip). A zoom reads the experiment (its method's axis texts,
+// kept at the first zoom of a series for the undo, and its two axes as drawn) and changes
+// nothing in it: the window puts the texts it returns into the method.
 
 #include <optional>
 
 #include "graph/canvas.h"
 #include "records/method_record.h"
 #include "units/axis_range.h"
+
+struct Experiment;
 
 // The four axis texts in the order the method holds them: the time pair (minimum, maximum),
 // then the capacitance pair.
@@ -29,14 +33,6 @@ AxisTextBlock AxisTextsOf(const MethodRecord& method);
 // Puts the four texts into `method`; its axes are the caller's to parse again.
 void SetAxisTexts(MethodRecord& method, const AxisTextBlock& texts);
 
-// What a zoom reads: the method's axis texts (kept at the first zoom of a series, for the
-// undo) and the two axes as drawn.
-struct ZoomAxes {
-  const MethodRecord& Method;
-  const AxisRange& TimeAxis;
-  const AxisRange& CapacitanceAxis;
-};
-
 enum class ZoomResult {
   None,     // nothing to do: not dragging, not stopped, or a band of zero width or height
   Zoomed,   // new axis texts: the window takes them, parses its axes again and repaints
@@ -54,13 +50,13 @@ struct ZoomRelease {
 CanvasRect BandPixels(const CanvasRect& zoomRect);
 
 // The four texts of a zoom into zoomRect (press corner Left/Top, pointer corner
-// Right/Bottom, not sorted) on the axes as drawn in `plot`: each limit in its axis' display
-// unit with the axis' decimals; the minima bare, the maxima followed by " " and the unit.
-// Left edge: time minimum, right edge: time maximum, bottom edge: capacitance minimum, top
-// edge: capacitance maximum. No result when a text would be longer than 20 characters.
+// Right/Bottom, not sorted) on the experiment's axes as drawn in `plot`: each limit in its
+// axis' display unit with the axis' decimals; the minima bare, the maxima followed by " "
+// and the unit. Left edge: time minimum, right edge: time maximum, bottom edge: capacitance
+// minimum, top edge: capacitance maximum. No result when a text would be longer than 20
+// characters.
 std::optional<AxisTextBlock> ZoomTextsFor(const CanvasRect& zoomRect, const CanvasRect& plot,
-                                          const AxisRange& timeAxis,
-                                          const AxisRange& capacitanceAxis);
+                                          const Experiment& experiment);
 
 class TZoom {
  public:
@@ -75,10 +71,11 @@ class TZoom {
                  int y);
   // Right button released (its position is not used; the band's last corner is): ends the
   // drag while stopped. A band of zero width or height zooms nothing. Otherwise the band is
-  // erased and the zoom texts are made; when they fit, the texts from before the first zoom
-  // of a series are kept and the new texts returned, for the method.
+  // erased and the zoom texts are made on the experiment's axes; when they fit, the method's
+  // texts from before the first zoom of a series are kept and the new texts returned, for
+  // the method.
   ZoomRelease RightButtonUp(Canvas& client, const CanvasRect& plot, bool stopped,
-                            const ZoomAxes& axes);
+                            const Experiment& experiment);
 
   // The graph part of a double click: when a zoom is in force, ends it and returns the
   // texts from before its first zoom, for the method; nothing when there was none. The

@@ -12,12 +12,12 @@
 #include "files/safe_file.h"
 #include "graph/painter_canvas.h"
 
-PrintJobStatus PrintReport(QPaintDevice& device, const PrintInputs& in, PrintRange range) {
+PrintJobStatus PrintReport(QPaintDevice& device, const Experiment& experiment, PrintRange range) {
   QPainter painter;
   if (!painter.begin(&device)) return PrintJobStatus::CannotStart;
   {
     TPainterCanvas canvas(painter);
-    PrintPage(canvas, in, range);
+    PrintPage(canvas, experiment, range);
   }
   return painter.end() ? PrintJobStatus::Ok : PrintJobStatus::CannotFinish;
 }
@@ -27,7 +27,7 @@ QPageLayout DefaultPdfPageLayout() {
                      QPageLayout::Point);
 }
 
-std::optional<QByteArray> RenderPdfReport(const PrintInputs& in, PrintRange range,
+std::optional<QByteArray> RenderPdfReport(const Experiment& experiment, PrintRange range,
                                           const QPageLayout& layout) {
   QByteArray bytes;
   {
@@ -38,14 +38,14 @@ std::optional<QByteArray> RenderPdfReport(const PrintInputs& in, PrintRange rang
     if (!writer.setPageLayout(layout)) return std::nullopt;
     writer.setTitle(PrintTitle);
     writer.setCreator(PrintTitle);
-    if (PrintReport(writer, in, range) != PrintJobStatus::Ok) return std::nullopt;
+    if (PrintReport(writer, experiment, range) != PrintJobStatus::Ok) return std::nullopt;
   }
   return bytes;
 }
 
-FileResult WritePdfReport(const std::filesystem::path& file, const PrintInputs& in,
+FileResult WritePdfReport(const std::filesystem::path& file, const Experiment& experiment,
                           PrintRange range, const QPageLayout& layout, TFreeSpace& space) {
-  const std::optional<QByteArray> pdf = RenderPdfReport(in, range, layout);
+  const std::optional<QByteArray> pdf = RenderPdfReport(experiment, range, layout);
   if (!pdf)
     return FileResult::Failure(FileResult::Code::CannotWrite, file, "the page could not be made");
   // The size is known before anything is written. A free space that cannot be read is no

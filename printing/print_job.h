@@ -28,7 +28,7 @@ enum class PrintJobStatus {
 // Draws the page on `device` with one painter held from begin to end: on a printer that is
 // the print job of one page (its document name and settings are the caller's). The page
 // geometry comes from the device's resolution, its origin at the printable area's top left.
-PrintJobStatus PrintReport(QPaintDevice& device, const PrintInputs& in, PrintRange range);
+PrintJobStatus PrintReport(QPaintDevice& device, const Experiment& experiment, PrintRange range);
 
 // The resolution of every PDF the program writes: the geometry of a 300 dpi printer.
 inline constexpr int PdfResolution = 300;
@@ -40,12 +40,12 @@ QPageLayout DefaultPdfPageLayout();
 
 // The report as the bytes of a one-page PDF at PdfResolution on the page `layout` (the
 // painter's origin at its margins), titled "Kestrom". Nullopt when the PDF could not be made.
-std::optional<QByteArray> RenderPdfReport(const PrintInputs& in, PrintRange range,
+std::optional<QByteArray> RenderPdfReport(const Experiment& experiment, PrintRange range,
                                           const QPageLayout& layout);
 
 // The PDF written to `file` through the safe writer: the old file survives a failure.
 // Failures: FullDisk (nothing written) when the file's directory is known to have less room
 // than the PDF takes; CannotWrite with the reason otherwise.
-FileResult WritePdfReport(const std::filesystem::path& file, const PrintInputs& in,
+FileResult WritePdfReport(const std::filesystem::path& file, const Experiment& experiment,
                           PrintRange range, const QPageLayout& layout = DefaultPdfPageLayout(),
                           TFreeSpace& space = SystemFreeSpace());

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "experiment/experiment.h"
 #include "graph/event_mark_drawing.h"
 #include "graph/graph_math.h"
 #include "units/number_text.h"
@@ -121,15 +123,16 @@ CanvasFont PrintFontFor(const LogFontRecord& font, int dpiY) {
   return f;
 }
 
-std::string HeaderLine(int k, const PrintInputs& in) {
-  const MethodRecord& m = in.Method;
+std::string HeaderLine(int k, const Experiment& experiment) {
+  const MethodRecord& m = experiment.Method;
   switch (k) {
     case 0: {
-      if (in.Untitled) return "File:";
+      if (experiment.Untitled) return "File:";
       // The name and extension only, should the title carry a directory.
-      const std::size_t slash = in.FileTitle.find_last_of("/\\");
+      const std::string_view title = experiment.FileTitle;
+      const std::size_t slash = title.find_last_of("/\\");
       const std::string_view name =
-          slash == std::string_view::npos ? in.FileTitle : in.FileTitle.substr(slash + 1);
+          slash == std::string_view::npos ? title : title.substr(slash + 1);
       return "File:     " + std::string(name);
     }
     case 1:
@@ -160,8 +163,7 @@ std::string HeaderLine(int k, const PrintInputs& in) {
   }
 }
 
-void PrintFrame(const PrintFrameRect& frame, Canvas& canvas, const AxisRange& timeAxis,
-                const AxisRange& capacitanceAxis) {
+void PrintFrame(const PrintFrameRect& frame, Canvas& canvas, const Experiment& experiment) {
   const int L = frame.Left;
   const int T = frame.Top;
   const int R = frame.Right;
@@ -183,10 +185,10 @@ void PrintFrame(const PrintFrameRect& frame, Canvas& canvas, const AxisRange& ti
   Line(canvas, L, frame.HeaderBottom(), R, frame.HeaderBottom());
   Line(canvas, R, ym, L, ym);
 
-  const long double lt = timeAxis.Low;
-  const long double ht = timeAxis.High;
-  const long double lc = capacitanceAxis.Low;
-  const long double hc = capacitanceAxis.High;
+  const long double lt = experiment.TimeAxis.Low;
+  const long double ht = experiment.TimeAxis.High;
+  const long double lc = experiment.CapacitanceAxis.Low;
+  const long double hc = experiment.CapacitanceAxis.High;
 
   const bool capZero = lc * hc < 0;
   int y0 = 0;
@@ -218,9 +220,9 @@ void PrintFrame(const PrintFrameRect& frame, Canvas& canvas, const AxisRange& ti
 }
 
 void PrintHeader(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& font,
-                 const PrintInputs& in) {
+                 const Experiment& experiment) {
   canvas.SelectFont(font);
-  canvas.SetTextColor(in.Options.FontColor.Get());
+  canvas.SetTextColor(experiment.Options.FontColor.Get());
   canvas.DrawText({frame.Left, frame.Top, frame.Right, frame.HeaderBottom()}, PrintTitle,
                   AlignHCenter | AlignVCenter);
 
@@ -229,28 +231,29 @@ void PrintHeader(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& 
   canvas.SetClipRect({frame.Left, frame.Top, frame.Right, frame.Bottom});
   for (int k = 0; k <= 14; ++k) {
     const int yk = frame.Top + R1(static_cast<long double>(step) * (k + 5));
-    canvas.TextOut(xt, yk, HeaderLine(k, in), AlignLeft | AlignTop);
+    canvas.TextOut(xt, yk, HeaderLine(k, experiment), AlignLeft | AlignTop);
   }
 }
 
-std::vector<std::string> MarkLines(const PrintInputs& in, int rows) {
+std::vector<std::string> MarkLines(const Experiment& experiment, int rows) {
   std::vector<std::string> lines;
   if (rows <= 0) return lines;
+  const std::vector<EventMark>& marks = experiment.Marks;
   const std::size_t room = static_cast<std::size_t>(rows);
-  const bool all = in.Marks.size() <= room;
-  const std::size_t shown = all ? in.Marks.size() : room - 1;
+  const bool all = marks.size() <= room;
+  const std::size_t shown = all ? marks.size() : room - 1;
   for (std::size_t i = 0; i < shown; ++i) {
-    lines.push_back(EventMarkReadout(in.Marks[i], in.TimeAxis));
+    lines.push_back(EventMarkReadout(marks[i], experiment.TimeAxis));
   }
-  if (!all) lines.push_back("and " + std::to_string(in.Marks.size() - shown) + " more");
+  if (!all) lines.push_back("and " + std::to_string(marks.size() - shown) + " more");
   return lines;
 }
 
 void PrintMarks(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& font,
-                const PrintInputs& in) {
-  if (in.Marks.empty()) return;
+                const Experiment& experiment) {
+  if (experiment.Marks.empty()) return;
   canvas.SelectFont(font);
-  canvas.SetTextColor(in.Options.FontColor.Get());
+  canvas.SetTextColor(experiment.Options.FontColor.Get());
   // The rows of PrintHeader; the marks go under its last line, closer together.
   const double step = RoundReal6Wide(frame.Height() / 42.0L);
   const int xt = frame.Left + frame.Width() / 30;
@@ -258,19 +261,21 @@ void PrintMarks(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& f
   const int first = frame.Top + R1(static_cast<long double>(step) * 19) + pitch;
   const int rows = frame.Middle() > first ? (frame.Middle() - first) / pitch : 0;
   canvas.SetClipRect({frame.Left, frame.Top, frame.Right, frame.Middle()});
-  const std::vector<std::string> lines = MarkLines(in, rows);
+  const std::vector<std::string> lines = MarkLines(experiment, rows);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     canvas.TextOut(xt, first + static_cast<int>(i) * pitch, lines[i], AlignLeft | AlignTop);
   }
 }
 
-void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const PrintInputs& in) {
-  const long double lt = in.TimeAxis.Low;
-  const long double lc = in.CapacitanceAxis.Low;
-  const long double xs = RoundReal6Wide(frame.Width() / (in.TimeAxis.High - lt));
-  const long double ys = RoundReal6Wide(0.5L * frame.Height() / (in.CapacitanceAxis.High - lc));
+void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const Experiment& experiment) {
+  const AxisRange& timeAxis = experiment.TimeAxis;
+  const AxisRange& capacitanceAxis = experiment.CapacitanceAxis;
+  const long double lt = timeAxis.Low;
+  const long double lc = capacitanceAxis.Low;
+  const long double xs = RoundReal6Wide(frame.Width() / (timeAxis.High - lt));
+  const long double ys = RoundReal6Wide(0.5L * frame.Height() / (capacitanceAxis.High - lc));
 
-  canvas.SetPen(PenStyle::Solid, in.Options.PrintLineColor.Get());
+  canvas.SetPen(PenStyle::Solid, experiment.Options.PrintLineColor.Get());
   canvas.SetClipRect({frame.Left, frame.Middle(), frame.Right, frame.Bottom});
 
   // Runs of segments go to the canvas as one polyline; a cut starts a new run.
@@ -282,7 +287,7 @@ void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const PrintInputs& 
   };
 
   std::optional<CurvePoint> previous;
-  for (const TDataPoint& p : in.Data.All()) {
+  for (const TDataPoint& p : experiment.Data.All()) {
     const CurvePoint at{Mapped(frame.Left, (p.Time.Get() - lt) * xs, false),
                         Mapped(frame.Bottom, (p.Capacitance.Get() - lc) * ys, true)};
     if (!previous) {
@@ -308,14 +313,14 @@ void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const PrintInputs& 
   flush();
 }
 
-void PrintPage(Canvas& canvas, const PrintInputs& in, PrintRange range) {
+void PrintPage(Canvas& canvas, const Experiment& experiment, PrintRange range) {
   const CanvasResolution dpi = canvas.Resolution();
-  const PrintFrameRect frame = PrintFrameFor(in.Options, dpi);
+  const PrintFrameRect frame = PrintFrameFor(experiment.Options, dpi);
   if (range == PrintRange::All) {
-    PrintFrame(frame, canvas, in.TimeAxis, in.CapacitanceAxis);
-    const CanvasFont font = PrintFontFor(in.Options.PrintFont, dpi.Y);
-    PrintHeader(frame, canvas, font, in);
-    PrintMarks(frame, canvas, font, in);
+    PrintFrame(frame, canvas, experiment);
+    const CanvasFont font = PrintFontFor(experiment.Options.PrintFont, dpi.Y);
+    PrintHeader(frame, canvas, font, experiment);
+    PrintMarks(frame, canvas, font, experiment);
   }
-  PrintCurve(frame, canvas, in);
+  PrintCurve(frame, canvas, experiment);
 }

@@ -4,34 +4,23 @@
 // capacitance curve, all drawn through Canvas, so that a printer, a PDF and an image in the
 // tests get the same page.
 //
+// A page is printed from the experiment in memory, borrowed for one call and only read: its
+// method (header texts, damping, period, axis texts), options (frame size, margins, print
+// font, colours), both axes (the screen's, a zoom included), points, event marks (in time
+// order), Untitled and FileTitle (the experiment file's name as the caption shows it, ANSI).
+//
 // Plain C++, single-threaded, never blocks. The canvas is borrowed for one call; it stands
 // for the printer's page, origin at the top left corner of its printable area, y downwards,
 // in device pixels at the canvas' Resolution().
 
 #include <cstdint>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "graph/canvas.h"
-#include "records/data_collection.h"
-#include "records/event_mark.h"
-#include "records/method_record.h"
 #include "records/options_record.h"
-#include "units/axis_range.h"
 
-// What a page is printed from.
-struct PrintInputs {
-  const MethodRecord& Method;        // header texts, damping, period, axis texts
-  const OptionsRecord& Options;      // frame size, margins, print font, colours
-  const AxisRange& TimeAxis;         // seconds (the screen's, a zoom included)
-  const AxisRange& CapacitanceAxis;  // picofarads
-  const DataCollection& Data;
-  std::string_view FileTitle;  // the experiment file's name as the caption shows it (ANSI)
-  bool Untitled = true;        // the data has no file: the first line reads "File:" alone
-  std::span<const EventMark> Marks = {};  // the event marks, in time order
-};
+struct Experiment;
 
 // The print range chosen in the print dialog: the whole page, or the curve alone at the
 // place the whole page puts it.
@@ -73,44 +62,45 @@ CanvasFont PrintFontFor(const LogFontRecord& font, int dpiY);
 
 // Header line k (0..14) of the text block: "File:     " and the name of the experiment file
 // ("File:" alone while untitled), "Date:     ", "Time:     ", "Name:     ", "Operator: "
-// with their texts, the six description lines as they are, "Damping:  20 %",
+// with the method's texts, the six description lines as they are, "Damping:  20 %",
 // "Period:   0.1 s" (one decimal), "X Axis:   0 .. 100 s" and "Y Axis:   0 .. 5 nF".
 // Other k give the empty text.
-std::string HeaderLine(int k, const PrintInputs& in);
+std::string HeaderLine(int k, const Experiment& experiment);
 
 // The frame outline, the header line, the middle line, the zero lines of axes that have
 // zero strictly inside and the tick marks: ten per axis, a tenth of the width and a
 // twentieth of the height apart, counted from the zero lines or else from the right and the
-// bottom edge. Solid black 1-pixel pen, the inside of the frame white.
-void PrintFrame(const PrintFrameRect& frame, Canvas& canvas, const AxisRange& timeAxis,
-                const AxisRange& capacitanceAxis);
+// bottom edge. Solid black 1-pixel pen, the inside of the frame white. The zero lines are
+// those of the experiment's two axes.
+void PrintFrame(const PrintFrameRect& frame, Canvas& canvas, const Experiment& experiment);
 
 // The title "Kestrom" centred in the header strip and the fifteen header lines at their
 // rows, in `font` and the options' FontColor; the lines are clipped to the frame.
 void PrintHeader(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& font,
-                 const PrintInputs& in);
+                 const Experiment& experiment);
 
-// The lines of the event marks for a room of `rows` lines: each mark as the window's readout
-// shows it ("Mark 12.5 s: protein added", the time in the time axis' unit), as long as they
-// all fit; else the first rows - 1 marks and "and N more" for the rest. None for no room.
-std::vector<std::string> MarkLines(const PrintInputs& in, int rows);
+// The lines of the experiment's event marks for a room of `rows` lines: each mark as the
+// window's readout shows it ("Mark 12.5 s: protein added", the time in the time axis' unit),
+// as long as they all fit; else the first rows - 1 marks and "and N more" for the rest.
+// None for no room.
+std::vector<std::string> MarkLines(const Experiment& experiment, int rows);
 
 // The event marks below the header block: from the line under the fifteenth header line,
 // one a line at the height of the font's cell, as many as fit above the middle line
 // (MarkLines), in `font` and the options' FontColor, clipped to the text block.
 void PrintMarks(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& font,
-                const PrintInputs& in);
+                const Experiment& experiment);
 
 // Every stored point joined to the previous one, in a solid 1-pixel pen of the options'
 // PrintLineColor, clipped to the graph area (L, ym)-(R, B). Points mapped beyond the 16-bit
 // device range are not drawn there: a segment that leaves the range is cut at its edge by
 // computation on its own line, so the part inside the graph area keeps its course.
-void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const PrintInputs& in);
+void PrintCurve(const PrintFrameRect& frame, Canvas& canvas, const Experiment& experiment);
 
 // The whole page on a fresh canvas: the frame and the print font for the canvas'
 // resolution, then PrintFrame, PrintHeader and PrintMarks (not for Selection) and
 // PrintCurve.
-void PrintPage(Canvas& canvas, const PrintInputs& in, PrintRange range);
+void PrintPage(Canvas& canvas, const Experiment& experiment, PrintRange range);
 
 // The program's title in the header strip.
 inline constexpr const char* PrintTitle = "Kestrom";

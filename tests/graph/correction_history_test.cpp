@@ -33,23 +33,23 @@ TEST(CorrectionHistory, UndoesInReverseOrder) {
   };
   // As the window undoes: the point named gets its value from before back.
   auto undo = [&]() -> std::optional<int> {
-    const std::optional<PointCorrection> undone = history.Undo(s.Data.Count());
+    const std::optional<PointCorrection> undone = history.Undo(s.Exp.Data.Count());
     if (!undone) return std::nullopt;
-    s.Data.SetCapacitance(undone->Index, undone->Previous);
+    s.Exp.ChangePoint(undone->Index, undone->Previous);
     return undone->Index;
   };
   correct(1, 200);  // 2000 pF
   correct(3, 300);
   correct(1, 400);  // the same point again: 4000 over 2000
-  EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 4000);
+  EXPECT_EQ(s.Exp.Data.At(1).Capacitance.Get(), 4000);
 
   EXPECT_EQ(undo(), 1);
-  EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 2000);
+  EXPECT_EQ(s.Exp.Data.At(1).Capacitance.Get(), 2000);
   EXPECT_EQ(undo(), 3);
-  EXPECT_EQ(s.Data.At(3).Capacitance.Get(), 1000);
+  EXPECT_EQ(s.Exp.Data.At(3).Capacitance.Get(), 1000);
   EXPECT_TRUE(history.CanUndo());
   EXPECT_EQ(undo(), 1);
-  EXPECT_EQ(s.Data.At(1).Capacitance.Get(), 1000);
+  EXPECT_EQ(s.Exp.Data.At(1).Capacitance.Get(), 1000);
   EXPECT_FALSE(history.CanUndo());
   EXPECT_EQ(undo(), std::nullopt);
 }

@@ -22,19 +22,15 @@ constexpr Color EventMarkColor = 0x00A04020;
 class EventMarkDrawing : public ::testing::Test {
  protected:
   EventMarkDrawing() : Setup(ClientWidthFor(1000), ClientHeightFor(505), 0, 100, 0, 5000) {
-    Setup.Options.MarkColor.Set(EventMarkColor);
+    Setup.Exp.Options.MarkColor.Set(EventMarkColor);
     TRecordingCanvas frame;
-    Setup.View.DrawGraphFrame(frame, Setup.Inputs());
+    Setup.View.DrawGraphFrame(frame, Setup.Exp);
   }
 
-  void Add(double time, std::string text) {
-    EventMark m;
-    m.Time = WriteReal6(time);
-    m.Text = std::move(text);
-    Marks.push_back(m);
-  }
+  // A mark made at `time` seconds, in its place in time among the experiment's marks.
+  void Add(double time, std::string text) { Setup.Exp.AddMark(MarkAt(time, std::move(text))); }
 
-  void Draw() { DrawEventMarks(Canvas, Setup.View, Setup.Time, Setup.Options, Marks); }
+  void Draw() { DrawEventMarks(Canvas, Setup.View, Setup.Exp); }
 
   // The texts drawn, as "x:text".
   std::vector<std::string> Texts() const {
@@ -46,7 +42,6 @@ class EventMarkDrawing : public ::testing::Test {
   }
 
   GraphSetup Setup;
-  std::vector<EventMark> Marks;
   TRecordingCanvas Canvas;  // CharWidth 8, TextHeight 16
 };
 
@@ -102,7 +97,7 @@ TEST_F(EventMarkDrawing, MarksOutsideThePlotDrawNothing) {
   // Zoomed out, the same marks are on the plot.
   Setup.SetAxes(-10, 190, 0, 5000);
   TRecordingCanvas frame;
-  Setup.View.DrawGraphFrame(frame, Setup.Inputs());
+  Setup.View.DrawGraphFrame(frame, Setup.Exp);
   Draw();
   EXPECT_EQ(Canvas.Lines.size(), 4u);
 }
@@ -121,20 +116,20 @@ TEST_F(EventMarkDrawing, ATextIsCutToTheCharactersThatFitBeforeTheNextLine) {
 TEST_F(EventMarkDrawing, AMarkDrawnAloneClearsTheTextBeforeItThatRanThroughIt) {
   Add(10, "a long text here");  // 16 characters from 168 to 296 while alone
   Add(13, "new");
-  DrawNewEventMark(Canvas, Setup.View, Setup.Time, Setup.Options, Marks, 1);
+  DrawNewEventMark(Canvas, Setup.View, Setup.Exp, 1);
   ASSERT_EQ(Canvas.Rectangles.size(), 1u);
   // The text row right of the new line, in the plot background, as far as the old text.
   EXPECT_EQ(Canvas.Rectangles[0].Rect, (CanvasRect{196, 72, 297, 89}));
   EXPECT_EQ(Canvas.Rectangles[0].Style, PenStyle::Null);
-  EXPECT_EQ(Canvas.Rectangles[0].Brush, Setup.Options.BackgroundColor.Get());
+  EXPECT_EQ(Canvas.Rectangles[0].Brush, Setup.Exp.Options.BackgroundColor.Get());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"168:a l", "198:new"}));
   ASSERT_EQ(Canvas.Lines.size(), 1u);
   EXPECT_EQ(Canvas.Lines[0].From.X, 195);
 
   // A text before that ends short of the new line is left as it is.
   Canvas.ClearRecords();
-  Marks[0].Text = "ab";
-  DrawNewEventMark(Canvas, Setup.View, Setup.Time, Setup.Options, Marks, 1);
+  Setup.Exp.Marks[0].Text = "ab";
+  DrawNewEventMark(Canvas, Setup.View, Setup.Exp, 1);
   EXPECT_TRUE(Canvas.Rectangles.empty());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"168:ab", "198:new"}));
 }
@@ -153,11 +148,11 @@ TEST_P(EventMarkNearTest, TheNearestLineWithinThreePixels) {
   Add(20, "c");    // 265
   Add(20.4, "d");  // 269
   Add(20.4, "e");  // 269
-  const EventMark* found = EventMarkNear(Setup.View, Setup.Time, Marks, GetParam().X);
+  const EventMark* found = EventMarkNear(Setup.View, Setup.Exp, GetParam().X);
   if (!GetParam().Found) {
     EXPECT_EQ(found, nullptr);
   } else {
-    EXPECT_EQ(found, &Marks[static_cast<std::size_t>(*GetParam().Found)]);
+    EXPECT_EQ(found, &Setup.Exp.Marks[static_cast<std::size_t>(*GetParam().Found)]);
   }
 }
 

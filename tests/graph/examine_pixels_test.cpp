@@ -53,7 +53,7 @@ class ExaminePixels : public testing::Test {
     image = FilledImage(image.width(), image.height(),
                         TImageCanvas(image).SystemColor(SystemColorId::Window));
     TImageCanvas canvas(image);
-    s->View.PaintGraph(canvas, canvas, s->Inputs(), s->Data);
+    s->View.PaintGraph(canvas, canvas, s->Exp);
     painted = image;
   }
   // Each operation on a fresh canvas of the client area, as the window hands it over.
@@ -140,14 +140,15 @@ TEST_P(CorrectionPixels, RedrawsTheNeighbouringSegments) {
   c.Mirrored ? Build("5 nF", "0 nF") : Build();
   const int i = c.Index;
   const int first = std::max(i - 1, 0);
-  const int last = std::min(i + 1, s->Data.Count() - 1);
+  const int last = std::min(i + 1, s->Exp.Data.Count() - 1);
   auto around = [&] {
     std::vector<CanvasPoint> points;
     for (int k = first; k <= last; ++k) points.push_back({s->XOf(k), s->YOf(k)});
     return points;
   };
   const PixelSet oldSegments = PolylinePixels(image, s->Plot(), around());
-  const std::string before = ReadoutText(s->Data.At(i).Capacitance.Get(), s->Capacitance);
+  const std::string before =
+      ReadoutText(s->Exp.Data.At(i).Capacitance.Get(), s->Exp.CapacitanceAxis);
 
   const LeftClickResult pick = ClickPoint(i);
   const int y = s->Plot().Bottom - c.Height;
@@ -156,7 +157,8 @@ TEST_P(CorrectionPixels, RedrawsTheNeighbouringSegments) {
   ASSERT_EQ(s->YOf(i), y);  // the point now lies at the pointer's height
   EXPECT_EQ(pick.Readout.Capacitance, before);
   EXPECT_FALSE(r.Readout.Capacitance);
-  EXPECT_EQ(r.Readout.Index, ReadoutText(s->Data.At(i).Capacitance.Get(), s->Capacitance));
+  EXPECT_EQ(r.Readout.Index,
+            ReadoutText(s->Exp.Data.At(i).Capacitance.Get(), s->Exp.CapacitanceAxis));
   EXPECT_NE(r.Readout.Index, before);
 
   const PixelSet newSegments = PolylinePixels(image, s->Plot(), around());
@@ -225,7 +227,7 @@ TEST_P(ZoomBand, InvertsTheRectangleBetweenTheCorners) {
   ExpectInvertedExactly(band(c.X0, c.Y0, c.X2, c.Y2));
   TImageCanvas release = canvas();
   const bool empty = c.X0 == c.X2 || c.Y0 == c.Y2;
-  EXPECT_EQ(zoom.RightButtonUp(release, plot, true, {s->Method, s->Time, s->Capacitance}).Result,
+  EXPECT_EQ(zoom.RightButtonUp(release, plot, true, s->Exp).Result,
             empty ? ZoomResult::None : ZoomResult::Zoomed);
   EXPECT_TRUE(image == painted);
 }

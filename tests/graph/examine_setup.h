@@ -6,52 +6,40 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
-#include <vector>
 
+#include "experiment/experiment.h"
 #include "graph/graph_view.h"
 #include "graph/point_picking.h"
 #include "graph/recording_canvas.h"
 #include "graph_setup.h"
-#include "records/data_collection.h"
-#include "records/method_record.h"
-#include "records/options_record.h"
-#include "units/axis_range.h"
+#include "tests/support/test_experiment.h"
 
 inline constexpr Color ExamineLineColor = 0x000000FF;
 inline constexpr Color ExamineBackground = 0x00E0FFFF;
 inline constexpr Color ExamineMarkColor = 0x00808080;
 
 struct ExamineSetup {
-  AxisRange Time;
-  AxisRange Capacitance;
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
-  DataCollection Data;
+  Experiment Exp = DefaultExperiment();
   TGraphView View;
 
   ExamineSetup(int plotWidth, int plotHeight, std::string_view timeMin, std::string_view timeMax,
                std::string_view capMin, std::string_view capMax) {
     View.SetClientSize(ClientWidthFor(plotWidth), ClientHeightFor(plotHeight));
-    Method.TimeTexts = MakeAxisTexts(timeMin, timeMax);
-    Method.CapTexts = MakeAxisTexts(capMin, capMax);
-    EXPECT_TRUE(ParseTimeText(Time, Method.TimeTexts)) << timeMin << " / " << timeMax;
-    EXPECT_TRUE(ParseCapacitanceText(Capacitance, Method.CapTexts)) << capMin << " / " << capMax;
-    Options.LineColor.Set(ExamineLineColor);
-    Options.BackgroundColor.Set(ExamineBackground);
-    Options.MarkColor.Set(ExamineMarkColor);
-    Options.SlopeAnalysis.Set(SlopeAnalysisOn);
+    EXPECT_TRUE(SetAxesFromTexts(Exp, timeMin, timeMax, capMin, capMax))
+        << timeMin << " / " << timeMax << ", " << capMin << " / " << capMax;
+    Exp.Options.LineColor.Set(ExamineLineColor);
+    Exp.Options.BackgroundColor.Set(ExamineBackground);
+    Exp.Options.MarkColor.Set(ExamineMarkColor);
+    Exp.Options.SlopeAnalysis.Set(SlopeAnalysisOn);
   }
 
-  void Add(double time, double capacitance) { Data.Add(TDataPoint(time, capacitance)); }
+  void Add(double time, double capacitance) { Exp.StorePoint(TDataPoint(time, capacitance)); }
 
-  GraphInputs Inputs() const { return {Time, Capacitance, Method, Options}; }
-  PickContext Context() { return {View, Data, Time, Capacitance, Options}; }
   // A left-button press on a stopped recording as the window handles it: a correction
   // handed back is stored into the point.
   LeftClickResult Press(Canvas& canvas, int x, int y, ClickKeys keys) {
-    LeftClickResult result = LeftButtonDown(Context(), canvas, true, x, y, keys);
-    if (result.Correction)
-      Data.SetCapacitance(result.Correction->Index, result.Correction->Corrected);
+    LeftClickResult result = LeftButtonDown(View, Exp, canvas, true, x, y, keys);
+    if (result.Correction) Exp.ChangePoint(result.Correction->Index, result.Correction->Corrected);
     return result;
   }
   const CanvasRect& Plot() const { return View.PlotRect(); }
@@ -59,10 +47,12 @@ struct ExamineSetup {
   // The scales of a frame drawing, without pixels.
   void DrawFrame() {
     TRecordingCanvas canvas;
-    View.DrawGraphFrame(canvas, Inputs());
+    View.DrawGraphFrame(canvas, Exp);
   }
 
   // Where point i is drawn.
-  int XOf(int i) const { return View.TimeToX(Data.At(i).Time.Get(), Time); }
-  int YOf(int i) const { return View.CapacitanceToY(Data.At(i).Capacitance.Get(), Capacitance); }
+  int XOf(int i) const { return View.TimeToX(Exp.Data.At(i).Time.Get(), Exp.TimeAxis); }
+  int YOf(int i) const {
+    return View.CapacitanceToY(Exp.Data.At(i).Capacitance.Get(), Exp.CapacitanceAxis);
+  }
 };

@@ -29,9 +29,9 @@ class GraphPixels : public testing::Test {
   void Build(int width, int height, double timeLow, double timeHigh, double capLow, double capHigh,
              int markType = MarkDot, int partition = 10) {
     g.emplace(width, height, timeLow, timeHigh, capLow, capHigh, markType, partition);
-    g->Options.MarkColor.Set(MarkColor);
-    g->Options.BackgroundColor.Set(PlotBackground);
-    g->Options.LineColor.Set(LineColor);
+    g->Exp.Options.MarkColor.Set(MarkColor);
+    g->Exp.Options.BackgroundColor.Set(PlotBackground);
+    g->Exp.Options.LineColor.Set(LineColor);
     image = FilledImage(width, height, 0);
     window = TImageCanvas(image).SystemColor(SystemColorId::Window);
     image = FilledImage(width, height, window);
@@ -39,11 +39,13 @@ class GraphPixels : public testing::Test {
   }
   void Frame() {
     TImageCanvas canvas(image);
-    g->View.DrawGraphFrame(canvas, g->Inputs());
+    g->View.DrawGraphFrame(canvas, g->Exp);
   }
+  // The points of `data` into the experiment, then the repaint.
   void Paint(const DataCollection& data) {
+    g->Exp.ReplaceData(data);
     TImageCanvas canvas(image);
-    g->View.PaintGraph(canvas, canvas, g->Inputs(), data);
+    g->View.PaintGraph(canvas, canvas, g->Exp);
   }
   // The canvas a run holds: clipped to the plot, with the data pen.
   TImageCanvas LiveCanvas() {
@@ -197,7 +199,7 @@ TEST_F(GraphPixels, PointsOnTheEdgesAreSkippedAndAPointComingBackIsJoined) {
   TImageCanvas live = LiveCanvas();
   for (const auto& [t, c] :
        {std::pair{0.0, 1000.0}, {10.0, 1000.0}, {100.0, 2000.0}, {150.0, 2000.0}, {20.0, 3000.0}})
-    g->View.PlotPoint(live, t, c, g->Time, g->Capacitance);
+    g->View.PlotPoint(live, t, c, g->Exp);
   const PixelSet red = PixelsOf(image, LineColor);
   const CanvasRect bounds = BoundsOf(red);
   EXPECT_EQ(bounds.Left, 135);
@@ -212,8 +214,8 @@ TEST_F(GraphPixels, ACapacitanceFarAboveTheAxisIsClampedAndClipped) {
   Build(ClientWidthFor(700), ClientHeightFor(500), 0, 100, 0, 5000);
   Frame();
   TImageCanvas live = LiveCanvas();
-  g->View.PlotPoint(live, 10, 1000, g->Time, g->Capacitance);
-  g->View.PlotPoint(live, 11, 1e30, g->Time, g->Capacitance);
+  g->View.PlotPoint(live, 10, 1000, g->Exp);
+  g->View.PlotPoint(live, 11, 1e30, g->Exp);
   const CanvasRect bounds = BoundsOf(PixelsOf(image, LineColor));
   EXPECT_EQ(bounds.Top, Plot().Top);  // up to the edge of the plot, not beyond
   EXPECT_EQ(bounds.Bottom, 471);
@@ -242,9 +244,9 @@ TEST_F(GraphPixels, AfterARepaintTheNextLivePointOnlyMoves) {
   EXPECT_TRUE(g->View.PenUp);
   const QImage painted = image;
   TImageCanvas live = LiveCanvas();
-  g->View.PlotPoint(live, 30, 3000, g->Time, g->Capacitance);
+  g->View.PlotPoint(live, 30, 3000, g->Exp);
   EXPECT_TRUE(Differences(image, painted).empty());
-  g->View.PlotPoint(live, 40, 2000, g->Time, g->Capacitance);
+  g->View.PlotPoint(live, 40, 2000, g->Exp);
   EXPECT_FALSE(Differences(image, painted).empty());
 }
 
@@ -276,7 +278,7 @@ TEST_F(GraphPixels, TheRepaintedCurveIsTheLiveCurve) {
   TImageCanvas live = LiveCanvas();
   g->View.PenUp = true;
   for (const TDataPoint& p : data.All())
-    g->View.PlotPoint(live, p.Time.Get(), p.Capacitance.Get(), g->Time, g->Capacitance);
+    g->View.PlotPoint(live, p.Time.Get(), p.Capacitance.Get(), g->Exp);
   const PixelSet diff = Differences(image, repainted);
   EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ";
   EXPECT_GT(PixelsOf(image, LineColor).size(), 10000u);
@@ -372,7 +374,7 @@ TEST_P(RepaintShapes, TheRepaintedCurveIsTheLiveCurve) {
   TImageCanvas live = LiveCanvas();
   g->View.PenUp = true;
   for (const TDataPoint& p : data.All())
-    g->View.PlotPoint(live, p.Time.Get(), p.Capacitance.Get(), g->Time, g->Capacitance);
+    g->View.PlotPoint(live, p.Time.Get(), p.Capacitance.Get(), g->Exp);
   const PixelSet diff = Differences(image, repainted);
   EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ";
   EXPECT_GT(PixelsOf(image, LineColor).size(), 100u);
@@ -425,7 +427,7 @@ TEST_P(KeptFrame, IsNeverStale) {
   fresh.View.SetClientSize(image.width(), image.height());
   QImage scratch = FilledImage(image.width(), image.height(), window);
   TImageCanvas canvas(scratch);
-  fresh.View.PaintGraph(canvas, canvas, fresh.Inputs(), data);
+  fresh.View.PaintGraph(canvas, canvas, fresh.Exp);
   const PixelSet diff = Differences(image, scratch);
   EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ";
 }
@@ -436,12 +438,13 @@ INSTANTIATE_TEST_SUITE_P(
         FrameChange{"Nothing", [](GraphSetup&) {}},
         FrameChange{"TimeAxis", [](GraphSetup& s) { s.SetAxes(-20, 80, 0, 5000); }},
         FrameChange{"CapacitanceAxis", [](GraphSetup& s) { s.SetAxes(0, 100, -1000, 4000); }},
-        FrameChange{"AxisTexts", [](GraphSetup& s) { s.Method.TimeMaxText().Set("2 min"); }},
-        FrameChange{"MarkType", [](GraphSetup& s) { s.Options.MarkType.Set(1); }},
-        FrameChange{"Partition", [](GraphSetup& s) { s.Options.AxisPartition.Set(7); }},
-        FrameChange{"MarkColor", [](GraphSetup& s) { s.Options.MarkColor.Set(0x00FF8000); }},
-        FrameChange{"Background", [](GraphSetup& s) { s.Options.BackgroundColor.Set(0x00C0FFC0); }},
-        FrameChange{"LineColor", [](GraphSetup& s) { s.Options.LineColor.Set(0x00008000); }}),
+        FrameChange{"AxisTexts", [](GraphSetup& s) { s.Exp.Method.TimeMaxText().Set("2 min"); }},
+        FrameChange{"MarkType", [](GraphSetup& s) { s.Exp.Options.MarkType.Set(1); }},
+        FrameChange{"Partition", [](GraphSetup& s) { s.Exp.Options.AxisPartition.Set(7); }},
+        FrameChange{"MarkColor", [](GraphSetup& s) { s.Exp.Options.MarkColor.Set(0x00FF8000); }},
+        FrameChange{"Background",
+                    [](GraphSetup& s) { s.Exp.Options.BackgroundColor.Set(0x00C0FFC0); }},
+        FrameChange{"LineColor", [](GraphSetup& s) { s.Exp.Options.LineColor.Set(0x00008000); }}),
     [](const testing::TestParamInfo<FrameChange>& info) { return info.param.Name; });
 
 // A size change gives the window a new buffer of the new size (or of the same size again).
@@ -460,7 +463,7 @@ TEST_F(GraphPixels, AKeptFrameFollowsASizeChange) {
     fresh.SetClientSize(w, h);
     QImage scratch = FilledImage(w, h, window);
     TImageCanvas canvas(scratch);
-    fresh.PaintGraph(canvas, canvas, g->Inputs(), data);
+    fresh.PaintGraph(canvas, canvas, g->Exp);
     const PixelSet diff = Differences(image, scratch);
     EXPECT_TRUE(diff.empty()) << w << "x" << h << ": " << diff.size() << " pixels differ";
   }

@@ -73,7 +73,7 @@ TEST_P(Scales, AreStoredAsReal6) {
   GraphSetup g(ClientWidthFor(c.PlotWidth), ClientHeightFor(c.PlotHeight), c.TimeLow, c.TimeHigh,
                c.CapLow, c.CapHigh);
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   EXPECT_EQ(g.View.XScale(), c.XScale);
   EXPECT_EQ(g.View.YScale(), c.YScale);
 }
@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrawGraphFrame, DrawsTheToolStripThenThePlotRectangle) {
   GraphSetup g(2000, 900, 0, 100, 0, 5000);
-  g.Options.BackgroundColor.Set(PlotBackground);
+  g.Exp.Options.BackgroundColor.Set(PlotBackground);
   TRecordingCanvas canvas;
   canvas.ButtonFaceColor = 0x00A0B0C0;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   ASSERT_EQ(canvas.Rectangles.size(), 2u);
   const RecordedRectangle& strip = canvas.Rectangles[0];
   EXPECT_EQ(strip.Rect, (CanvasRect{540, 22, 1300, 47}));  // fixed, even on a wide window
@@ -116,7 +116,7 @@ TEST(DrawGraphFrame, StartsFromTheStateOfAFreshDeviceContext) {
   canvas.SetBackgroundOpaque(false);
   canvas.SetTextColor(0x00FFFFFF);
   canvas.ClearRecords();
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   for (const RecordedRectangle& r : canvas.Rectangles) {
     EXPECT_FALSE(r.Invert);
     EXPECT_FALSE(r.Clip.has_value());
@@ -131,7 +131,7 @@ TEST(DrawGraphFrame, ClearsThePickState) {
   GraphSetup g(785, 595, 0, 100, 0, 5000);
   g.View.Picking = {{100, 200}, true, {300, 400}, true};
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   EXPECT_EQ(g.View.Picking.PickCross, (CanvasPoint{-1, -1}));
   EXPECT_EQ(g.View.Picking.SecondCross, (CanvasPoint{-1, -1}));
   EXPECT_FALSE(g.View.Picking.PickCrossShown);
@@ -155,10 +155,10 @@ TEST_P(MarkLines, AreCountedFromTheZeroLines) {
   const MarkCase& c = GetParam();
   GraphSetup g(ClientWidthFor(c.PlotWidth), ClientHeightFor(c.PlotHeight), c.TimeLow, c.TimeHigh,
                c.CapLow, c.CapHigh, MarkDot, c.Partition);
-  g.Options.MarkColor.Set(MarkColor);
-  g.Options.BackgroundColor.Set(PlotBackground);
+  g.Exp.Options.MarkColor.Set(MarkColor);
+  g.Exp.Options.BackgroundColor.Set(PlotBackground);
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   const CanvasRect plot = g.View.PlotRect();
   EXPECT_EQ(Columns(canvas, PenStyle::Solid, plot.Left), c.ZeroColumns);
   EXPECT_EQ(Rows(canvas, PenStyle::Solid, plot.Top), c.ZeroRows);
@@ -268,9 +268,9 @@ class MarkPen : public testing::TestWithParam<PenCase> {};
 
 TEST_P(MarkPen, FollowsTheMarkType) {
   GraphSetup g(785, 595, 10, 110, 1000, 6000, GetParam().MarkType);
-  g.Options.MarkColor.Set(MarkColor);
+  g.Exp.Options.MarkColor.Set(MarkColor);
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   ASSERT_EQ(canvas.Lines.size(), 18u);  // no zero lines in this range
   for (const RecordedLine& l : canvas.Lines) EXPECT_EQ(l.Style, GetParam().Expected);
 }
@@ -284,9 +284,9 @@ INSTANTIATE_TEST_SUITE_P(Types, MarkPen,
 
 TEST(DrawGraphFrame, MarkTypeNoneKeepsTheZeroLines) {
   GraphSetup g(785, 595, -50, 50, -1000, 4000, MarkNone);
-  g.Options.MarkColor.Set(MarkColor);
+  g.Exp.Options.MarkColor.Set(MarkColor);
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   EXPECT_EQ(Columns(canvas, PenStyle::Solid, 65), std::vector<int>{350});
   EXPECT_EQ(Rows(canvas, PenStyle::Solid, 70), std::vector<int>{400});
 }
@@ -297,9 +297,9 @@ class DamagedPartition : public testing::TestWithParam<int> {};
 // without mark lines instead of dividing by zero or looping without end.
 TEST_P(DamagedPartition, DrawsNoMarkLines) {
   GraphSetup g(785, 595, 10, 110, 1000, 6000, MarkDot, GetParam());
-  g.Options.MarkColor.Set(MarkColor);
+  g.Exp.Options.MarkColor.Set(MarkColor);
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   EXPECT_TRUE(canvas.Lines.empty());
   EXPECT_EQ(canvas.Texts.size(), 4u);
 }
@@ -313,19 +313,19 @@ INSTANTIATE_TEST_SUITE_P(Values, DamagedPartition, testing::Values(0, -1, -32768
 TEST(DrawGraphFrame, EqualAxisLimitsSaturateTheScales) {
   GraphSetup g(785, 595, 5, 5, 20, 20);
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   EXPECT_EQ(g.View.XScale(), Real6Max);
   EXPECT_EQ(g.View.YScale(), Real6Max);
   EXPECT_EQ(canvas.Texts.size(), 4u);
-  g.View.PlotPoint(canvas, 6, 21, g.Time, g.Capacitance);    // far right: skipped
-  g.View.PlotPoint(canvas, 5, 1e30, g.Time, g.Capacitance);  // x == left: skipped
+  g.View.PlotPoint(canvas, 6, 21, g.Exp);    // far right: skipped
+  g.View.PlotPoint(canvas, 5, 1e30, g.Exp);  // x == left: skipped
   EXPECT_TRUE(g.View.PenUp);
 }
 
 TEST(DrawGraphFrame, FinePartitionOnTheSmallestPlotEnds) {
   GraphSetup g(0, 0, 0, 100, 0, 5000, MarkDot, 255);
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   const CanvasRect plot = g.View.PlotRect();
   EXPECT_EQ(plot, (CanvasRect{65, 70, 100, 80}));
   EXPECT_FALSE(canvas.Lines.empty());
@@ -339,13 +339,13 @@ TEST(DrawGraphFrame, FinePartitionOnTheSmallestPlotEnds) {
 
 TEST(DrawGraphFrame, LabelsArePaddedInTheirRectangles) {
   GraphSetup g(785, 595, 0, 100, 0, 5000);
-  g.Method.TimeMinText().Set("0");
-  g.Method.TimeMaxText().Set("100 s");
-  g.Method.CapMinText().Set("-1 nF");
-  g.Method.CapMaxText().Set("4 nF");
+  g.Exp.Method.TimeMinText().Set("0");
+  g.Exp.Method.TimeMaxText().Set("100 s");
+  g.Exp.Method.CapMinText().Set("-1 nF");
+  g.Exp.Method.CapMaxText().Set("4 nF");
   TRecordingCanvas canvas;
   canvas.WindowColor = 0x00EEDDCC;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   ASSERT_EQ(canvas.Texts.size(), 4u);
   struct Label {
     CanvasRect Rect;
@@ -370,9 +370,10 @@ TEST(DrawGraphFrame, LabelsArePaddedInTheirRectangles) {
 
 TEST(DrawGraphFrame, AnAxisTextWithoutItsNulIsCutToTwentyCharacters) {
   GraphSetup g(785, 595, 0, 100, 0, 5000);
-  std::fill(std::begin(g.Method.TimeTexts.Max.Bytes), std::end(g.Method.TimeTexts.Max.Bytes), 'x');
+  std::fill(std::begin(g.Exp.Method.TimeTexts.Max.Bytes),
+            std::end(g.Exp.Method.TimeTexts.Max.Bytes), 'x');
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
+  g.View.DrawGraphFrame(canvas, g.Exp);
   ASSERT_EQ(canvas.Texts.size(), 4u);
   EXPECT_EQ(canvas.Texts[1].Text, std::string(14, ' ') + std::string(20, 'x'));
 }
@@ -380,8 +381,8 @@ TEST(DrawGraphFrame, AnAxisTextWithoutItsNulIsCutToTwentyCharacters) {
 // Plot 700 x 500 over 0..100 s and 0..5000 pF: 7 pixels per second, 0.1 per picofarad.
 class PlotPointTest : public testing::Test {
  protected:
-  PlotPointTest() : g(785, 595, 0, 100, 0, 5000) { g.View.DrawGraphFrame(frame, g.Inputs()); }
-  void Plot(double time, double cap) { g.View.PlotPoint(dc, time, cap, g.Time, g.Capacitance); }
+  PlotPointTest() : g(785, 595, 0, 100, 0, 5000) { g.View.DrawGraphFrame(frame, g.Exp); }
+  void Plot(double time, double cap) { g.View.PlotPoint(dc, time, cap, g.Exp); }
   GraphSetup g;
   TRecordingCanvas frame;
   TRecordingCanvas dc;
@@ -434,19 +435,19 @@ TEST(PlotPoint, RoundsHalvesToEven) {
   // One pixel per second and per picofarad.
   GraphSetup g(785, 595, 0, 700, 0, 500);
   TRecordingCanvas canvas;
-  g.View.DrawGraphFrame(canvas, g.Inputs());
-  EXPECT_EQ(g.View.TimeToX(2.5, g.Time), 67);
-  EXPECT_EQ(g.View.TimeToX(3.5, g.Time), 69);
-  EXPECT_EQ(g.View.CapacitanceToY(2.5, g.Capacitance), 568);
-  EXPECT_EQ(g.View.CapacitanceToY(3.5, g.Capacitance), 566);
-  EXPECT_EQ(g.View.TimeToX(-1e38, g.Time), std::numeric_limits<int>::min());
+  g.View.DrawGraphFrame(canvas, g.Exp);
+  EXPECT_EQ(g.View.TimeToX(2.5, g.Exp.TimeAxis), 67);
+  EXPECT_EQ(g.View.TimeToX(3.5, g.Exp.TimeAxis), 69);
+  EXPECT_EQ(g.View.CapacitanceToY(2.5, g.Exp.CapacitanceAxis), 568);
+  EXPECT_EQ(g.View.CapacitanceToY(3.5, g.Exp.CapacitanceAxis), 566);
+  EXPECT_EQ(g.View.TimeToX(-1e38, g.Exp.TimeAxis), std::numeric_limits<int>::min());
 }
 
 TEST_F(PlotPointTest, MapsWithTheScalesOfTheLastFrame) {
-  g.Time.High = 200;  // not drawn yet: still 7 pixels per second
-  EXPECT_EQ(g.View.TimeToX(50, g.Time), 65 + 350);
-  g.View.DrawGraphFrame(frame, g.Inputs());
-  EXPECT_EQ(g.View.TimeToX(50, g.Time), 65 + 175);
+  g.Exp.TimeAxis.High = 200;  // not drawn yet: still 7 pixels per second
+  EXPECT_EQ(g.View.TimeToX(50, g.Exp.TimeAxis), 65 + 350);
+  g.View.DrawGraphFrame(frame, g.Exp);
+  EXPECT_EQ(g.View.TimeToX(50, g.Exp.TimeAxis), 65 + 175);
 }
 
 // Times and capacitances that meet every rule of the walk: before the axis, on both edges,
@@ -462,20 +463,20 @@ DataCollection AwkwardData() {
 
 TEST(PaintGraph, DrawsEveryPointAsPlotPointWould) {
   GraphSetup g(785, 595, 0, 100, 0, 5000);
-  g.Options.LineColor.Set(LineColor);
-  const DataCollection data = AwkwardData();
+  g.Exp.Options.LineColor.Set(LineColor);
+  g.Exp.ReplaceData(AwkwardData());
 
   TRecordingCanvas expected;
-  g.View.DrawGraphFrame(expected, g.Inputs());
+  g.View.DrawGraphFrame(expected, g.Exp);
   expected.ClearRecords();
   g.View.PenUp = true;
-  for (const TDataPoint& p : data.All())
-    g.View.PlotPoint(expected, p.Time.Get(), p.Capacitance.Get(), g.Time, g.Capacitance);
+  for (const TDataPoint& p : g.Exp.Data.All())
+    g.View.PlotPoint(expected, p.Time.Get(), p.Capacitance.Get(), g.Exp);
 
   TRecordingCanvas frame;
   TRecordingCanvas dc;
   g.View.PenUp = false;
-  g.View.PaintGraph(frame, dc, g.Inputs(), data);
+  g.View.PaintGraph(frame, dc, g.Exp);
   EXPECT_TRUE(g.View.PenUp);
   ASSERT_GE(dc.Calls.size(), 2u);
   EXPECT_EQ(dc.Calls[0], "SetClipRect 65 70 765 570");
@@ -490,10 +491,10 @@ TEST(PaintGraph, DrawsEveryPointAsPlotPointWould) {
 
 TEST(PaintGraph, OnOneCanvasTheCurveIsClippedAndTheFrameIsNot) {
   GraphSetup g(785, 595, 0, 100, 0, 5000);
-  const DataCollection data = AwkwardData();
+  g.Exp.ReplaceData(AwkwardData());
   TRecordingCanvas canvas;
   canvas.SetClipRect(g.View.PlotRect());  // left over from an earlier paint
-  g.View.PaintGraph(canvas, canvas, g.Inputs(), data);
+  g.View.PaintGraph(canvas, canvas, g.Exp);
   EXPECT_EQ(canvas.Texts.size(), 4u);
   for (const RecordedText& t : canvas.Texts) EXPECT_FALSE(t.Clip.has_value());
   EXPECT_FALSE(canvas.Lines.empty());
@@ -512,11 +513,10 @@ class PaintGraphCurves : public testing::TestWithParam<CurveCase> {};
 
 TEST_P(PaintGraphCurves, MovesOnceAndLeavesThePenUp) {
   GraphSetup g(785, 595, 0, 100, 0, 5000);
-  g.Options.LineColor.Set(LineColor);
-  DataCollection data;
-  for (const auto& s : GetParam().Samples) data.Add(TDataPoint(s[0], s[1]));
+  g.Exp.Options.LineColor.Set(LineColor);
+  for (const auto& s : GetParam().Samples) g.Exp.StorePoint(TDataPoint(s[0], s[1]));
   TRecordingCanvas frame, dc;
-  g.View.PaintGraph(frame, dc, g.Inputs(), data);
+  g.View.PaintGraph(frame, dc, g.Exp);
   const auto moves = std::count_if(dc.Calls.begin(), dc.Calls.end(),
                                    [](const std::string& c) { return c.rfind("MoveTo", 0) == 0; });
   EXPECT_EQ(moves, GetParam().Moves);

@@ -177,11 +177,11 @@ TEST_P(Dispatch, ChoosesTheResponse) {
   const DispatchCase& c = GetParam();
   ExamineSetup s(700, 500, "0", "100 s", "0", "5 nF");
   if (c.Points) s.Add(50, 2000);
-  s.Options.SlopeAnalysis.Set(c.SlopeOn ? SlopeAnalysisOn : 0);
+  s.Exp.Options.SlopeAnalysis.Set(c.SlopeOn ? SlopeAnalysisOn : 0);
   s.DrawFrame();
   s.View.Picking.PickCrossShown = c.PickShown;
   EXPECT_EQ(
-      LeftClickKind(s.Context(), c.Stopped, s.Plot().Left + c.Dx, s.Plot().Top + c.Dy, c.Keys),
+      LeftClickKind(s.View, s.Exp, c.Stopped, s.Plot().Left + c.Dx, s.Plot().Top + c.Dy, c.Keys),
       c.Expected);
 }
 
@@ -299,7 +299,7 @@ TEST_F(Picking, FrameDrawingClearsThePick) {
 }
 
 TEST_F(Picking, CrossOfAFarPointStaysWithinSixteenBits) {
-  s.Data.SetCapacitance(4, WriteReal6(1e30));
+  s.Exp.ChangePoint(4, WriteReal6(1e30));
   Click(ColumnOf(45), 300);
   EXPECT_EQ(s.View.Picking.PickCross.Y, -32768);
 }
@@ -321,8 +321,8 @@ TEST_P(Correction, StoresTheValueAtThePointerAndRedrawsTheSegments) {
   const LeftClickResult r = Click(s.XOf(index) + 3, y, Shift);
 
   EXPECT_EQ(r.Kind, ClickKind::Correct);
-  EXPECT_EQ(s.Data.At(index).Capacitance.Get(), 3210);
-  EXPECT_EQ(s.Data.At(index).Time.Get(), 5 + 10 * index);
+  EXPECT_EQ(s.Exp.Data.At(index).Capacitance.Get(), 3210);
+  EXPECT_EQ(s.Exp.Data.At(index).Time.Get(), 5 + 10 * index);
   ASSERT_TRUE(r.Correction);
   EXPECT_EQ(r.Correction->Index, index);
   EXPECT_EQ(r.Correction->Previous.Get(), 1000 + 200 * index);
@@ -331,7 +331,7 @@ TEST_P(Correction, StoresTheValueAtThePointerAndRedrawsTheSegments) {
   EXPECT_FALSE(r.Readout.Time);
   EXPECT_FALSE(r.Readout.Capacitance);  // 903 keeps the value from before
   EXPECT_FALSE(r.Readout.Slope);
-  EXPECT_EQ(pick.Readout.Capacitance, ReadoutText(1000 + 200 * index, s.Capacitance));
+  EXPECT_EQ(pick.Readout.Capacitance, ReadoutText(1000 + 200 * index, s.Exp.CapacitanceAxis));
   EXPECT_EQ(s.View.Picking.PickCross, (CanvasPoint{s.XOf(index), y}));
   EXPECT_TRUE(s.View.Picking.PickCrossShown);
   EXPECT_EQ(s.View.Picking.PickIndex, index);
@@ -380,7 +380,7 @@ TEST(CorrectionMirrored, TakesTheValueTheMirroredAxisShows) {
   s.Press(canvas, s.XOf(0), 300, {});
   const int y = s.Plot().Bottom - 100;  // a fifth of the way up from 5 nF to 0
   const LeftClickResult r = s.Press(canvas, s.XOf(0), y, Shift);
-  EXPECT_EQ(s.Data.At(0).Capacitance.Get(), 4000);
+  EXPECT_EQ(s.Exp.Data.At(0).Capacitance.Get(), 4000);
   EXPECT_EQ(r.Readout.Index, "4.000 nF");
   EXPECT_EQ(s.YOf(0), y);
 }
@@ -392,13 +392,13 @@ TEST(CorrectionValue, HandedBackNotStored) {
   s.Add(50, 1000);
   s.DrawFrame();
   TRecordingCanvas canvas;
-  LeftButtonDown(s.Context(), canvas, true, s.XOf(0), 300, {});
+  LeftButtonDown(s.View, s.Exp, canvas, true, s.XOf(0), 300, {});
   const LeftClickResult r =
-      LeftButtonDown(s.Context(), canvas, true, s.XOf(0), s.Plot().Bottom - 300, Shift);
+      LeftButtonDown(s.View, s.Exp, canvas, true, s.XOf(0), s.Plot().Bottom - 300, Shift);
   ASSERT_TRUE(r.Correction);
   EXPECT_EQ(r.Correction->Corrected.Get(), 3000);
   EXPECT_EQ(r.Readout.Index, "3.000 nF");
-  EXPECT_EQ(s.Data.At(0).Capacitance.Get(), 1000);
+  EXPECT_EQ(s.Exp.Data.At(0).Capacitance.Get(), 1000);
 }
 
 TEST(CorrectionValue, HeldAsAReal6) {
@@ -408,7 +408,7 @@ TEST(CorrectionValue, HeldAsAReal6) {
   TRecordingCanvas canvas;
   s.Press(canvas, s.XOf(0), 200, {});
   s.Press(canvas, s.XOf(0), s.Plot().Bottom - 1, Shift);
-  EXPECT_EQ(s.Data.At(0).Capacitance.Get(), RoundReal6(1000.0 / 300.0));
+  EXPECT_EQ(s.Exp.Data.At(0).Capacitance.Get(), RoundReal6(1000.0 / 300.0));
 }
 
 }  // namespace

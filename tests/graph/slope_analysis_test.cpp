@@ -152,10 +152,11 @@ TEST_P(CtrlClick, ShowsTheSecondPointAndTheSlope) {
   s.DrawFrame();
   TRecordingCanvas canvas;
   const int y = s.Plot().Top + 50;
-  ASSERT_EQ(LeftButtonDown(s.Context(), canvas, true, s.XOf(c.First), y, {}).Kind, ClickKind::Pick);
+  ASSERT_EQ(LeftButtonDown(s.View, s.Exp, canvas, true, s.XOf(c.First), y, {}).Kind,
+            ClickKind::Pick);
   ASSERT_EQ(s.View.Picking.PickIndex, c.First);
   const LeftClickResult r =
-      LeftButtonDown(s.Context(), canvas, true, s.XOf(c.Second), y, {true, false});
+      LeftButtonDown(s.View, s.Exp, canvas, true, s.XOf(c.Second), y, {true, false});
   EXPECT_EQ(r.Kind, ClickKind::Slope);
   EXPECT_EQ(s.View.Picking.SecondIndex, c.Second);
   EXPECT_EQ(r.Readout.Time, c.Time);
@@ -196,11 +197,11 @@ class SlopeSeries : public testing::Test {
   SlopeSeries() : s(1200, 500, "0", "120 s", "0", "5 nF") {
     Line2T(s);
     s.DrawFrame();
-    LeftButtonDown(s.Context(), canvas, true, s.XOf(0), 100, {});
+    LeftButtonDown(s.View, s.Exp, canvas, true, s.XOf(0), 100, {});
   }
   LeftClickResult CtrlAt(int index) {
     canvas.ClearRecords();
-    return LeftButtonDown(s.Context(), canvas, true, s.XOf(index), 100, {true, false});
+    return LeftButtonDown(s.View, s.Exp, canvas, true, s.XOf(index), 100, {true, false});
   }
   ExamineSetup s;
   TRecordingCanvas canvas;
@@ -236,7 +237,7 @@ TEST_F(SlopeSeries, ShiftAfterwardsCorrectsTheFirstPoint) {
   const LeftClickResult r = s.Press(canvas, s.XOf(50), s.Plot().Bottom - 200, {false, true});
   EXPECT_EQ(r.Kind, ClickKind::Correct);
   EXPECT_EQ(r.Correction->Index, 0);
-  EXPECT_EQ(s.Data.At(0).Capacitance.Get(), 2000);
+  EXPECT_EQ(s.Exp.Data.At(0).Capacitance.Get(), 2000);
   EXPECT_TRUE(s.View.Picking.SecondCrossShown);
 }
 
@@ -246,7 +247,7 @@ TEST(AnalyseSlope, ZeroPivotLeavesTheResultField) {
   s.Add(0, 1100);
   s.DrawFrame();
   TRecordingCanvas canvas;
-  const ReadoutUpdate r = AnalyseSlope(s.Context(), canvas, 0, 1);
+  const ReadoutUpdate r = AnalyseSlope(s.View, s.Exp, canvas, 0, 1);
   EXPECT_EQ(r.Index, "1");
   EXPECT_EQ(r.Capacitance, "1.100 nF");
   EXPECT_FALSE(r.Slope);

@@ -20,24 +20,22 @@ class Zoom : public testing::Test {
   }
   int X(int dx) const { return s.Plot().Left + dx; }
   int Y(int dy) const { return s.Plot().Top + dy; }
-  ZoomAxes Axes() { return {s.Method, s.Time, s.Capacitance}; }
   // A drag and its release; the texts of a zoom taken as the window takes them.
   ZoomResult Drag(int x0, int y0, int x1, int y1) {
     zoom.RightButtonDown(canvas, s.Plot(), true, x0, y0);
     zoom.MouseMove(canvas, s.Plot(), true, true, x1, y1);
-    const ZoomRelease release = zoom.RightButtonUp(canvas, s.Plot(), true, Axes());
+    const ZoomRelease release = zoom.RightButtonUp(canvas, s.Plot(), true, s.Exp);
     if (release.Result == ZoomResult::Zoomed) Take(release.Texts);
     return release.Result;
   }
   // The texts into the method and both axes parsed again from them.
   void Take(const AxisTextBlock& texts) {
-    SetAxisTexts(s.Method, texts);
-    ParseTimeText(s.Time, s.Method.TimeTexts);
-    ParseCapacitanceText(s.Capacitance, s.Method.CapTexts);
+    SetAxisTexts(s.Exp.Method, texts);
+    s.Exp.ParseAxes();
   }
   std::vector<std::string> Texts() const {
-    return {s.Method.TimeMinText().Get(), s.Method.TimeMaxText().Get(), s.Method.CapMinText().Get(),
-            s.Method.CapMaxText().Get()};
+    return {s.Exp.Method.TimeMinText().Get(), s.Exp.Method.TimeMaxText().Get(),
+            s.Exp.Method.CapMinText().Get(), s.Exp.Method.CapMaxText().Get()};
   }
 
   ExamineSetup s;
@@ -59,19 +57,19 @@ class ZoomDirections : public Zoom, public testing::WithParamInterface<DragCase>
 // mirrors that axis.
 TEST_P(ZoomDirections, TakesTheLimitsFromTheCorners) {
   const DragCase& c = GetParam();
-  const AxisTextBlock before = AxisTextsOf(s.Method);
+  const AxisTextBlock before = AxisTextsOf(s.Exp.Method);
   EXPECT_EQ(Drag(X(c.X0), Y(c.Y0), X(c.X1), Y(c.Y1)), ZoomResult::Zoomed);
   EXPECT_EQ(Texts(), c.Texts);
-  EXPECT_EQ(s.Time.Low, c.TimeLow);
-  EXPECT_EQ(s.Time.High, c.TimeHigh);
-  EXPECT_EQ(s.Capacitance.Low, c.CapLow);
-  EXPECT_EQ(s.Capacitance.High, c.CapHigh);
-  EXPECT_EQ(s.Time.Decimals, 2);  // from the new texts: 20.0 and 60.0
-  EXPECT_EQ(s.Capacitance.UnitName, "nF");
+  EXPECT_EQ(s.Exp.TimeAxis.Low, c.TimeLow);
+  EXPECT_EQ(s.Exp.TimeAxis.High, c.TimeHigh);
+  EXPECT_EQ(s.Exp.CapacitanceAxis.Low, c.CapLow);
+  EXPECT_EQ(s.Exp.CapacitanceAxis.High, c.CapHigh);
+  EXPECT_EQ(s.Exp.TimeAxis.Decimals, 2);  // from the new texts: 20.0 and 60.0
+  EXPECT_EQ(s.Exp.CapacitanceAxis.UnitName, "nF");
   EXPECT_TRUE(zoom.Zoomed());
   EXPECT_FALSE(zoom.ZoomDragging());
   EXPECT_EQ(zoom.SavedAxisTexts(), before);
-  EXPECT_EQ(zoom.ZoomTexts(), AxisTextsOf(s.Method));
+  EXPECT_EQ(zoom.ZoomTexts(), AxisTextsOf(s.Exp.Method));
 
   // The empty band of the press, erased and drawn again at the pointer, erased at the release.
   const CanvasRect press{X(c.X0), Y(c.Y0), X(c.X0), Y(c.Y0)};
@@ -162,12 +160,12 @@ struct ZeroCase {
 class ZeroBand : public Zoom, public testing::WithParamInterface<ZeroCase> {};
 
 TEST_P(ZeroBand, ZoomsNothing) {
-  const AxisTextBlock before = AxisTextsOf(s.Method);
-  const AxisRange time = s.Time;
+  const AxisTextBlock before = AxisTextsOf(s.Exp.Method);
+  const AxisRange time = s.Exp.TimeAxis;
   EXPECT_EQ(Drag(X(300), Y(200), X(GetParam().X1), Y(GetParam().Y1)), ZoomResult::None);
-  EXPECT_EQ(AxisTextsOf(s.Method), before);
-  EXPECT_EQ(s.Time.Low, time.Low);
-  EXPECT_EQ(s.Time.High, time.High);
+  EXPECT_EQ(AxisTextsOf(s.Exp.Method), before);
+  EXPECT_EQ(s.Exp.TimeAxis.Low, time.Low);
+  EXPECT_EQ(s.Exp.TimeAxis.High, time.High);
   EXPECT_FALSE(zoom.Zoomed());
   EXPECT_FALSE(zoom.ZoomDragging());
 }
@@ -188,9 +186,9 @@ TEST_F(Zoom, NothingWhileARunIsInProgress) {
   // A drag begun while stopped ends only with a release while stopped.
   zoom.RightButtonDown(canvas, s.Plot(), true, X(300), Y(200));
   zoom.MouseMove(canvas, s.Plot(), true, true, X(400), Y(300));
-  EXPECT_EQ(zoom.RightButtonUp(canvas, s.Plot(), false, Axes()).Result, ZoomResult::None);
+  EXPECT_EQ(zoom.RightButtonUp(canvas, s.Plot(), false, s.Exp).Result, ZoomResult::None);
   EXPECT_TRUE(zoom.ZoomDragging());
-  EXPECT_EQ(zoom.RightButtonUp(canvas, s.Plot(), true, Axes()).Result, ZoomResult::Zoomed);
+  EXPECT_EQ(zoom.RightButtonUp(canvas, s.Plot(), true, s.Exp).Result, ZoomResult::Zoomed);
 }
 
 TEST_F(Zoom, MoveWithoutTheRightButtonDrawsNothing) {
@@ -202,7 +200,7 @@ TEST_F(Zoom, MoveWithoutTheRightButtonDrawsNothing) {
 }
 
 TEST_F(Zoom, SecondZoomKeepsTheTextsOfTheFirstAndUndoRestoresThem) {
-  const AxisTextBlock original = AxisTextsOf(s.Method);
+  const AxisTextBlock original = AxisTextsOf(s.Exp.Method);
   ASSERT_EQ(Drag(X(200), Y(100), X(600), Y(400)), ZoomResult::Zoomed);  // 20..60 s
   s.DrawFrame();
   ASSERT_EQ(Drag(X(0), Y(0), X(500), Y(250)), ZoomResult::Zoomed);  // 20..40 s
@@ -213,9 +211,9 @@ TEST_F(Zoom, SecondZoomKeepsTheTextsOfTheFirstAndUndoRestoresThem) {
   ASSERT_TRUE(restored);
   EXPECT_EQ(*restored, original);
   Take(*restored);
-  EXPECT_EQ(s.Time.Low, 0);
-  EXPECT_EQ(s.Time.High, 100);
-  EXPECT_EQ(s.Capacitance.High, 5000);
+  EXPECT_EQ(s.Exp.TimeAxis.Low, 0);
+  EXPECT_EQ(s.Exp.TimeAxis.High, 100);
+  EXPECT_EQ(s.Exp.CapacitanceAxis.High, 5000);
   EXPECT_FALSE(zoom.Zoomed());
   EXPECT_FALSE(zoom.Undo());
 }
@@ -230,9 +228,9 @@ class NarrowZoom : public Zoom {
 TEST_F(NarrowZoom, EqualTextsKeepTheAxisRange) {
   EXPECT_EQ(Drag(X(300), Y(100), X(301), Y(400)), ZoomResult::Zoomed);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"100", "100 s", "1.000", "4.000 nF"}));
-  EXPECT_EQ(s.Time.Low, 0);
-  EXPECT_EQ(s.Time.High, 1000);
-  EXPECT_EQ(s.Capacitance.Low, 1000);
+  EXPECT_EQ(s.Exp.TimeAxis.Low, 0);
+  EXPECT_EQ(s.Exp.TimeAxis.High, 1000);
+  EXPECT_EQ(s.Exp.CapacitanceAxis.Low, 1000);
 }
 
 // A limit that would not fit its 20 characters refuses the zoom whole: the method, the axes
@@ -248,18 +246,18 @@ class TwentyOneCharacters : public HugeAxis {
 };
 
 TEST_F(TwentyOneCharacters, AreRefused) {
-  const AxisTextBlock before = AxisTextsOf(s.Method);
-  const AxisRange time = s.Time;
+  const AxisTextBlock before = AxisTextsOf(s.Exp.Method);
+  const AxisRange time = s.Exp.TimeAxis;
   EXPECT_EQ(Drag(X(500), Y(100), X(1000), Y(400)), ZoomResult::Refused);
-  EXPECT_EQ(AxisTextsOf(s.Method), before);
-  EXPECT_EQ(s.Time.Low, time.Low);
-  EXPECT_EQ(s.Time.High, time.High);
-  EXPECT_EQ(s.Capacitance.High, 5000);
+  EXPECT_EQ(AxisTextsOf(s.Exp.Method), before);
+  EXPECT_EQ(s.Exp.TimeAxis.Low, time.Low);
+  EXPECT_EQ(s.Exp.TimeAxis.High, time.High);
+  EXPECT_EQ(s.Exp.CapacitanceAxis.High, 5000);
   EXPECT_FALSE(zoom.Zoomed());
   EXPECT_FALSE(zoom.ZoomDragging());
   ASSERT_EQ(canvas.Inverted.size(), 4u);
   EXPECT_EQ(canvas.Inverted[3], canvas.Inverted[2]);
-  EXPECT_FALSE(ZoomTextsFor(zoom.ZoomRect(), s.Plot(), s.Time, s.Capacitance));
+  EXPECT_FALSE(ZoomTextsFor(zoom.ZoomRect(), s.Plot(), s.Exp));
 }
 
 class TwentyCharacters : public HugeAxis {
@@ -269,8 +267,8 @@ class TwentyCharacters : public HugeAxis {
 
 TEST_F(TwentyCharacters, Fit) {
   EXPECT_EQ(Drag(X(500), Y(100), X(1000), Y(400)), ZoomResult::Zoomed);
-  EXPECT_EQ(s.Method.TimeMaxText().Get(), "100000000000000000 s");
-  EXPECT_EQ(s.Method.TimeMinText().Get(), "50000000000000000");
+  EXPECT_EQ(s.Exp.Method.TimeMaxText().Get(), "100000000000000000 s");
+  EXPECT_EQ(s.Exp.Method.TimeMinText().Get(), "50000000000000000");
 }
 
 // --- Double-click regions ---------------------------------------------------------------------

@@ -64,10 +64,10 @@ PixelSet ColorIn(const QImage& image, const CanvasRect& area, Color color) {
 // A setup with coloured texts and curve, so that frame, texts and curve can be told apart.
 PrintSetup ColouredSetup() {
   PrintSetup s;
-  s.Options.FontColor.Set(TextGreen);
-  s.Options.PrintLineColor.Set(Red);
-  s.Options.PrintFont.FaceName.Set("DejaVu Serif");
-  s.Method.NameText.Set("Bilayer 3");
+  s.Exp.Options.FontColor.Set(TextGreen);
+  s.Exp.Options.PrintLineColor.Set(Red);
+  s.Exp.Options.PrintFont.FaceName.Set("DejaVu Serif");
+  s.Exp.Method.NameText.Set("Bilayer 3");
   // (425, 2613), (1370, 2074), (2126, 1819) and one above the graph area.
   s.SetPoints({{10, 1200}, {60, 3100}, {100, 4000}, {110, 6000}});
   return s;
@@ -76,7 +76,7 @@ PrintSetup ColouredSetup() {
 TEST(PrintReport, PutsTheDefaultFrameAtItsPixelsOnA300DpiPage) {
   const PrintSetup s = ColouredSetup();
   QImage page = Page300();
-  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+  ASSERT_EQ(PrintReport(page, s.Exp, PrintRange::All), PrintJobStatus::Ok);
 
   // The outline from the inside of (L, T)-(R, B); nothing outside it.
   EXPECT_EQ(RowText(page, T, L - 2, L + 3, Black, White), "..###");
@@ -105,7 +105,7 @@ TEST(PrintReport, PutsTheDefaultFrameAtItsPixelsOnA300DpiPage) {
 TEST(PrintReport, WritesTheTextsInTheirCellsOfThePrintFont) {
   const PrintSetup s = ColouredSetup();
   QImage page = Page300();
-  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+  ASSERT_EQ(PrintReport(page, s.Exp, PrintRange::All), PrintJobStatus::Ok);
 
   // The title centred in the header strip: its ink within a 36-pixel cell around the
   // strip's middle row 236, and about as far from L as from R.
@@ -129,7 +129,7 @@ TEST(PrintReport, WritesTheTextsInTheirCellsOfThePrintFont) {
 TEST(PrintReport, DrawsTheCurveClippedToTheGraphAreaOverTheTicks) {
   const PrintSetup s = ColouredSetup();
   QImage page = Page300();
-  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+  ASSERT_EQ(PrintReport(page, s.Exp, PrintRange::All), PrintJobStatus::Ok);
 
   const PixelSet curve = ColorIn(page, {0, 0, 2200, 3000}, Red);
   ASSERT_FALSE(curve.empty());
@@ -144,9 +144,9 @@ TEST(PrintReport, DrawsTheCurveClippedToTheGraphAreaOverTheTicks) {
 TEST(PrintReport, SelectionPrintsOnlyTheCurveAtTheSamePlace) {
   const PrintSetup s = ColouredSetup();
   QImage all = Page300();
-  ASSERT_EQ(PrintReport(all, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+  ASSERT_EQ(PrintReport(all, s.Exp, PrintRange::All), PrintJobStatus::Ok);
   QImage selection = Page300();
-  ASSERT_EQ(PrintReport(selection, s.Inputs(), PrintRange::Selection), PrintJobStatus::Ok);
+  ASSERT_EQ(PrintReport(selection, s.Exp, PrintRange::Selection), PrintJobStatus::Ok);
 
   const CanvasRect whole{0, 0, 2200, 3000};
   EXPECT_EQ(InkIn(selection, whole), ColorIn(selection, whole, Red));
@@ -158,7 +158,7 @@ TEST(PrintReport, AnEmptyCollectionPrintsFrameAndTexts) {
   PrintSetup s = ColouredSetup();
   s.SetPoints({});
   QImage page = Page300();
-  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+  ASSERT_EQ(PrintReport(page, s.Exp, PrintRange::All), PrintJobStatus::Ok);
   const CanvasRect whole{0, 0, 2200, 3000};
   EXPECT_TRUE(ColorIn(page, whole, Red).empty());
   EXPECT_FALSE(ColorIn(page, whole, TextGreen).empty());
@@ -170,7 +170,7 @@ TEST(PrintReport, AFarOffPointKeepsTheVisibleCourseOfItsSegment) {
   PrintSetup s = ColouredSetup();
   s.SetPoints({{50, 2500}, {50 + 1e6 / 18.9, 2500 + 3e6 / 0.2835}});
   QImage page = Page300();
-  ASSERT_EQ(PrintReport(page, s.Inputs(), PrintRange::Selection), PrintJobStatus::Ok);
+  ASSERT_EQ(PrintReport(page, s.Exp, PrintRange::Selection), PrintJobStatus::Ok);
 
   // The same line to a point on it inside the range, drawn directly.
   QImage reference = Page300();
@@ -191,9 +191,9 @@ TEST(PrintReport, AFarOffPointKeepsTheVisibleCourseOfItsSegment) {
 TEST(PrintReport, ADeviceThatCannotBeOpenedIsReported) {
   const PrintSetup s;
   QImage none;
-  EXPECT_EQ(PrintReport(none, s.Inputs(), PrintRange::All), PrintJobStatus::CannotStart);
+  EXPECT_EQ(PrintReport(none, s.Exp, PrintRange::All), PrintJobStatus::CannotStart);
   QPdfWriter unwritable(QDir::tempPath() + "/no such directory/page.pdf");
-  EXPECT_EQ(PrintReport(unwritable, s.Inputs(), PrintRange::All), PrintJobStatus::CannotStart);
+  EXPECT_EQ(PrintReport(unwritable, s.Exp, PrintRange::All), PrintJobStatus::CannotStart);
 }
 
 // ---- the PDF file
@@ -235,7 +235,7 @@ class PdfReport : public testing::Test {
 TEST_F(PdfReport, IsOneA4PageTitledKestrom) {
   const PrintSetup s = ColouredSetup();
   const std::filesystem::path file = PathOf("run1.pdf");
-  const FileResult written = WritePdfReport(file, s.Inputs(), PrintRange::All);
+  const FileResult written = WritePdfReport(file, s.Exp, PrintRange::All);
   ASSERT_TRUE(written) << written.Message();
   const std::string info = RunTool(PDFINFO_PROGRAM, {QString::fromStdString(file.string())});
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
@@ -245,13 +245,13 @@ TEST_F(PdfReport, IsOneA4PageTitledKestrom) {
 
 TEST_F(PdfReport, HoldsTheTitleAndTheFifteenHeaderLinesAsText) {
   PrintSetup s = ColouredSetup();
-  s.Method.DateText.Set("2024.03.12");
-  s.Method.TimeText.Set("9:05:07");
-  s.Method.OperatorText.Set("K. Novak");
-  s.Method.DescriptionText[0].Set("Lipid: DPhPC in decane");
-  s.Method.Period.Set(0.055);
+  s.Exp.Method.DateText.Set("2024.03.12");
+  s.Exp.Method.TimeText.Set("9:05:07");
+  s.Exp.Method.OperatorText.Set("K. Novak");
+  s.Exp.Method.DescriptionText[0].Set("Lipid: DPhPC in decane");
+  s.Exp.Method.Period.Set(0.055);
   const std::filesystem::path file = PathOf("run1.pdf");
-  ASSERT_TRUE(WritePdfReport(file, s.Inputs(), PrintRange::All));
+  ASSERT_TRUE(WritePdfReport(file, s.Exp, PrintRange::All));
 
   // The tool finds the words by their places, so runs of spaces come back as one; the exact
   // texts and places are the canvas tests' business.
@@ -268,7 +268,7 @@ TEST_F(PdfReport, ListsTheEventMarksBelowTheHeaderAsManyAsFit) {
   PrintSetup s = ColouredSetup();
   s.SetMarks({{12.5, "protein added"}});
   const std::filesystem::path one = PathOf("one.pdf");
-  ASSERT_TRUE(WritePdfReport(one, s.Inputs(), PrintRange::All));
+  ASSERT_TRUE(WritePdfReport(one, s.Exp, PrintRange::All));
   std::vector<std::string> lines = NonEmptyLines(
       RunTool(PDFTOTEXT_PROGRAM, {"-raw", QString::fromStdString(one.string()), "-"}));
   ASSERT_FALSE(lines.empty());
@@ -277,7 +277,7 @@ TEST_F(PdfReport, ListsTheEventMarksBelowTheHeaderAsManyAsFit) {
   // More than the room below the header holds: the last line counts the rest.
   s.SetMarks({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}, {8, "h"}});
   const std::filesystem::path many = PathOf("many.pdf");
-  ASSERT_TRUE(WritePdfReport(many, s.Inputs(), PrintRange::All));
+  ASSERT_TRUE(WritePdfReport(many, s.Exp, PrintRange::All));
   lines = NonEmptyLines(
       RunTool(PDFTOTEXT_PROGRAM, {"-raw", QString::fromStdString(many.string()), "-"}));
   ASSERT_GE(lines.size(), 2u);
@@ -289,7 +289,7 @@ TEST_F(PdfReport, ListsTheEventMarksBelowTheHeaderAsManyAsFit) {
 TEST_F(PdfReport, IsDrawnAt300DpiFromThePrintableAreasCorner) {
   const PrintSetup s = ColouredSetup();
   const std::filesystem::path file = PathOf("run1.pdf");
-  ASSERT_TRUE(WritePdfReport(file, s.Inputs(), PrintRange::All));
+  ASSERT_TRUE(WritePdfReport(file, s.Exp, PrintRange::All));
   const QString prefix = Dir.filePath("page");
   RunTool(PDFTOPPM_PROGRAM, {"-r", "300", "-aa", "no", "-aaVector", "no", "-png", "-singlefile",
                              QString::fromStdString(file.string()), prefix});
@@ -337,14 +337,14 @@ class PdfFrameLines : public PdfReport, public testing::WithParamInterface<Frame
 TEST_P(PdfFrameLines, AreAllSeenWhereTheFrameIsOnAPrinterOfAnotherResolution) {
   const FrameLinesCase& c = GetParam();
   PrintSetup s = ColouredSetup();
-  s.Options.LeftMargin.Set(c.LeftMargin);
-  s.Options.TopMargin.Set(c.TopMargin);
+  s.Exp.Options.LeftMargin.Set(c.LeftMargin);
+  s.Exp.Options.TopMargin.Set(c.TopMargin);
   const QString pdf = Dir.filePath("printer.pdf");
   {
     QPdfWriter writer(pdf);
     writer.setResolution(c.DeviceDpi);
     ASSERT_TRUE(writer.setPageLayout(DefaultPdfPageLayout()));
-    ASSERT_EQ(PrintReport(writer, s.Inputs(), PrintRange::All), PrintJobStatus::Ok);
+    ASSERT_EQ(PrintReport(writer, s.Exp, PrintRange::All), PrintJobStatus::Ok);
   }
   const QString prefix = Dir.filePath("view");
   RunTool(PDFTOPPM_PROGRAM, {"-r", QString::number(c.ViewDpi), "-aa", "no", "-aaVector", "no",
@@ -358,7 +358,7 @@ TEST_P(PdfFrameLines, AreAllSeenWhereTheFrameIsOnAPrinterOfAnotherResolution) {
 
   // Where a line through device pixel `at` lies in the view: the printable area's corner is
   // 10 points in, the device pixel's middle scaled to the view.
-  const PrintFrameRect f = PrintFrameFor(s.Options, {c.DeviceDpi, c.DeviceDpi});
+  const PrintFrameRect f = PrintFrameFor(s.Exp.Options, {c.DeviceDpi, c.DeviceDpi});
   const double corner = 10.0 / 72 * c.ViewDpi;
   const auto place = [&](int at) {
     return static_cast<int>(std::floor(corner + (at + 0.5) * c.ViewDpi / c.DeviceDpi));
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PdfReport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   const PrintSetup s;
   const std::filesystem::path missing = PathOf("no such directory") / "run1.pdf";
-  const FileResult r = WritePdfReport(missing, s.Inputs(), PrintRange::All);
+  const FileResult r = WritePdfReport(missing, s.Exp, PrintRange::All);
   EXPECT_EQ(r.Status, FileResult::Code::CannotWrite);
   EXPECT_EQ(r.Message(), "Cannot write \"run1.pdf\": No such file or directory.");
   EXPECT_FALSE(std::filesystem::exists(missing));
@@ -401,7 +401,7 @@ TEST_F(PdfReport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   // A directory in the file's place stays a directory.
   const std::filesystem::path directory = PathOf("taken.pdf");
   std::filesystem::create_directory(directory);
-  EXPECT_FALSE(WritePdfReport(directory, s.Inputs(), PrintRange::All));
+  EXPECT_FALSE(WritePdfReport(directory, s.Exp, PrintRange::All));
   EXPECT_TRUE(std::filesystem::is_directory(directory));
 }
 

@@ -125,7 +125,7 @@ std::vector<Segment> FrameLines(const std::vector<Segment>& zeroLines, const std
 TEST(PrintFrame, WithoutZeroLinesCountsTheTicksFromTheRightAndTheBottomEdge) {
   PrintSetup s;
   TRecordingCanvas c = Printer300();
-  PrintFrame(DefaultFrame300, c, s.Time, s.Capacitance);
+  PrintFrame(DefaultFrame300, c, s.Exp);
 
   ASSERT_EQ(c.Rectangles.size(), 1u);
   EXPECT_EQ(c.Rectangles[0].Rect, (CanvasRect{L, T, R, B}));
@@ -147,7 +147,7 @@ TEST(PrintFrame, ACapacitanceZeroInsideDrawsItsLineAndCountsTheTicksFromIt) {
   PrintSetup s;
   ASSERT_TRUE(s.SetAxisTexts("0", "100 s", "-1 nF", "4 nF"));
   TRecordingCanvas c = Printer300();
-  PrintFrame(DefaultFrame300, c, s.Time, s.Capacitance);
+  PrintFrame(DefaultFrame300, c, s.Exp);
   // The zero line a fifth of the graph's 1417.5 pixels above B (283.5, even: 284); the
   // ticks in steps of 141.75 from it, the first one past B being 3094; the time ticks cross it.
   const int y0 = 2669;
@@ -161,7 +161,7 @@ TEST(PrintFrame, ATimeZeroInsideDrawsItsLineInTheGraphAreaAndCountsTheTicksFromI
   PrintSetup s;
   ASSERT_TRUE(s.SetAxisTexts("-20 s", "80 s", "0", "5 nF"));
   TRecordingCanvas c = Printer300();
-  PrintFrame(DefaultFrame300, c, s.Time, s.Capacitance);
+  PrintFrame(DefaultFrame300, c, s.Exp);
   // Time 0 a fifth of the width right of L; the first whole division past R is 2315.
   const int x0 = 614;
   EXPECT_THAT(SegmentsOf(c),
@@ -175,7 +175,7 @@ TEST(PrintFrame, BothZerosInsideAndAMirroredAxisKeepToTheirLines) {
   // Capacitance from 4 nF down to -1 nF: the zero line four fifths of the graph above B.
   ASSERT_TRUE(s.SetAxisTexts("-50 s", "50 s", "4 nF", "-1 nF"));
   TRecordingCanvas c = Printer300();
-  PrintFrame(DefaultFrame300, c, s.Time, s.Capacitance);
+  PrintFrame(DefaultFrame300, c, s.Exp);
   const std::vector<Segment> lines = SegmentsOf(c);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[2], (Segment{{L, 1819}, {R, 1819}}));  // B - 1134
@@ -188,7 +188,7 @@ TEST(PrintFrame, AFrameWithoutHeightStillEnds) {
   PrintSetup s;
   ASSERT_TRUE(s.SetAxisTexts("-1 s", "1 s", "-1 nF", "1 nF"));
   TRecordingCanvas c = Printer300();
-  PrintFrame({32767, 32767, 32767, 32767}, c, s.Time, s.Capacitance);
+  PrintFrame({32767, 32767, 32767, 32767}, c, s.Exp);
   EXPECT_EQ(c.Rectangles.size(), 1u);
 }
 
@@ -205,20 +205,21 @@ class HeaderLines : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderLines, ShowTheExperimentsHeaderData) {
   PrintSetup s;
-  s.Untitled = GetParam().Untitled;
-  s.Title = GetParam().Title;
-  s.Method.DateText.Set("2024.03.12");
-  s.Method.TimeText.Set("9:05:07, 9:40:12");
-  s.Method.NameText.Set("Bilayer 3");
-  s.Method.OperatorText.Set("K. Nov\xe1k");
-  for (int i = 0; i < 6; ++i) s.Method.DescriptionText[i].Set("  note " + std::to_string(i + 1));
-  s.Method.DescriptionText[4].Set("");
-  s.Method.Damping.Set(20);
-  s.Method.Period.Set(0.055);  // reads 0.05500000000000682: one decimal is 0.1
+  s.Exp.Untitled = GetParam().Untitled;
+  s.Exp.FileTitle = GetParam().Title;
+  s.Exp.Method.DateText.Set("2024.03.12");
+  s.Exp.Method.TimeText.Set("9:05:07, 9:40:12");
+  s.Exp.Method.NameText.Set("Bilayer 3");
+  s.Exp.Method.OperatorText.Set("K. Nov\xe1k");
+  for (int i = 0; i < 6; ++i)
+    s.Exp.Method.DescriptionText[i].Set("  note " + std::to_string(i + 1));
+  s.Exp.Method.DescriptionText[4].Set("");
+  s.Exp.Method.Damping.Set(20);
+  s.Exp.Method.Period.Set(0.055);  // reads 0.05500000000000682: one decimal is 0.1
   ASSERT_TRUE(s.SetAxisTexts("0", "2 min", "-1 nF", "4 nF"));
 
   std::vector<std::string> lines;
-  for (int k = 0; k <= 14; ++k) lines.push_back(HeaderLine(k, s.Inputs()));
+  for (int k = 0; k <= 14; ++k) lines.push_back(HeaderLine(k, s.Exp));
   EXPECT_THAT(lines, ElementsAreArray(std::vector<std::string>{
                          GetParam().FirstLine,
                          "Date:     2024.03.12",
@@ -236,7 +237,7 @@ TEST_P(HeaderLines, ShowTheExperimentsHeaderData) {
                          "X Axis:   0 .. 2 min",
                          "Y Axis:   -1 nF .. 4 nF",
                      }));
-  EXPECT_EQ(HeaderLine(15, s.Inputs()), "");
+  EXPECT_EQ(HeaderLine(15, s.Exp), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,20 +252,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HeaderLine, AFullLengthDateGivesTheLongestLine) {
   PrintSetup s;
-  s.Method.DateText.Set(std::string(63, 'd'));
-  EXPECT_EQ(HeaderLine(1, s.Inputs()).size(), 73u);
-  s.Method.Damping.Set(100);
-  s.Method.Period.Set(100);
-  EXPECT_EQ(HeaderLine(11, s.Inputs()), "Damping:  100 %");
-  EXPECT_EQ(HeaderLine(12, s.Inputs()), "Period:   100.0 s");
+  s.Exp.Method.DateText.Set(std::string(63, 'd'));
+  EXPECT_EQ(HeaderLine(1, s.Exp).size(), 73u);
+  s.Exp.Method.Damping.Set(100);
+  s.Exp.Method.Period.Set(100);
+  EXPECT_EQ(HeaderLine(11, s.Exp), "Damping:  100 %");
+  EXPECT_EQ(HeaderLine(12, s.Exp), "Period:   100.0 s");
 }
 
 TEST(PrintHeader, PutsTheTitleInTheStripAndTheLinesInTheirRows) {
   PrintSetup s;
-  s.Options.FontColor.Set(0x00336699);
+  s.Exp.Options.FontColor.Set(0x00336699);
   TRecordingCanvas c = Printer300();
   const CanvasFont font{.Face = "Times New Roman", .Height = 36};
-  PrintHeader(DefaultFrame300, c, font, s.Inputs());
+  PrintHeader(DefaultFrame300, c, font, s.Exp);
 
   ASSERT_EQ(c.Texts.size(), 16u);
   const RecordedText& title = c.Texts[0];
@@ -279,7 +280,7 @@ TEST(PrintHeader, PutsTheTitleInTheStripAndTheLinesInTheirRows) {
                         996, 1063, 1130, 1198, 1266, 1333, 1400};
   for (int k = 0; k <= 14; ++k) {
     const RecordedText& t = c.Texts[static_cast<std::size_t>(k + 1)];
-    EXPECT_EQ(t.Text, HeaderLine(k, s.Inputs()));
+    EXPECT_EQ(t.Text, HeaderLine(k, s.Exp));
     EXPECT_TRUE(t.AtPoint);
     EXPECT_EQ(t.Rect, (CanvasRect{299, rows[k], 299, rows[k]})) << "line " << k;
     EXPECT_EQ(t.Align, AlignLeft | AlignTop);
@@ -297,11 +298,11 @@ constexpr Color Blue = 0x00FF0000;
 
 TEST(PrintCurve, JoinsEveryPointClippedToTheGraphArea) {
   PrintSetup s;
-  s.Options.PrintLineColor.Set(Blue);
+  s.Exp.Options.PrintLineColor.Set(Blue);
   // xs = 18.9 px/s, ys = 0.2835 px/pF. Points off the axes are mapped, not skipped.
   s.SetPoints({{0, 0}, {50, 2500}, {100, 4000}, {150, 4000}, {-10, -1200}});
   TRecordingCanvas c = Printer300();
-  PrintCurve(DefaultFrame300, c, s.Inputs());
+  PrintCurve(DefaultFrame300, c, s.Exp);
 
   EXPECT_THAT(c.Calls, testing::Contains("MoveTo 236 2953"));
   EXPECT_THAT(SegmentsOf(c), ElementsAreArray(std::vector<Segment>{
@@ -320,10 +321,10 @@ TEST(PrintCurve, JoinsEveryPointClippedToTheGraphArea) {
 TEST(PrintCurve, NoPointsOrOnePointDrawNothing) {
   PrintSetup s;
   TRecordingCanvas c = Printer300();
-  PrintCurve(DefaultFrame300, c, s.Inputs());
+  PrintCurve(DefaultFrame300, c, s.Exp);
   EXPECT_TRUE(c.Lines.empty());
   s.SetPoints({{50, 2500}});
-  PrintCurve(DefaultFrame300, c, s.Inputs());
+  PrintCurve(DefaultFrame300, c, s.Exp);
   EXPECT_TRUE(c.Lines.empty());
   EXPECT_EQ(c.Position, (CanvasPoint{1181, 2244}));
 }
@@ -343,7 +344,7 @@ TEST(PrintCurve, CutsASegmentLeavingTheDeviceRangeOnItsOwnLine) {
   // capacitance 2500 + 3e6 / 0.2835.
   s.SetPoints({{50, 2500}, {50 + 1e6 / 18.9, 2500 + 3e6 / 0.2835}, {100, 4000}});
   TRecordingCanvas c = Printer300();
-  PrintCurve(DefaultFrame300, c, s.Inputs());
+  PrintCurve(DefaultFrame300, c, s.Exp);
 
   ASSERT_EQ(c.Lines.size(), 2u);
   const RecordedLine& out = c.Lines[0];
@@ -366,7 +367,7 @@ TEST(PrintCurve, ASegmentWithBothEndsFarOutsideIsCutAtBothEnds) {
   const double t = 1e7 / 18.9, c0 = 2e7 / 0.2835;
   s.SetPoints({{50 - t, 2500 + c0}, {50 + t, 2500 - c0}, {100, 4000}, {100, 1.7e38}});
   TRecordingCanvas c = Printer300();
-  PrintCurve(DefaultFrame300, c, s.Inputs());
+  PrintCurve(DefaultFrame300, c, s.Exp);
 
   ASSERT_EQ(c.Lines.size(), 3u);
   const RecordedLine& across = c.Lines[0];
@@ -388,7 +389,7 @@ TEST(PrintCurve, ASegmentEntirelyOutsideTheRangeDrawsNothing) {
   PrintSetup s;
   s.SetPoints({{1e9, 0}, {2e9, 0}, {50, 2500}, {100, 4000}});
   TRecordingCanvas c = Printer300();
-  PrintCurve(DefaultFrame300, c, s.Inputs());
+  PrintCurve(DefaultFrame300, c, s.Exp);
   // The way in from 1.9e10 pixels right is cut at the right end of the range.
   ASSERT_EQ(c.Lines.size(), 2u);
   EXPECT_EQ(c.Lines[0].From.X, 32767);
@@ -402,7 +403,7 @@ TEST(PrintPage, DrawsFrameHeaderAndCurveInThatOrderAtTheCanvasResolution) {
   PrintSetup s;
   s.SetPoints({{0, 0}, {50, 2500}});
   TRecordingCanvas c = Printer300();
-  PrintPage(c, s.Inputs(), PrintRange::All);
+  PrintPage(c, s.Exp, PrintRange::All);
 
   ASSERT_EQ(c.Rectangles.size(), 1u);
   EXPECT_EQ(c.Rectangles[0].Rect, (CanvasRect{L, T, R, B}));
@@ -416,7 +417,7 @@ TEST(PrintPage, DrawsFrameHeaderAndCurveInThatOrderAtTheCanvasResolution) {
   // At 600 dpi everything follows the device.
   TRecordingCanvas fine;
   fine.Dpi = {600, 600};
-  PrintPage(fine, s.Inputs(), PrintRange::All);
+  PrintPage(fine, s.Exp, PrintRange::All);
   EXPECT_EQ(fine.Rectangles[0].Rect, (CanvasRect{472, 236, 4252, 5906}));
   EXPECT_EQ(fine.Texts[0].Font.Height, 72);
 }
@@ -425,9 +426,9 @@ TEST(PrintPage, SelectionPrintsTheCurveAloneAtTheSamePlace) {
   PrintSetup s;
   s.SetPoints({{0, 0}, {50, 2500}, {100, 4000}});
   TRecordingCanvas all = Printer300();
-  PrintPage(all, s.Inputs(), PrintRange::All);
+  PrintPage(all, s.Exp, PrintRange::All);
   TRecordingCanvas selection = Printer300();
-  PrintPage(selection, s.Inputs(), PrintRange::Selection);
+  PrintPage(selection, s.Exp, PrintRange::Selection);
 
   EXPECT_TRUE(selection.Rectangles.empty());
   EXPECT_TRUE(selection.Texts.empty());
@@ -442,13 +443,13 @@ TEST(PrintPage, SelectionPrintsTheCurveAloneAtTheSamePlace) {
 TEST(PrintPage, AnEmptyCollectionPrintsFrameAndTexts) {
   PrintSetup s;
   TRecordingCanvas c = Printer300();
-  PrintPage(c, s.Inputs(), PrintRange::All);
+  PrintPage(c, s.Exp, PrintRange::All);
   EXPECT_EQ(c.Rectangles.size(), 1u);
   EXPECT_EQ(c.Lines.size(), 42u);
   EXPECT_EQ(c.Texts.size(), 16u);
 
   TRecordingCanvas selection = Printer300();
-  PrintPage(selection, s.Inputs(), PrintRange::Selection);
+  PrintPage(selection, s.Exp, PrintRange::Selection);
   EXPECT_TRUE(selection.Lines.empty());
 }
 
@@ -467,8 +468,8 @@ class MarkLinesTest : public testing::TestWithParam<MarkLinesCase> {};
 TEST_P(MarkLinesTest, AsManyAsFitThenHowManyMore) {
   PrintSetup s;
   s.SetMarks({{1.5, "solvent"}, {12.25, "protein"}, {60, "stirred"}});
-  s.Marks.resize(static_cast<std::size_t>(GetParam().Marks));
-  EXPECT_EQ(MarkLines(s.Inputs(), GetParam().Rows), GetParam().Expected);
+  s.Exp.Marks.resize(static_cast<std::size_t>(GetParam().Marks));
+  EXPECT_EQ(MarkLines(s.Exp, GetParam().Rows), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -486,16 +487,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PrintMarks, BelowTheLastHeaderLineOneALineDownToTheMiddle) {
   PrintSetup s;
-  s.Options.FontColor.Set(0x00336699);
-  for (int i = 0; i < 10; ++i) {
-    EventMark m;
-    m.Time = WriteReal6(10.0 * i);
-    m.Text = "mark " + std::to_string(i);
-    s.Marks.push_back(m);
-  }
+  s.Exp.Options.FontColor.Set(0x00336699);
+  for (int i = 0; i < 10; ++i) s.Exp.AddMark(MarkAt(10.0 * i, "mark " + std::to_string(i)));
   TRecordingCanvas c = Printer300();  // cells 16 pixels high
   const CanvasFont font{.Face = "Times New Roman", .Height = 36};
-  PrintMarks(DefaultFrame300, c, font, s.Inputs());
+  PrintMarks(DefaultFrame300, c, font, s.Exp);
 
   // The last header line at 1400; from 1416 down to the middle line at 1535: 7 rows.
   ASSERT_EQ(c.Texts.size(), 7u);
@@ -516,11 +512,11 @@ TEST(PrintPage, ListsTheMarksAfterTheHeaderAndNotForTheSelection) {
   s.SetPoints({{0, 0}, {50, 2500}});
   s.SetMarks({{25, "protein added"}});
   TRecordingCanvas c = Printer300();
-  PrintPage(c, s.Inputs(), PrintRange::All);
+  PrintPage(c, s.Exp, PrintRange::All);
   ASSERT_EQ(c.Texts.size(), 17u);
   EXPECT_EQ(c.Texts[16].Text, "Mark 25.0 s: protein added");
   TRecordingCanvas selection = Printer300();
-  PrintPage(selection, s.Inputs(), PrintRange::Selection);
+  PrintPage(selection, s.Exp, PrintRange::Selection);
   EXPECT_TRUE(selection.Texts.empty());
 }
 

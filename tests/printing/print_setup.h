@@ -3,57 +3,35 @@
 // the axes parsed from the method's texts as the window parses them, points and a file name.
 
 #include <initializer_list>
-#include <string>
 #include <utility>
-#include <vector>
 
+#include "experiment/experiment.h"
 #include "printing/print_layout.h"
-#include "records/data_collection.h"
-#include "records/event_mark.h"
-#include "records/method_record.h"
-#include "records/options_record.h"
-#include "units/axis_range.h"
+#include "tests/support/test_experiment.h"
 
 struct PrintSetup {
-  MethodRecord Method = DefaultMethodRecord();
-  OptionsRecord Options = DefaultOptionsRecord();
-  AxisRange Time;
-  AxisRange Capacitance;
-  DataCollection Data;
-  std::string Title = "RUN1.FRM";
-  bool Untitled = false;
-  std::vector<EventMark> Marks;
+  Experiment Exp = DefaultExperiment();
 
-  PrintSetup() { SetAxisTexts("0", "100 s", "0", "5 nF"); }
+  PrintSetup() {
+    SetAxisTexts("0", "100 s", "0", "5 nF");
+    Exp.FileTitle = "RUN1.FRM";
+    Exp.Untitled = false;
+  }
 
   // The four axis texts of the method, and the axes parsed from them (both must parse).
   bool SetAxisTexts(const char* timeMin, const char* timeMax, const char* capMin,
                     const char* capMax) {
-    Method.TimeTexts = MakeAxisTexts(timeMin, timeMax);
-    Method.CapTexts = MakeAxisTexts(capMin, capMax);
-    return ParseTimeText(Time, Method.TimeTexts) &&
-           ParseCapacitanceText(Capacitance, Method.CapTexts);
+    return SetAxesFromTexts(Exp, timeMin, timeMax, capMin, capMax);
   }
 
   // Points as (seconds, picofarads).
   void SetPoints(std::initializer_list<std::pair<double, double>> points) {
-    Data.Clear();
-    for (const auto& [t, c] : points) Data.Add(TDataPoint(t, c));
+    ::SetPoints(Exp, points);
   }
 
   // Event marks as (seconds, text), on the first point.
   void SetMarks(std::initializer_list<std::pair<double, const char*>> marks) {
-    Marks.clear();
-    for (const auto& [t, text] : marks) {
-      EventMark m;
-      m.Time = WriteReal6(t);
-      m.Text = text;
-      Marks.push_back(m);
-    }
-  }
-
-  PrintInputs Inputs() const {
-    return {Method, Options, Time, Capacitance, Data, Title, Untitled, Marks};
+    ::SetMarks(Exp, marks);
   }
 };
 
