@@ -23,8 +23,16 @@ int GetInt16(const std::uint8_t* p) {
 
 unsigned GetUInt16(const std::uint8_t* p) { return static_cast<unsigned>(p[0] | (p[1] << 8)); }
 
-std::string ItemOf(int item, int count) {
-  return "item " + std::to_string(item) + " of " + std::to_string(count);
+// Where item `item` of `count` stands, as the user knows the file: the points, then the
+// method (the header texts and parameters) last.
+std::string PlaceOf(int item, int count) {
+  if (item == count) return "its method";
+  return "point " + std::to_string(item) + " of " + std::to_string(count - 1);
+}
+
+// "1 point", "2 points".
+std::string Counted(std::size_t n, const char* singular, const char* plural) {
+  return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
 ExperimentLoadResult Refuse(const std::filesystem::path& file, std::string reason) {
@@ -33,9 +41,18 @@ ExperimentLoadResult Refuse(const std::filesystem::path& file, std::string reaso
   return r;
 }
 
-std::string CountMismatch(int count, std::size_t size) {
-  return "its item count " + std::to_string(count) + " does not match its size of " +
-         std::to_string(size) + " bytes";
+ExperimentLoadResult Damaged(const std::filesystem::path& file, const std::string& what) {
+  return Refuse(file, "the file is damaged: " + what);
+}
+
+ExperimentLoadResult CutShort(const std::filesystem::path& file, const std::string& where) {
+  return Refuse(file, "the file is cut short, in " + where);
+}
+
+ExperimentLoadResult CountMismatch(const std::filesystem::path& file, int count, std::size_t size) {
+  return Damaged(file, "its size of " + std::to_string(size) + " bytes does not fit the " +
+                           Counted(static_cast<std::size_t>(count - 1), "point", "points") +
+                           " it claims");
 }
 
 }  // namespace
@@ -68,24 +85,22 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
                                           const std::filesystem::path& file) {
   const std::size_t size = bytes.size();
   if (size == 0) return Refuse(file, "the file is empty");
-  if (size < 2) return Refuse(file, "the file ends early, in its first object");
-  const unsigned firstType = GetUInt16(bytes.data());
-  if (firstType != CollectionObjectType) {
-    return Refuse(file,
-                  "its first object is not a collection (type " + std::to_string(firstType) + ")");
+  if (size < 2 || GetUInt16(bytes.data()) != CollectionObjectType) {
+    return Refuse(file, std::string(NotAnExperimentFile));
   }
-  if (size < CollectionHeaderSize) return Refuse(file, "the file ends early, in the collection");
+  if (size > MaxExperimentFileSize) {
+    return Refuse(file, "the file is longer than the largest experiment file (" +
+                            std::to_string(MaxExperimentFileSize) + " bytes)");
+  }
+  if (size < CollectionHeaderSize) return CutShort(file, "its header");
   const int count = GetInt16(bytes.data() + 2);
   const int limit = GetInt16(bytes.data() + 4);
   const int delta = GetInt16(bytes.data() + 6);
-  if (count < 1) {
-    return Refuse(file,
-                  "the collection holds no method (item count " + std::to_string(count) + ")");
-  }
+  if (count < 1) return Damaged(file, "it holds no method");
   if (count > DataCollection::MaxCollectionSize) {
-    return Refuse(file, "the collection holds more than " +
-                            std::to_string(DataCollection::MaxCollectionSize) + " items (" +
-                            std::to_string(count) + ")");
+    return Damaged(file, "it claims " + std::to_string(count - 1) +
+                             " points, more than an experiment file holds (" +
+                             std::to_string(MaxFilePoints) + ")");
   }
 
   // Every item is checked against the bytes that are really there before it is taken; the
@@ -106,39 +121,34 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
     r.Data.AddStored(bytes.data() + from + 2, PointItemSize, 1);
   };
   for (; item <= count; ++item) {
-    if (size - at < 2) return Refuse(file, "the file ends early, in " + ItemOf(item, count));
+    if (size - at < 2) return CutShort(file, PlaceOf(item, count));
     const unsigned type = GetUInt16(bytes.data() + at);
     const bool last = item == count;
-    if (type == 0) return Refuse(file, ItemOf(item, count) + " is empty (type 0)");
+    if (type == 0) return Damaged(file, PlaceOf(item, count) + " is empty");
     if (type == PointObjectType) {
       if (last) {
         if (size > ExperimentFileSize(static_cast<std::size_t>(count - 1))) {
-          return Refuse(file, CountMismatch(count, size));
+          return CountMismatch(file, count, size);
         }
-        return Refuse(file, "its last item is a point, not the method");
+        return Damaged(file, "it ends with a point where its method should be");
       }
-      if (size - at < PointItemSize) {
-        return Refuse(file, "the file ends early, in " + ItemOf(item, count));
-      }
+      if (size - at < PointItemSize) return CutShort(file, PlaceOf(item, count));
       take(at);
       at += PointItemSize;
     } else if (type == MethodObjectType) {
-      if (size - at < MethodItemSize) {
-        return Refuse(file, "the file ends early, in " + ItemOf(item, count));
-      }
+      if (size - at < MethodItemSize) return CutShort(file, PlaceOf(item, count));
       if (!last) {
-        if (at + MethodItemSize == size) return Refuse(file, CountMismatch(count, size));
-        return Refuse(file, "a method item stands at " + ItemOf(item, count) + ", before the last");
+        if (at + MethodItemSize == size) return CountMismatch(file, count, size);
+        return Damaged(file, PlaceOf(item, count) + " is a second method");
       }
       at += MethodItemSize;
     } else {
-      return Refuse(file, ItemOf(item, count) + " has the unknown type " + std::to_string(type));
+      return Damaged(file, PlaceOf(item, count) + " is of an unknown kind");
     }
   }
   if (at != size) {
     const std::size_t extra = size - at;
-    return Refuse(file, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
-                            " its last item");
+    return Damaged(file, "it is " + Counted(extra, "byte", "bytes") + " longer than it claims");
   }
 
   // The structure is sound: the points are taken, the method is the last item.
@@ -162,10 +172,6 @@ ExperimentLoadResult LoadExperimentFile(const std::filesystem::path& file) {
     ExperimentLoadResult r;
     r.Result = std::move(read);
     return r;
-  }
-  if (bytes.size() > MaxExperimentFileSize) {
-    return Refuse(file, "it is longer than " + std::to_string(MaxExperimentFileSize) +
-                            " bytes, the size of the largest experiment file");
   }
   return ParseExperimentBytes(bytes, file);
 }

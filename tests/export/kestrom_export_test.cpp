@@ -298,7 +298,8 @@ TEST_F(KestromExport, ADamagedFileGivesAMessageAndNoOutputFile) {
   const ExportRun run = RunExport(Dir, {frm.string(), (Dir / "out.txt").string()});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "kestrom-export: " + frm.string() + ": item 1 of 2 is empty (type 0)\n");
+  EXPECT_EQ(run.Err,
+            "kestrom-export: " + frm.string() + ": the file is damaged: point 1 of 1 is empty\n");
   EXPECT_FALSE(fs::exists(Dir / "out.txt"));
 }
 
@@ -654,7 +655,8 @@ TEST_F(KestromExportPdf, ADamagedExperimentOrSettingsFileGivesAMessageAndNoPage)
   WriteAll(frm, {0x32, 0x00, 0x02, 0x00, 0xE4, 0x3E, 0x00, 0x00, 0x00, 0x00});
   ExportRun run = RunExport(Dir, {"--pdf", (Dir / "out.pdf").string(), frm.string()});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "kestrom-export: " + frm.string() + ": item 1 of 2 is empty (type 0)\n");
+  EXPECT_EQ(run.Err,
+            "kestrom-export: " + frm.string() + ": the file is damaged: point 1 of 1 is empty\n");
   EXPECT_FALSE(fs::exists(Dir / "out.pdf"));
 
   // A settings file that is too short is not used: the defaults, with a warning.
