@@ -28,8 +28,15 @@ std::string ScenarioList() {
 StartOptions ParseStartOptions(int argc, const char* const* argv, std::string_view version) {
   StartOptions result;
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    // "--" ends the options: what follows is no option, whatever it begins with.
+    if (optionsEnded) return Failure("unexpected argument '" + std::string(arg) + "'");
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       result.Action = StartAction::Print;
       result.Text = StartHelpText();
@@ -89,6 +96,7 @@ std::string StartHelpText() {
       "                     (default: normal)\n"
       "  -h, --help         show this help and exit\n"
       "  --version          show the version and exit\n"
+      "  --                 end of the options\n"
       "\n"
       "Without options the driver libraries are taken from the program's own\n"
       "directory, else from the system's library directories, never from the current\n"

@@ -7,6 +7,7 @@
 //   kestrom --simulate[=NAME]  the simulated modules, scenario NAME (default "normal")
 //   kestrom --help | -h        usage on standard output, exit status 0
 //   kestrom --version          name and version on standard output, exit status 0
+//   kestrom ... --             "--" ends the options
 // Anything else is an error: a message on standard error, exit status 2.
 
 #include <filesystem>

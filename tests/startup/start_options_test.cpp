@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Accepted{{"--drivers", "/opt/lab"}, "/opt/lab", false, "normal"},
                       Accepted{{"--drivers=/opt/lab"}, "/opt/lab", false, "normal"},
                       Accepted{{"--drivers", "relative dir"}, "relative dir", false, "normal"},
-                      Accepted{{"--drivers", "--simulate"}, "--simulate", false, "normal"}),
+                      Accepted{{"--drivers", "--simulate"}, "--simulate", false, "normal"},
+                      Accepted{{"--simulate=break", "--"}, nullptr, true, "break"},
+                      Accepted{{"--"}, nullptr, false, "normal"}),
     [](const auto& info) { return CaseName(info.index, info.param.Args); });
 
 struct Refused {
@@ -108,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--simulate", "--simulate=break"}, "option '--simulate' given twice"},
         Refused{{"--drivers", "/a", "--simulate"},
                 "options '--drivers' and '--simulate' exclude each other"},
-        Refused{{"--helpme"}, "unknown option '--helpme'"}),
+        Refused{{"--helpme"}, "unknown option '--helpme'"},
+        // After "--" nothing is an option, not even --help.
+        Refused{{"--", "--help"}, "unexpected argument '--help'"},
+        Refused{{"--", "-run.frm"}, "unexpected argument '-run.frm'"}),
     [](const auto& info) { return CaseName(info.index, info.param.Args); });
 
 TEST(StartOptionsTest, HelpAndVersionAnswerOnStandardOutput) {
