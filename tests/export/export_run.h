@@ -257,6 +257,32 @@ struct GreyPage {
   }
 };
 
+// A binary PGM file ("P5", as pdftoppm -gray and ImageMagick's convert write it).
+inline GreyPage ReadGreyPage(const fs::path& pgm) {
+  const Bytes bytes = ReadAll(pgm);
+  GreyPage page;
+  // "P5", width, height and 255, each after white space, one white space, the pixels.
+  std::size_t at = 2;
+  const auto field = [&] {
+    while (at < bytes.size() && std::isspace(bytes[at])) ++at;
+    int value = 0;
+    while (at < bytes.size() && std::isdigit(bytes[at])) value = value * 10 + (bytes[at++] - '0');
+    return value;
+  };
+  page.Width = field();
+  page.Height = field();
+  EXPECT_EQ(field(), 255);
+  ++at;
+  if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5' || at > bytes.size()) {
+    ADD_FAILURE() << "not a grey page";
+    return {};
+  }
+  page.Pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  EXPECT_EQ(page.Pixels.size(),
+            static_cast<std::size_t>(page.Width) * static_cast<std::size_t>(page.Height));
+  return page;
+}
+
 class KestromExportPdf : public KestromExport {
  protected:
   void SetUp() override {
@@ -281,28 +307,7 @@ class KestromExportPdf : public KestromExport {
     const fs::path prefix = Dir / "page";
     Tool(PDFTOPPM_PROGRAM, {"-r", "300", "-gray", "-aa", "no", "-aaVector", "no", "-singlefile",
                             pdf.string(), prefix.string()});
-    const Bytes bytes = ReadAll(prefix.string() + ".pgm");
-    GreyPage page;
-    // "P5", width, height and 255, each after white space, one white space, the pixels.
-    std::size_t at = 2;
-    const auto field = [&] {
-      while (at < bytes.size() && std::isspace(bytes[at])) ++at;
-      int value = 0;
-      while (at < bytes.size() && std::isdigit(bytes[at])) value = value * 10 + (bytes[at++] - '0');
-      return value;
-    };
-    page.Width = field();
-    page.Height = field();
-    EXPECT_EQ(field(), 255);
-    ++at;
-    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5' || at > bytes.size()) {
-      ADD_FAILURE() << "not a grey page";
-      return {};
-    }
-    page.Pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
-    EXPECT_EQ(page.Pixels.size(),
-              static_cast<std::size_t>(page.Width) * static_cast<std::size_t>(page.Height));
-    return page;
+    return ReadGreyPage(prefix.string() + ".pgm");
   }
 };
 

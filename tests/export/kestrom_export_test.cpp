@@ -410,15 +410,25 @@ TEST_P(KestromExportOurs, AreNeverReplaced) {
   const Bytes content = c.Content.empty() ? ExperimentFileBytes(Data, Method) : c.Content;
   WriteAll(ours, content);
   fs::create_symlink(ours, Dir / "link.txt");
-  const std::vector<std::vector<std::string>> commands = {
-      {frm, ours.string()}, {frm, (Dir / "link.txt").string()}, {"--pdf", ours.string(), frm}};
-  for (const std::vector<std::string>& args : commands) {
-    const ExportRun run = RunExport(Dir, args);
-    const std::string& output = args[1];
-    EXPECT_EQ(run.Status, 1) << output;
-    EXPECT_EQ(run.Err, "kestrom-export: " + output + ": is " + c.Kind +
-                           "; it is not replaced by the " + (args[0] == "--pdf" ? "page" : "text") +
-                           "\n");
+  const std::string link = (Dir / "link.txt").string();
+  struct Command {
+    std::vector<std::string> Args;
+    std::string Output;
+    const char* What;  // the output as the message calls it
+  };
+  const Command commands[] = {
+      {{frm, ours.string()}, ours.string(), "text"},
+      {{frm, link}, link, "text"},
+      {{"--csv", frm, ours.string()}, ours.string(), "CSV"},
+      {{"--info", "--json", frm, link}, link, "summary"},
+      {{"--pdf", ours.string(), frm}, ours.string(), "page"},
+      {{"--png=" + link, frm}, link, "page"},
+  };
+  for (const Command& command : commands) {
+    const ExportRun run = RunExport(Dir, command.Args);
+    EXPECT_EQ(run.Status, 1) << command.Args[0];
+    EXPECT_EQ(run.Err, "kestrom-export: " + command.Output + ": is " + c.Kind +
+                           "; it is not replaced by the " + command.What + "\n");
     EXPECT_EQ(ReadAll(ours), content);
     EXPECT_TRUE(fs::is_symlink(Dir / "link.txt"));
   }
@@ -594,7 +604,8 @@ TEST_F(KestromExport, ANamedPipeIsWrittenIntoNotReplaced) {
 
 struct DeviceCase {
   const char* Name;
-  bool Pdf;
+  const char* Option;  // the format's option; nullptr: the text
+  bool Page;           // the option takes the output: the printed page
   friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.Name; }
 };
 
@@ -604,7 +615,7 @@ class KestromExportDevice : public KestromExport, public ::testing::WithParamInt
     KestromExport::SetUp();
     if (IsSkipped()) return;
 #ifndef KESTROM_EXPORT_PDF
-    if (GetParam().Pdf) GTEST_SKIP() << "kestrom-export is built without PDF output";
+    if (GetParam().Page) GTEST_SKIP() << "kestrom-export is built without the printed page";
 #endif
   }
 };
@@ -616,8 +627,11 @@ TEST_P(KestromExportDevice, IsWrittenIntoNotReplaced) {
   const std::string frm = Save("run.frm", Method);
   struct stat before {};
   ASSERT_EQ(::stat("/dev/null", &before), 0);
+  const DeviceCase& c = GetParam();
   std::vector<std::string> args = {frm, "/dev/null"};
-  if (GetParam().Pdf) args = {"--pdf", "/dev/null", frm};
+  if (c.Page) args = {c.Option, "/dev/null", frm};
+  if (c.Option && !c.Page) args.insert(args.begin(), c.Option);
+  const std::size_t output = c.Page ? 1 : args.size() - 1;
   ExportRun run = RunExport(Dir, args);
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
@@ -627,11 +641,12 @@ TEST_P(KestromExportDevice, IsWrittenIntoNotReplaced) {
   EXPECT_EQ(after.st_rdev, before.st_rdev);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_FALSE(fs::exists("/dev/null.marks.txt"));
+  EXPECT_FALSE(fs::exists("/dev/null.marks.csv"));
 
   if (!AsRoot()) GTEST_SKIP() << "only root makes a device node";
   const fs::path node = Dir / "null";
   ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0600, before.st_rdev), 0);
-  args[1] = node.string();
+  args[output] = node.string();
   run = RunExport(Dir, args);
   EXPECT_EQ(run.Status, 0) << run.Err;
   struct stat made {};
@@ -641,9 +656,12 @@ TEST_P(KestromExportDevice, IsWrittenIntoNotReplaced) {
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"null", "run.frm"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, KestromExportDevice,
-                         ::testing::Values(DeviceCase{"Text", false}, DeviceCase{"Pdf", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, KestromExportDevice,
+    ::testing::Values(DeviceCase{"Text", nullptr, false}, DeviceCase{"Csv", "--csv", false},
+                      DeviceCase{"Info", "--info", false}, DeviceCase{"Pdf", "--pdf", true},
+                      DeviceCase{"Png", "--png", true}, DeviceCase{"Svg", "--svg", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A reader that stops early (| head -1): no death by SIGPIPE, nothing on standard error,
 // exit status 0: the reader took what it wanted.
