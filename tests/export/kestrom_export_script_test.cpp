@@ -3,17 +3,17 @@
 // identify, the poppler tools, rsvg-convert.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "export_run.h"
 #include "files/event_marks_file.h"
 #include "files/experiment_file.h"
 #include "records/real6.h"
-#include "tests/export/export_run.h"
 #include "tests/files/file_test_support.h"
 
 namespace {

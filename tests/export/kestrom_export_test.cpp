@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "export_run.h"
 #include "files/event_marks_file.h"
 #include "files/experiment_file.h"
 #include "files/settings_file.h"
 #include "files/text_export.h"
-#include "tests/export/export_run.h"
 #include "tests/files/file_test_support.h"
 #include "units/axis_range.h"
 
