@@ -87,7 +87,14 @@ ExportOptions Failure(std::string problem) {
   return o;
 }
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+// An argument in a message: in quotes, on one line (a control character as '?').
+std::string Quoted(std::string_view name) {
+  std::string text(name);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return "'" + text + "'";
+}
 
 std::optional<ExportFormat> FormatOf(Id id) {
   switch (id) {
@@ -209,6 +216,9 @@ ExportOptions ParseExportOptions(std::span<const std::string_view> args) {
     o.Dpi = n;
   }
   if (operands.empty()) return Failure("no experiment file given");
+  if (std::find(operands.begin(), operands.end(), "") != operands.end()) {
+    return Failure("an empty argument is no file name");
+  }
   if (toFolder) {
     if (std::find(operands.begin(), operands.end(), "-") != operands.end()) {
       return Failure(

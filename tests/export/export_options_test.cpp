@@ -216,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--frobnicate", "a.frm"}, "unknown option '--frobnicate'"},
         RefusedCase{{"--frobnicate=3", "a.frm"}, "unknown option '--frobnicate'"},
         RefusedCase{{"-platform", "a.frm"}, "unknown option '-platform'"},
+        RefusedCase{{"--a\nb", "a.frm"}, "unknown option '--a?b'"},
         RefusedCase{{"a.frm", "b.txt", "c"},
                     "too many arguments (several experiment files go with -o DIR)"},
         RefusedCase{{"--pdf", "out.pdf", "a.frm", "b.frm"},
@@ -240,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "option '--dpi' takes a whole number from 72 to 600"},
         RefusedCase{{"--png", "p.png", "--dpi", "150dpi", "a.frm"},
                     "option '--dpi' takes a whole number from 72 to 600"},
+        RefusedCase{{"a.frm", ""}, "an empty argument is no file name"},
+        RefusedCase{{"-o", "out", "", "a.frm"}, "an empty argument is no file name"},
         RefusedCase{{"-o", "out", "a.frm", "-"},
                     "standard input ('-') has no name to give its output in the output folder; "
                     "give an output file instead"}),
