@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/csv_export.h"
 #include "files/experiment_file.h"
 #include "files/text_export.h"
 
@@ -136,5 +137,12 @@ void BM_ExportText16000Points(benchmark::State& state) {
     benchmark::DoNotOptimize(ExportTextBytes(Data(), DefaultMethodRecord(), t, c));
 }
 BENCHMARK(BM_ExportText16000Points)->Unit(benchmark::kMicrosecond);
+
+// The CSV of the same points: each value searched for its shortest decimal that reads back
+// to the stored real, beside the text export's fixed decimals above.
+void BM_CsvPoints16000Points(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CsvPointsText(Data()));
+}
+BENCHMARK(BM_CsvPoints16000Points)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,15 +10,14 @@ std::string OpenedExperiment::ReplacedText() const {
   return ValuesReplacedText("the experiment file \"" + Exp.FilePath.string() + "\"", Replaced);
 }
 
-OpenedExperiment OpenExperiment(const std::filesystem::path& file) {
-  OpenedExperiment opened;
-  ExperimentLoadResult loaded = LoadExperimentFile(file);
-  opened.Result = loaded.Result;
-  if (!loaded.Result) return opened;
-  // Marks saved with another experiment (a save killed between its two renames leaves the
-  // new experiment beside the former marks) are told, not taken.
-  opened.MarksRead = ReadEventMarksFile(MarksFileFor(file), loaded.Data, loaded.Identity);
+namespace {
 
+// The experiment of `loaded` (read well), with its marks as `marks` read them.
+OpenedExperiment Opened(ExperimentLoadResult loaded, EventMarksReadResult marks,
+                        const std::filesystem::path& file) {
+  OpenedExperiment opened;
+  opened.Result = loaded.Result;
+  opened.MarksRead = std::move(marks);
   Experiment& e = opened.Exp;
   e.ReplaceData(std::move(loaded.Data), std::move(opened.MarksRead.Marks));
   opened.MarksRead.Marks.clear();
@@ -30,6 +29,34 @@ OpenedExperiment OpenExperiment(const std::filesystem::path& file) {
   e.DataModified = false;
   e.Untitled = false;
   return opened;
+}
+
+}  // namespace
+
+OpenedExperiment OpenExperiment(const std::filesystem::path& file) {
+  ExperimentLoadResult loaded = LoadExperimentFile(file);
+  if (!loaded.Result) {
+    OpenedExperiment refused;
+    refused.Result = loaded.Result;
+    return refused;
+  }
+  // Marks saved with another experiment (a save killed between its two renames leaves the
+  // new experiment beside the former marks) are told, not taken.
+  EventMarksReadResult marks = ReadEventMarksFile(MarksFileFor(file), loaded.Data, loaded.Identity);
+  return Opened(std::move(loaded), std::move(marks), file);
+}
+
+OpenedExperiment OpenExperimentBytes(std::span<const std::uint8_t> bytes,
+                                     const std::filesystem::path& name) {
+  ExperimentLoadResult loaded = ParseExperimentBytes(bytes, name);
+  if (!loaded.Result) {
+    OpenedExperiment refused;
+    refused.Result = loaded.Result;
+    return refused;
+  }
+  EventMarksReadResult none;
+  none.Result = FileResult::Success(MarksFileFor(name));
+  return Opened(std::move(loaded), std::move(none), name);
 }
 
 std::string ValuesReplacedText(const std::string& source, const std::vector<std::string>& names) {

@@ -6,7 +6,9 @@
 // texts do not parse, what was wrong with the marks. Shows nothing itself; blocks while
 // the files are read.
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,12 @@ struct OpenedExperiment {
 
 // Opens `file` (read only; nothing is written).
 OpenedExperiment OpenExperiment(const std::filesystem::path& file);
+
+// Opens the experiment whose file's bytes came from elsewhere (standard input) as
+// OpenExperiment opens a file, without event marks: there is no file beside it that could
+// hold them. `name` is what FilePath and the messages call it.
+OpenedExperiment OpenExperimentBytes(std::span<const std::uint8_t> bytes,
+                                     const std::filesystem::path& name);
 
 // "Values out of range in SOURCE were replaced by their defaults: Damping, Period.": what is
 // said when a method read from outside (an experiment file, a recording journal) had values

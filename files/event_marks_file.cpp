@@ -10,60 +10,18 @@
 #include "files/experiment_file.h"
 #include "files/safe_file.h"
 #include "files/text_export.h"
+#include "files/utf8_text.h"
 
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
-// The UTF-8 of a Latin-1 text.
-void AppendUtf8(std::string& out, std::string_view latin1) {
-  for (const char ch : latin1) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-}
-
-// The length of the UTF-8 sequence at the start of `text` and its code point in `value`; 0
-// when it is no valid sequence (a stray or missing continuation byte, an overlong form, a
-// surrogate, a value beyond U+10FFFF).
-std::size_t DecodeOne(std::string_view text, char32_t& value) {
-  const auto c = static_cast<unsigned char>(text[0]);
-  if (c < 0x80) {
-    value = c;
-    return 1;
-  }
-  std::size_t length = 0;
-  char32_t least = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    length = 2, value = c & 0x1F, least = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3, value = c & 0x0F, least = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4, value = c & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return length;
-}
 
 // Decodes the UTF-8 of `line` into code points; false on any invalid sequence.
 bool DecodeUtf8(std::string_view line, std::vector<char32_t>& out) {
   out.clear();
   while (!line.empty()) {
     char32_t value = 0;
-    const std::size_t length = DecodeOne(line, value);
+    const std::size_t length = DecodeUtf8Sequence(line, value);
     if (length == 0) return false;
     out.push_back(value);
     line.remove_prefix(length);
@@ -78,7 +36,7 @@ std::string OwnerNameText(std::string_view name) {
   std::string out;
   while (!name.empty()) {
     char32_t value = 0;
-    std::size_t length = DecodeOne(name, value);
+    std::size_t length = DecodeUtf8Sequence(name, value);
     const bool control =
         length != 0 && (value < 0x20 || value == 0x7F || (value >= 0x80 && value <= 0x9F));
     if (out.size() + std::max<std::size_t>(length, 1) > MaxOwnerName) break;
@@ -390,7 +348,7 @@ std::string EventMarksText(std::span<const EventMark> marks, const EventMarksOwn
     out += std::to_string(mark.PointIndex);
     out.push_back('\t');
     // Kept as a mark keeps its text, whatever was put into the record.
-    AppendUtf8(out, EventMarkText(mark.Text));
+    AppendUtf8FromLatin1(out, EventMarkText(mark.Text));
     out.push_back('\n');
   }
   return out;

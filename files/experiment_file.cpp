@@ -24,8 +24,16 @@ int GetInt16(const std::uint8_t* p) {
 
 unsigned GetUInt16(const std::uint8_t* p) { return static_cast<unsigned>(p[0] | (p[1] << 8)); }
 
-std::string ItemOf(int item, int count) {
-  return "item " + std::to_string(item) + " of " + std::to_string(count);
+// Where item `item` of `count` stands, as the user knows the file: the points, then the
+// method (the header texts and parameters) last.
+std::string PlaceOf(int item, int count) {
+  if (item == count) return "its method";
+  return "point " + std::to_string(item) + " of " + std::to_string(count - 1);
+}
+
+// "1 point", "2 points".
+std::string Counted(std::size_t n, const char* singular, const char* plural) {
+  return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
 ExperimentLoadResult Refuse(const std::filesystem::path& file, std::string reason) {
@@ -34,9 +42,13 @@ ExperimentLoadResult Refuse(const std::filesystem::path& file, std::string reaso
   return r;
 }
 
+std::string Damaged(const std::string& what) { return "the file is damaged: " + what; }
+
+std::string CutShort(const std::string& where) { return "the file is cut short, in " + where; }
+
 std::string CountMismatch(int count, std::size_t size) {
-  return "its item count " + std::to_string(count) + " does not match its size of " +
-         std::to_string(size) + " bytes";
+  return Damaged("its size of " + std::to_string(size) + " bytes does not fit the " +
+                 Counted(static_cast<std::size_t>(count - 1), "point", "points") + " it claims");
 }
 
 // The collection object that opens the file.
@@ -50,21 +62,22 @@ struct CollectionHeader {
 std::string ReadCollectionHeader(std::span<const std::uint8_t> bytes, CollectionHeader& header) {
   const std::size_t size = bytes.size();
   if (size == 0) return "the file is empty";
-  if (size < 2) return "the file ends early, in its first object";
-  const unsigned firstType = GetUInt16(bytes.data());
-  if (firstType != CollectionObjectType) {
-    return "its first object is not a collection (type " + std::to_string(firstType) + ")";
+  if (size < 2 || GetUInt16(bytes.data()) != CollectionObjectType) {
+    return std::string(NotAnExperimentFile);
   }
-  if (size < CollectionHeaderSize) return "the file ends early, in the collection";
+  if (size > MaxExperimentFileSize) {
+    return "the file is longer than the largest experiment file (" +
+           std::to_string(MaxExperimentFileSize) + " bytes)";
+  }
+  if (size < CollectionHeaderSize) return CutShort("its header");
   header.Count = GetInt16(bytes.data() + 2);
   header.Limit = GetInt16(bytes.data() + 4);
   header.Delta = GetInt16(bytes.data() + 6);
-  if (header.Count < 1) {
-    return "the collection holds no method (item count " + std::to_string(header.Count) + ")";
-  }
+  if (header.Count < 1) return Damaged("it holds no method");
   if (header.Count > DataCollection::MaxCollectionSize) {
-    return "the collection holds more than " + std::to_string(DataCollection::MaxCollectionSize) +
-           " items (" + std::to_string(header.Count) + ")";
+    return Damaged("it claims " + std::to_string(header.Count - 1) +
+                   " points, more than an experiment file holds (" + std::to_string(MaxFilePoints) +
+                   ")");
   }
   return {};
 }
@@ -87,29 +100,29 @@ std::string TakeItems(std::span<const std::uint8_t> bytes, int count, DataCollec
   }
   data.AddStored(bytes.data() + CollectionHeaderSize + 2, PointItemSize, item - 1);
   for (; item <= count; ++item) {
-    if (size - at < 2) return "the file ends early, in " + ItemOf(item, count);
+    if (size - at < 2) return CutShort(PlaceOf(item, count));
     const unsigned type = GetUInt16(bytes.data() + at);
     const bool last = item == count;
-    if (type == 0) return ItemOf(item, count) + " is empty (type 0)";
+    if (type == 0) return Damaged(PlaceOf(item, count) + " is empty");
     if (type == PointObjectType) {
       if (last) {
         if (size > ExperimentFileSize(static_cast<std::size_t>(count - 1))) {
           return CountMismatch(count, size);
         }
-        return "its last item is a point, not the method";
+        return Damaged("it ends with a point where its method should be");
       }
-      if (size - at < PointItemSize) return "the file ends early, in " + ItemOf(item, count);
+      if (size - at < PointItemSize) return CutShort(PlaceOf(item, count));
       data.AddStored(bytes.data() + at + 2, PointItemSize, 1);
       at += PointItemSize;
     } else if (type == MethodObjectType) {
-      if (size - at < MethodItemSize) return "the file ends early, in " + ItemOf(item, count);
+      if (size - at < MethodItemSize) return CutShort(PlaceOf(item, count));
       if (!last) {
         if (at + MethodItemSize == size) return CountMismatch(count, size);
-        return "a method item stands at " + ItemOf(item, count) + ", before the last";
+        return Damaged(PlaceOf(item, count) + " is a second method");
       }
       at += MethodItemSize;
     } else {
-      return ItemOf(item, count) + " has the unknown type " + std::to_string(type);
+      return Damaged(PlaceOf(item, count) + " is of an unknown kind");
     }
   }
   return {};
@@ -156,8 +169,8 @@ ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
   const std::size_t size = bytes.size();
   if (at != size) {
     const std::size_t extra = size - at;
-    return Refuse(file, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
-                            " its last item");
+    return Refuse(file,
+                  Damaged("it is " + Counted(extra, "byte", "bytes") + " longer than it claims"));
   }
 
   // The structure is sound: the points are taken, the method is the last item.
@@ -181,10 +194,6 @@ ExperimentLoadResult LoadExperimentFile(const std::filesystem::path& file) {
     ExperimentLoadResult r;
     r.Result = std::move(read);
     return r;
-  }
-  if (bytes.size() > MaxExperimentFileSize) {
-    return Refuse(file, "it is longer than " + std::to_string(MaxExperimentFileSize) +
-                            " bytes, the size of the largest experiment file");
   }
   return ParseExperimentBytes(bytes, file);
 }

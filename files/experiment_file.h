@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/file_identity.h"
@@ -58,12 +59,18 @@ struct ExperimentLoadResult {
 std::vector<std::uint8_t> ExperimentFileBytes(const DataCollection& data,
                                               const MethodRecord& method);
 
-// Reads an experiment from the bytes of a whole file. A damaged file is refused whole
-// (Damaged, nothing else filled): it ends early, holds an empty (type 0) or unknown item,
-// more than 16380 items or none, a method item anywhere but last or no method item last, a
-// Count that does not match its bytes, bytes after the last item, or its first object is
-// not a collection. The collection gets the file's Limit (raised to Count when smaller) and
-// Delta. `file` only names the file in the result.
+// What a file that does not begin as an experiment file is, in the messages.
+inline constexpr std::string_view NotAnExperimentFile = "not a Kestrom experiment file";
+
+// Reads an experiment from the bytes of a whole file. A file that is not one is refused
+// (Damaged, Reason NotAnExperimentFile: its first object is not the collection), and so is a
+// damaged file, whole (Damaged, nothing else filled): it is longer than the largest
+// experiment file, ends early, holds an empty (type 0) or unknown item, more than 16380
+// items or none, a method item anywhere but last or no method item last, a Count that does
+// not match its bytes, or bytes after the last item. The reasons speak of points and the
+// method, as the user knows the file ("the file is cut short, in point 3 of 4"). The
+// collection gets the file's Limit (raised to Count when smaller) and Delta. `file` only
+// names the file in the result.
 ExperimentLoadResult ParseExperimentBytes(std::span<const std::uint8_t> bytes,
                                           const std::filesystem::path& file = {});
 

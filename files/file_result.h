@@ -26,7 +26,7 @@ struct FileResult {
   // The text of a message box: "Cannot write. Full disk." for FullDisk, otherwise the
   // file's name and the reason, for example
   //   Cannot write "run1.frm": Permission denied.
-  //   Cannot read "run1.frm": the file ends early, in item 3 of 5.
+  //   Cannot read "run1.frm": the file is cut short, in point 3 of 4.
   std::string Message() const;
 
   static FileResult Success(std::filesystem::path file) {

@@ -1,11 +1,13 @@
 #include "printing/print_job.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRect>
 #include <cstdint>
 #include <span>
 
@@ -15,6 +17,18 @@
 PrintJobStatus PrintReport(QPaintDevice& device, const Experiment& experiment, PrintRange range) {
   QPainter painter;
   if (!painter.begin(&device)) return PrintJobStatus::CannotStart;
+  {
+    TPainterCanvas canvas(painter);
+    PrintPage(canvas, experiment, range);
+  }
+  return painter.end() ? PrintJobStatus::Ok : PrintJobStatus::CannotFinish;
+}
+
+PrintJobStatus PrintReportOnPaper(QPaintDevice& device, const QRect& paper,
+                                  const Experiment& experiment, PrintRange range) {
+  QPainter painter;
+  if (!painter.begin(&device)) return PrintJobStatus::CannotStart;
+  painter.fillRect(paper, Qt::white);
   {
     TPainterCanvas canvas(painter);
     PrintPage(canvas, experiment, range);
@@ -41,6 +55,32 @@ std::optional<QByteArray> RenderPdfReport(const Experiment& experiment, PrintRan
     if (PrintReport(writer, experiment, range) != PrintJobStatus::Ok) return std::nullopt;
   }
   return bytes;
+}
+
+std::optional<QImage> RenderImageReport(const Experiment& experiment, PrintRange range,
+                                        const QPageLayout& layout, int dpi) {
+  // Dots per metre, rounded so that the images' logical resolution is `dpi` again.
+  const int perMetre = qRound(dpi / 0.0254);
+  const auto blank = [perMetre](const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    image.fill(Qt::white);
+    return image;
+  };
+  // The canvas draws on an image in its own pixels, from its corner: the printable area is
+  // an image of its own, as a printer's page is.
+  const QRect area = layout.paintRectPixels(dpi);
+  QImage printable = blank(area.size());
+  QImage page = blank(layout.fullRectPixels(dpi).size());
+  if (printable.isNull() || page.isNull()) return std::nullopt;
+  if (PrintReport(printable, experiment, range) != PrintJobStatus::Ok) return std::nullopt;
+  QPainter painter;
+  if (!painter.begin(&page)) return std::nullopt;
+  painter.drawImage(area.topLeft(), printable);
+  painter.end();
+  return page;
 }
 
 FileResult WritePdfReport(const std::filesystem::path& file, const Experiment& experiment,

@@ -8,6 +8,7 @@
 // page is drawn and, for a file, until it is on the disk.
 
 #include <QByteArray>
+#include <QImage>
 #include <QPageLayout>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "printing/print_layout.h"
 
 class QPaintDevice;
+class QRect;
 
 enum class PrintJobStatus {
   Ok,
@@ -30,6 +32,12 @@ enum class PrintJobStatus {
 // geometry comes from the device's resolution, its origin at the printable area's top left.
 PrintJobStatus PrintReport(QPaintDevice& device, const Experiment& experiment, PrintRange range);
 
+// As PrintReport, the rectangle `paper` (device pixels) filled white first, in the same
+// job: for a device without paper of its own (an SVG drawing, whose view may begin left of
+// and above the origin to show the margins).
+PrintJobStatus PrintReportOnPaper(QPaintDevice& device, const QRect& paper,
+                                  const Experiment& experiment, PrintRange range);
+
 // The resolution of every PDF the program writes: the geometry of a 300 dpi printer.
 inline constexpr int PdfResolution = 300;
 
@@ -42,6 +50,13 @@ QPageLayout DefaultPdfPageLayout();
 // painter's origin at its margins), titled "Kestrom". Nullopt when the PDF could not be made.
 std::optional<QByteArray> RenderPdfReport(const Experiment& experiment, PrintRange range,
                                           const QPageLayout& layout);
+
+// The report as an image of the whole page `layout` at `dpi` dots per inch (the resolution
+// stored with it), RGB, the paper white: the printable area drawn as on any device and put
+// at its place on the page, so that at 300 dpi it has the PDF's geometry. Nullopt when the
+// image could not be made (no memory for it).
+std::optional<QImage> RenderImageReport(const Experiment& experiment, PrintRange range,
+                                        const QPageLayout& layout, int dpi);
 
 // The PDF written to `file` through the safe writer: the old file survives a failure.
 // Failures: FullDisk (nothing written) when the file's directory is known to have less room

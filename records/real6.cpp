@@ -1,6 +1,10 @@
 #include "records/real6.h"
 
 #include <bit>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -64,4 +68,42 @@ bool FitsReal6(double value) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   if ((bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull) return false;  // inf, NaN
   return Encode(bits).Exponent <= 255;
+}
+
+std::string ShortestReal6Text(const Real6& value) {
+  const double v = value.Get();
+  if (v == 0) return "0";
+  // Compared with the value's canonical bytes, so that a stored zero or a field with stray
+  // bits compares by what it reads as.
+  const Real6 canonical = WriteReal6(v);
+  char buffer[48];
+  for (int digits = 1; digits <= 17; ++digits) {
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, digits - 1);
+    double back = 0;
+    std::from_chars(buffer, written.ptr, back);
+    if (digits < 17 && WriteReal6(back) != canonical) continue;
+    // "-d.ddde+XX": the sign, the digits and the decimal exponent.
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = text.find('e');
+    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    if (exponent < -5 || exponent >= 15) return std::string(text);
+    const bool negative = text[0] == '-';
+    std::string mantissa;
+    for (const char c : text.substr(0, e)) {
+      if (c >= '0' && c <= '9') mantissa += c;
+    }
+    std::string out = negative ? "-" : "";
+    const int count = static_cast<int>(mantissa.size());
+    if (exponent < 0) {
+      out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+    } else if (exponent >= count - 1) {
+      out += mantissa + std::string(static_cast<std::size_t>(exponent - (count - 1)), '0');
+    } else {
+      const auto point = static_cast<std::size_t>(exponent + 1);
+      out += mantissa.substr(0, point) + "." + mantissa.substr(point);
+    }
+    return out;
+  }
+  return {};  // not reached: 17 digits give the double itself
 }

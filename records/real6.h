@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 struct Real6 {
   std::uint8_t Bytes[6] = {0, 0, 0, 0, 0, 0};
@@ -53,6 +54,16 @@ bool FitsReal6(double value);
 
 // value as it reads back after being stored: ReadReal6(WriteReal6(value)).
 inline double RoundReal6(double value) { return WriteReal6(value).Get(); }
+
+// The shortest decimal that reads back to the same stored value: the fewest significant
+// digits d (1 to 17) for which the value, rounded to d digits, parsed as a double and stored
+// again, gives the value's own Real6. Written with "." and without a locale, in plain
+// fixed-point form for magnitudes from 1e-5 up to below 1e15 ("12.3", "90", "-250",
+// "0.00123"), else in exponent form ("1.5e-07", "1.7014118346e+38"); 0 as "0". For
+// programs that read the numbers back (CSV, JSON), where the decimals of the axes would
+// lose digits and the double's own shortest form would show the rounding to 40 bits
+// ("12.299999999997").
+std::string ShortestReal6Text(const Real6& value);
 
 inline double Real6::Get() const { return ReadReal6(Bytes); }
 inline void Real6::Set(double value) { WriteReal6(value, Bytes); }

@@ -21,13 +21,17 @@ packages=(
   # The package on a desktop: the file type of .frm files, the program that opens them and
   # gio open (shared-mime-info, xdg-utils, libglib2.0-bin).
   shared-mime-info xdg-utils libglib2.0-bin
+  # kestrom-export --svg draws the printed page with Qt SVG's generator.
+  qt6-svg-dev
+  # The exporter's tests hand its outputs to python3's csv and json modules and to file.
+  python3 file
   # Printing: Qt's CUPS print support plugin (libcupsprintersupport.so) is in
   # libqt6printsupport6; the tests print through a cupsd of their own onto cups-pdf.
   libqt6printsupport6 cups printer-driver-cups-pdf
 )
 if [ "${1:-}" = "--run-only" ]; then
   packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
-    fonts-dejavu-core libqt6printsupport6 libxcb1-dev libwayland-dev qt6-wayland)
+    fonts-dejavu-core libqt6printsupport6 libxcb1-dev libwayland-dev qt6-wayland qt6-svg-dev)
 fi
 
 missing=()

@@ -876,7 +876,8 @@ if [ "${1:-}" = "--inside" ]; then
       wait_until 5 same_marks again.marks again.frm || fail "again.marks: $(cat again.marks)"
       "$KESTROM_EXPORT" marked.frm out.txt 2>export.log || fail "kestrom-export refused marked.frm"
       same_marks out.marks.txt out.txt || fail "out.marks.txt: $(cat out.marks.txt 2>&1)"
-      grep -q "wrote the 1 event marks" export.log || fail "kestrom-export said: $(cat export.log)"
+      grep -q "wrote the event mark of marked.marks" export.log ||
+        fail "kestrom-export said: $(cat export.log)"
 
       # A new run, without marks, saved and renamed over again.frm beside again.marks: what
       # a save of it as again.frm killed between its two renames leaves.

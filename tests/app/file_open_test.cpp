@@ -211,21 +211,23 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedFile,
     ::testing::Values(
         DamagedCase{"EndsEarly", Concat({Header(3), Point, {0x76, 0x02, 0x81}}),
-                    "the file ends early, in item 2 of 3."},
+                    "the file is cut short, in point 2 of 2."},
         DamagedCase{
             "UnknownType",
             Concat({Header(2), {0x99, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, MethodItem()}),
-            "item 1 of 2 has the unknown type 921."},
+            "the file is damaged: point 1 of 1 is of an unknown kind."},
         DamagedCase{"EmptyItem", Concat({Header(2), {0x00, 0x00}, MethodItem()}),
-                    "item 1 of 2 is empty (type 0)."},
+                    "the file is damaged: point 1 of 1 is empty."},
         DamagedCase{"MoreThan16380Items", Concat({Header(16381), MethodItem()}),
-                    "the collection holds more than 16380 items (16381)."},
+                    "the file is damaged: it claims 16380 points, more than an experiment "
+                    "file holds (16379)."},
         DamagedCase{"NoMethodLast", Concat({Header(1), Point}),
-                    "its last item is a point, not the method."},
+                    "the file is damaged: it ends with a point where its method should be."},
         DamagedCase{"CountDoesNotMatch", Concat({Header(2), Point, Point, MethodItem()}),
-                    "its item count 2 does not match its size of 770 bytes."},
+                    "the file is damaged: its size of 770 bytes does not fit the 1 point it "
+                    "claims."},
         DamagedCase{"NotACollection", Concat({Point, MethodItem()}),
-                    "its first object is not a collection (type 630)."},
+                    "not a Kestrom experiment file."},
         DamagedCase{"Unreadable", {}, "Is a directory."}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {MessageAnswer::Ok},
                       0,
-                      "Cannot read \"run.frm\": the file ends early, in item 2 of 3."},
+                      "Cannot read \"run.frm\": the file is cut short, in point 2 of 2."},
         StartFileCase{"Missing",
                       FileKind::Missing,
                       false,
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {MessageAnswer::No, MessageAnswer::Ok},
                       3,
-                      "Cannot read \"run.frm\": the file ends early, in item 2 of 3."}),
+                      "Cannot read \"run.frm\": the file is cut short, in point 2 of 2."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Dropped from a file manager

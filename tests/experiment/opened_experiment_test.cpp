@@ -159,6 +159,34 @@ INSTANTIATE_TEST_SUITE_P(
                                false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Bytes from standard input open as the same file would, without the marks file of a file
+// of their name beside them: there is none to read.
+TEST(OpenExperimentBytes, OpensAsTheFileWouldWithoutMarks) {
+  filetest::TTempDir dir;
+  const Bytes file = TwoPointFile(OpenedMethodBytes("30", Damping32767, Period1));
+  filetest::WriteAll(dir.Path / "-.marks",
+                     filetest::Ascii("Kestrom event marks, version 1\n1.500\t0\tnot read\n"));
+  const std::filesystem::path name = dir.Path / "-";
+  const OpenedExperiment opened = OpenExperimentBytes(file, name);
+  ASSERT_TRUE(opened.Result) << opened.Result.Reason;
+  const Experiment& e = opened.Exp;
+  ASSERT_EQ(e.Data.Count(), 2);
+  EXPECT_EQ(e.Data.At(0), TDataPoint(1.0, 100.0));
+  EXPECT_EQ(e.Method.NameText.Get(), "From file");
+  EXPECT_EQ(opened.Replaced, (std::vector<std::string>{"Damping"}));
+  EXPECT_FALSE(opened.Axes.Time);
+  EXPECT_EQ(e.TimeAxis.High, 100);
+  EXPECT_TRUE(e.Marks.empty());
+  EXPECT_FALSE(opened.MarksRead.Present);
+  EXPECT_FALSE(opened.MarksRead.NeedsReport());
+  EXPECT_EQ(e.FilePath, name);
+
+  const OpenedExperiment refused = OpenExperimentBytes(filetest::Ascii("hello\n"), name);
+  EXPECT_EQ(refused.Result.Status, FileResult::Code::Damaged);
+  EXPECT_EQ(refused.Result.Reason, "not a Kestrom experiment file");
+  EXPECT_TRUE(refused.Exp.Data.Empty());
+}
+
 TEST(ValuesReplaced, NamesTheSourceAndTheFields) {
   EXPECT_EQ(ValuesReplacedText("the recording journal \"j\"", {"Period"}),
             "Values out of range in the recording journal \"j\" were replaced by their "

@@ -153,39 +153,42 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DamagedExperiment,
     ::testing::Values(
         DamagedCase{"Empty", {}, "the file is empty"},
-        DamagedCase{"OneByte", {0x32}, "the file ends early, in its first object"},
+        DamagedCase{"OneByte", {0x32}, "not a Kestrom experiment file"},
         DamagedCase{"NotACollection", Concat({PointItem(R1, R2), MethodItem()}),
-                    "its first object is not a collection (type 630)"},
+                    "not a Kestrom experiment file"},
         DamagedCase{
-            "HeaderCut", {0x32, 0x00, 0x01, 0x00, 0xE4}, "the file ends early, in the collection"},
-        DamagedCase{"HeaderOnly", Header(1), "the file ends early, in item 1 of 1"},
+            "HeaderCut", {0x32, 0x00, 0x01, 0x00, 0xE4}, "the file is cut short, in its header"},
+        DamagedCase{"HeaderOnly", Header(1), "the file is cut short, in its method"},
         DamagedCase{"CountZero", Concat({Header(0), MethodItem()}),
-                    "the collection holds no method (item count 0)"},
+                    "the file is damaged: it holds no method"},
         DamagedCase{"CountNegative", Concat({Header(-1), MethodItem()}),
-                    "the collection holds no method (item count -1)"},
+                    "the file is damaged: it holds no method"},
         DamagedCase{"TooManyItems", Concat({Header(16381), MethodItem()}),
-                    "the collection holds more than 16380 items (16381)"},
+                    "the file is damaged: it claims 16380 points, more than an experiment file "
+                    "holds (16379)"},
         DamagedCase{"EmptyItem", Concat({Header(2), {0x00, 0x00}, MethodItem()}),
-                    "item 1 of 2 is empty (type 0)"},
+                    "the file is damaged: point 1 of 1 is empty"},
         DamagedCase{"UnknownType", Concat({Header(2), {0x78, 0x02}, R1, R2, MethodItem()}),
-                    "item 1 of 2 has the unknown type 632"},
+                    "the file is damaged: point 1 of 1 is of an unknown kind"},
         DamagedCase{"MethodNotLast",
                     Concat({Header(3), MethodItem(), PointItem(R1, R2), MethodItem()}),
-                    "a method item stands at item 1 of 3, before the last"},
+                    "the file is damaged: point 1 of 2 is a second method"},
         DamagedCase{"NoMethodLast", Concat({Header(2), PointItem(R1, R2), PointItem(R2, R1)}),
-                    "its last item is a point, not the method"},
+                    "the file is damaged: it ends with a point where its method should be"},
         DamagedCase{"CountTooLarge", Concat({Header(3), PointItem(R1, R2), MethodItem()}),
-                    "its item count 3 does not match its size of 756 bytes"},
+                    "the file is damaged: its size of 756 bytes does not fit the 2 points it "
+                    "claims"},
         DamagedCase{"CountTooSmall", Concat({Header(1), PointItem(R1, R2), MethodItem()}),
-                    "its item count 1 does not match its size of 756 bytes"},
+                    "the file is damaged: its size of 756 bytes does not fit the 0 points it "
+                    "claims"},
         DamagedCase{"EndsInAPoint", Concat({Header(2), Truncated(PointItem(R1, R2), 4)}),
-                    "the file ends early, in item 1 of 2"},
+                    "the file is cut short, in point 1 of 1"},
         DamagedCase{"EndsInTheMethod", Truncated(Concat({Header(1), MethodItem()}), 1),
-                    "the file ends early, in item 1 of 1"},
+                    "the file is cut short, in its method"},
         DamagedCase{"TrailingByte", Concat({Header(1), MethodItem(), {0x00}}),
-                    "1 byte follows its last item"},
+                    "the file is damaged: it is 1 byte longer than it claims"},
         DamagedCase{"TrailingItem", Concat({Header(1), MethodItem(), PointItem(R1, R2)}),
-                    "14 bytes follow its last item"}),
+                    "the file is damaged: it is 14 bytes longer than it claims"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ExperimentFile, AFileLongerThanTheLargestIsRefusedWithoutReadingItAll) {
@@ -194,8 +197,7 @@ TEST_F(ExperimentFile, AFileLongerThanTheLargestIsRefusedWithoutReadingItAll) {
   WriteAll(Dir / "big.frm", big);
   const ExperimentLoadResult r = LoadExperimentFile(Dir / "big.frm");
   EXPECT_EQ(r.Result.Status, FileResult::Code::Damaged);
-  EXPECT_EQ(r.Result.Reason,
-            "it is longer than 230048 bytes, the size of the largest experiment file");
+  EXPECT_EQ(r.Result.Reason, "the file is longer than the largest experiment file (230048 bytes)");
 }
 
 TEST_F(ExperimentFile, TheLargestFileLoads) {

@@ -1,10 +1,13 @@
+#include "records/real6.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-
-#include "records/real6.h"
+#include <string>
 
 namespace {
 
@@ -58,11 +61,11 @@ TEST(Real6, RoundsByTheFirstDroppedBitAwayFromZero) {
     double In;
     double Out;
   } cases[] = {
-      {1.0 + unit / 2, 1.0 + unit},                   // exactly half: up
-      {-(1.0 + unit / 2), -(1.0 + unit)},             // half of a negative: away from zero
-      {1.0 + unit / 2 - std::ldexp(1.0, -52), 1.0},   // just below half: down
-      {1.0 + unit + unit / 2, 1.0 + 2 * unit},        // odd fraction rounds up as well
-      {2.0 - unit / 2, 2.0},                          // carry out of the fraction
+      {1.0 + unit / 2, 1.0 + unit},                  // exactly half: up
+      {-(1.0 + unit / 2), -(1.0 + unit)},            // half of a negative: away from zero
+      {1.0 + unit / 2 - std::ldexp(1.0, -52), 1.0},  // just below half: down
+      {1.0 + unit + unit / 2, 1.0 + 2 * unit},       // odd fraction rounds up as well
+      {2.0 - unit / 2, 2.0},                         // carry out of the fraction
       {std::ldexp(2.0 - unit / 2, 40), std::ldexp(1.0, 41)},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundReal6(c.In), c.Out) << c.In;
@@ -106,6 +109,68 @@ TEST(Real6, EveryEncodingReadsBackToItself) {
       for (int i = 0; i < 5; ++i) b[1 + i] = static_cast<std::uint8_t>(f >> (8 * i));
       const Real6 again = WriteReal6(ReadReal6(b));
       EXPECT_EQ(0, std::memcmp(again.Bytes, b, 6)) << e << " " << f;
+    }
+  }
+}
+
+// ---- The shortest decimal of a stored value
+
+struct ShortestCase {
+  double Stored;  // stored with WriteReal6
+  const char* Text;
+};
+
+class ShortestReal6 : public ::testing::TestWithParam<ShortestCase> {};
+
+// A value typed or measured as a short decimal comes back as that decimal, not as the
+// digits of its rounding to 40 bits; plain fixed-point form while it is readable.
+TEST_P(ShortestReal6, GivesTheDecimalItWasStoredFrom) {
+  EXPECT_EQ(ShortestReal6Text(WriteReal6(GetParam().Stored)), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ShortestReal6,
+    ::testing::Values(ShortestCase{12.3, "12.3"}, ShortestCase{90, "90"},
+                      ShortestCase{-250, "-250"}, ShortestCase{4567, "4567"},
+                      ShortestCase{0.1, "0.1"}, ShortestCase{0.055, "0.055"},
+                      ShortestCase{1234.5678, "1234.5678"}, ShortestCase{0.00123, "0.00123"},
+                      ShortestCase{0.00001, "0.00001"}, ShortestCase{100000, "100000"},
+                      ShortestCase{123456789012.0, "123456789012"}, ShortestCase{1.5e-7, "1.5e-07"},
+                      ShortestCase{-2.5e20, "-2.5e+20"}, ShortestCase{1e15, "1e+15"},
+                      ShortestCase{0, "0"}));
+
+TEST(ShortestReal6, AZeroExponentIsZeroWhateverTheOtherBytes) {
+  Real6 stray;
+  const std::uint8_t bytes[6] = {0x00, 0xFF, 0x12, 0x34, 0x56, 0xFF};
+  std::memcpy(stray.Bytes, bytes, 6);
+  EXPECT_EQ(ShortestReal6Text(stray), "0");
+}
+
+// Over exponents and fraction patterns: the text reads back (strtod, then stored again) to
+// the same bytes, and the same value rounded to one significant digit less would not.
+TEST(ShortestReal6, ReadsBackToTheSameBytesWithNoDigitToSpare) {
+  for (int e = 1; e <= 255; e += 3) {
+    for (std::uint64_t f : {0ull, 1ull, 0x4CCCCCCCCDull, 0x7FFFFFFFFFull, 0x8000000001ull,
+                            0x123456789Aull, 0xFEDCBA9876ull}) {
+      Real6 r;
+      r.Bytes[0] = static_cast<std::uint8_t>(e);
+      for (int i = 0; i < 5; ++i) r.Bytes[1 + i] = static_cast<std::uint8_t>(f >> (8 * i));
+      const std::string text = ShortestReal6Text(r);
+      EXPECT_EQ(WriteReal6(std::strtod(text.c_str(), nullptr)), r) << text;
+      // Its significant digits: those of the part before any exponent, less the leading and
+      // trailing zeros.
+      std::string significant;
+      for (const char c : text.substr(0, text.find('e'))) {
+        if (c >= '0' && c <= '9') significant += c;
+      }
+      significant.erase(0, significant.find_first_not_of('0'));
+      significant.erase(significant.find_last_not_of('0') + 1);
+      const int digits = static_cast<int>(significant.size());
+      if (digits > 1) {
+        char shorter[64];
+        std::snprintf(shorter, sizeof shorter, "%.*e", digits - 2, r.Get());
+        EXPECT_NE(WriteReal6(std::strtod(shorter, nullptr)), r) << text << " vs " << shorter;
+      }
     }
   }
 }

@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--simulate", "--simulate=break"}, "option '--simulate' given twice"},
         Refused{{"--drivers", "/a", "--simulate"},
                 "options '--drivers' and '--simulate' exclude each other"},
-        Refused{{"--helpme"}, "unknown option '--helpme'"}),
+        Refused{{"--helpme"}, "unknown option '--helpme'"},
+        // After "--" nothing is an option, not even --help: a second name is a second file.
+        Refused{{"--", "a.frm", "--help"},
+                "unexpected argument '--help' (one experiment file at most)"}),
     [](const auto& info) { return CaseName(info.index, info.param.Args); });
 
 TEST(StartOptionsTest, HelpAndVersionAnswerOnStandardOutput) {

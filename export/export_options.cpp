@@ -1,0 +1,335 @@
+#include "export/export_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <system_error>
+
+namespace {
+
+// How an option takes a value.
+enum class Takes {
+  Nothing,
+  Value,     // always
+  PageFile,  // the page's file, unless an output folder is given
+};
+
+enum class Id { Csv, Info, Json, Pdf, Png, Svg, Settings, Dpi, OutputFolder, Help, Version };
+
+struct OptionSpec {
+  Id Option;
+  std::string_view Long;   // "--name"
+  std::string_view Short;  // "-x", or empty
+  Takes Value;
+  std::string_view Needs;  // what its value is, for "needs a ..."
+};
+
+constexpr std::array<OptionSpec, 11> Options = {{
+    {Id::Csv, "--csv", "", Takes::Nothing, ""},
+    {Id::Info, "--info", "", Takes::Nothing, ""},
+    {Id::Json, "--json", "", Takes::Nothing, ""},
+    {Id::Pdf, "--pdf", "", Takes::PageFile, "file"},
+    {Id::Png, "--png", "", Takes::PageFile, "file"},
+    {Id::Svg, "--svg", "", Takes::PageFile, "file"},
+    {Id::Settings, "--settings", "", Takes::Value, "file"},
+    {Id::Dpi, "--dpi", "", Takes::Value, "number"},
+    {Id::OutputFolder, "--output-dir", "-o", Takes::Value, "folder"},
+    {Id::Help, "--help", "-h", Takes::Nothing, ""},
+    {Id::Version, "--version", "", Takes::Nothing, ""},
+}};
+
+// An argument that is an option: its name ("--pdf", "-o") and the value given with it
+// ("--pdf=OUT", "-oDIR").
+struct Split {
+  std::string_view Name;
+  std::optional<std::string_view> Value;
+};
+
+bool IsOption(std::string_view arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+Split SplitOption(std::string_view arg) {
+  if (arg.starts_with("--")) {
+    const std::size_t eq = arg.find('=');
+    if (eq == std::string_view::npos) return {arg, std::nullopt};
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+  }
+  if (arg.size() > 2) return {arg.substr(0, 2), arg.substr(2)};
+  return {arg, std::nullopt};
+}
+
+const OptionSpec* Find(std::string_view name) {
+  for (const OptionSpec& o : Options) {
+    if (name == o.Long || (!o.Short.empty() && name == o.Short)) return &o;
+  }
+  return nullptr;
+}
+
+// Whether the arguments give an output folder; the values of the options that always take
+// one are passed over, so that "--settings -o" names a settings file.
+bool GivesOutputFolder(std::span<const std::string_view> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") return false;
+    if (!IsOption(args[i])) continue;
+    const Split split = SplitOption(args[i]);
+    const OptionSpec* spec = Find(split.Name);
+    if (!spec) continue;
+    if (spec->Option == Id::OutputFolder) return true;
+    if (spec->Value == Takes::Value && !split.Value) ++i;
+  }
+  return false;
+}
+
+ExportOptions Failure(std::string problem) {
+  ExportOptions o;
+  o.Do = ExportOptions::Action::Fail;
+  o.Problem = std::move(problem);
+  return o;
+}
+
+// An argument in a message: in quotes, on one line (a control character as '?').
+std::string Quoted(std::string_view name) {
+  std::string text(name);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return "'" + text + "'";
+}
+
+std::optional<ExportFormat> FormatOf(Id id) {
+  switch (id) {
+    case Id::Csv:
+      return ExportFormat::Csv;
+    case Id::Info:
+      return ExportFormat::Info;
+    case Id::Pdf:
+      return ExportFormat::Pdf;
+    case Id::Png:
+      return ExportFormat::Png;
+    case Id::Svg:
+      return ExportFormat::Svg;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+ExportOptions ParseExportOptions(std::span<const std::string_view> args) {
+  const bool toFolder = GivesOutputFolder(args);
+  ExportOptions o;
+  std::vector<std::string> operands;
+  std::optional<std::string_view> formatOption;  // the option that chose the format
+  std::optional<std::string> pageFile;
+  std::optional<std::string> dpi;
+  bool ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (ended || !IsOption(arg)) {
+      operands.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      ended = true;
+      continue;
+    }
+    const Split split = SplitOption(arg);
+    const OptionSpec* spec = Find(split.Name);
+    if (!spec) return Failure("unknown option " + Quoted(arg.starts_with("--") ? split.Name : arg));
+    const std::string name = Quoted(spec->Long);
+    const bool takesValue =
+        spec->Value == Takes::Value || (spec->Value == Takes::PageFile && !toFolder);
+    std::optional<std::string> value;
+    if (!takesValue) {
+      if (split.Value) {
+        if (spec->Value == Takes::PageFile) {
+          return Failure("option " + name + " takes no file name with an output folder (-o)");
+        }
+        return Failure("option " + name + " takes no value");
+      }
+    } else {
+      if (split.Value) {
+        value = std::string(*split.Value);
+      } else if (i + 1 < args.size()) {
+        value = std::string(args[++i]);
+      }
+      if (!value || value->empty()) {
+        return Failure("option " + name + " needs a " + std::string(spec->Needs));
+      }
+    }
+
+    if (const std::optional<ExportFormat> format = FormatOf(spec->Option)) {
+      if (formatOption) {
+        if (*formatOption == spec->Long) return Failure("option " + name + " given twice");
+        return Failure("options " + Quoted(*formatOption) + " and " + name + " exclude each other");
+      }
+      formatOption = spec->Long;
+      o.Format = *format;
+      if (value) pageFile = value;
+      continue;
+    }
+    const auto once = [&](std::optional<std::string>& slot) -> bool {
+      if (slot) return false;
+      slot = value;
+      return true;
+    };
+    switch (spec->Option) {
+      case Id::Help:
+        o.Do = ExportOptions::Action::Help;
+        return o;
+      case Id::Version:
+        o.Do = ExportOptions::Action::Version;
+        return o;
+      case Id::Json:
+        if (o.Json) return Failure("option " + name + " given twice");
+        o.Json = true;
+        break;
+      case Id::Settings:
+        if (!once(o.Settings)) return Failure("option " + name + " given twice");
+        break;
+      case Id::Dpi:
+        if (!once(dpi)) return Failure("option " + name + " given twice");
+        break;
+      case Id::OutputFolder:
+        if (!once(o.OutputFolder)) return Failure("option " + name + " given twice");
+        break;
+      default:
+        break;
+    }
+  }
+
+  const bool page = IsPageFormat(o.Format);
+  if (o.Json && o.Format != ExportFormat::Info) {
+    return Failure("option '--json' goes with '--info'");
+  }
+  if (o.Settings && !page) {
+    return Failure("option '--settings' is for the printed page (--pdf, --png, --svg)");
+  }
+  if (dpi) {
+    if (o.Format != ExportFormat::Png) return Failure("option '--dpi' is for '--png'");
+    int n = 0;
+    const auto [end, ec] = std::from_chars(dpi->data(), dpi->data() + dpi->size(), n);
+    if (ec != std::errc() || end != dpi->data() + dpi->size() || n < MinPngDpi || n > MaxPngDpi) {
+      return Failure("option '--dpi' takes a whole number from " + std::to_string(MinPngDpi) +
+                     " to " + std::to_string(MaxPngDpi));
+    }
+    o.Dpi = n;
+  }
+  if (operands.empty()) return Failure("no experiment file given");
+  if (std::find(operands.begin(), operands.end(), "") != operands.end()) {
+    return Failure("an empty argument is no file name");
+  }
+  if (toFolder) {
+    if (std::find(operands.begin(), operands.end(), "-") != operands.end()) {
+      return Failure(
+          "standard input ('-') has no name to give its output in the output folder; give an "
+          "output file instead");
+    }
+    o.Inputs = std::move(operands);
+    return o;
+  }
+  const std::size_t most = page ? 1 : 2;
+  if (operands.size() > most) {
+    return Failure("too many arguments (several experiment files go with -o DIR)");
+  }
+  o.Inputs = {operands[0]};
+  if (page) {
+    o.Output = *pageFile;
+  } else {
+    o.Output = operands.size() == 2 ? operands[1] : "-";
+  }
+  return o;
+}
+
+std::string_view OutputExtension(ExportFormat format, bool json) {
+  switch (format) {
+    case ExportFormat::Text:
+      return ".txt";
+    case ExportFormat::Csv:
+      return ".csv";
+    case ExportFormat::Info:
+      return json ? ".info.json" : ".info.txt";
+    case ExportFormat::Pdf:
+      return ".pdf";
+    case ExportFormat::Png:
+      return ".png";
+    case ExportFormat::Svg:
+      return ".svg";
+  }
+  return ".txt";
+}
+
+std::filesystem::path OutputInFolder(const std::filesystem::path& folder,
+                                     const std::filesystem::path& input, ExportFormat format,
+                                     bool json) {
+  std::string name = input.filename().string();
+  if (name.size() > 4) {
+    std::string extension = name.substr(name.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".frm") name.resize(name.size() - 4);
+  }
+  return folder / (name + std::string(OutputExtension(format, json)));
+}
+
+std::string ExportHelpText() {
+  return "Usage: kestrom-export FILE.frm [OUT.txt]\n"
+         "       kestrom-export --csv FILE.frm [OUT.csv]\n"
+         "       kestrom-export --info [--json] FILE.frm [OUT]\n"
+         "       kestrom-export --pdf OUT.pdf [--settings FILE] FILE.frm\n"
+         "       kestrom-export --png OUT.png [--dpi N] [--settings FILE] FILE.frm\n"
+         "       kestrom-export --svg OUT.svg [--settings FILE] FILE.frm\n"
+         "       kestrom-export [FORMAT] -o DIR FILE.frm...\n"
+         "Writes a Kestrom experiment file for other programs, without starting Kestrom:\n"
+         "its text export (the default), its points as CSV, a summary of it, or its\n"
+         "printed page. FILE.frm \"-\" reads the experiment from standard input; OUT\n"
+         "missing or \"-\" is standard output.\n"
+         "\n"
+         "The text export is the text of File > Save as \"Text file data\": the header\n"
+         "texts, then one line per point in the units and decimals of the experiment's\n"
+         "own axis texts; Latin-1, lines end with CR LF. When the experiment has event\n"
+         "marks (FILE.marks beside it), they are written to OUT.marks.txt in the layout\n"
+         "of the marks file.\n"
+         "\n"
+         "Formats:\n"
+         "  --csv            the points as CSV (UTF-8, lines end with LF): the line\n"
+         "                   time_s,capacitance_pF, then seconds and picofarads at the\n"
+         "                   full precision of the file; the event marks in\n"
+         "                   OUT.marks.csv (time_s,point,text)\n"
+         "  --info           the experiment without its points, as \"key: value\" lines:\n"
+         "                   points, first and last time, period, damping, the header\n"
+         "                   texts, the axes and the event marks (UTF-8)\n"
+         "  --json           with --info: the same as one JSON object\n"
+         "  --pdf OUT.pdf    the printed page (File > Print) as a one-page A4 PDF\n"
+         "  --png OUT.png    the printed page as a PNG image, 300 dpi unless --dpi says\n"
+         "  --svg OUT.svg    the printed page as an SVG drawing\n"
+         "The page has the page setup of the settings file tavrine.ini in the current\n"
+         "directory (as for Kestrom started there), or the defaults when there is none.\n"
+         "No display is needed.\n"
+         "\n"
+         "Options:\n"
+         "  -o, --output-dir DIR\n"
+         "                   write each FILE.frm to DIR/NAME.txt (.csv, .info.txt,\n"
+         "                   .info.json, .pdf, .png, .svg), NAME its name without .frm;\n"
+         "                   --pdf, --png and --svg then take no file name\n"
+         "  --settings FILE  take the page setup from the settings file FILE\n"
+         "  --dpi N          the resolution of --png, 72 to 600 (default 300)\n"
+         "  -h, --help       show this help and exit\n"
+         "  --version        show the version and exit\n"
+         "  --               end of the options: a file name beginning with \"-\" follows\n"
+         "A value follows its option or an \"=\" (--pdf=OUT.pdf, --output-dir=DIR, -oDIR).\n"
+         "\n"
+         "The output is never an experiment or event marks file: one of those (judged\n"
+         "by its content) is left as it is, with exit status 1. Another regular file is\n"
+         "replaced whole or not at all (a link to one: the file it names). A named\n"
+         "pipe, a device such as /dev/null, and standard output under any of its names\n"
+         "(/dev/stdout) are written into, never replaced, and get no marks file.\n"
+         "A reader that stops early (| head) ends the export quietly, with status 0.\n"
+         "\n"
+         "Exit status: 0 done, 1 a file could not be read or written (with several\n"
+         "experiment files: any of them; the others are written), 2 wrong usage.\n"
+         "\n"
+         "Full documentation: man kestrom-export, and Kestrom's manual (F1), \"The\n"
+         "command line and kestrom-export\".\n"
+         "Report bugs to <kestrom@example.org>.\n";
+}
