@@ -26,6 +26,7 @@
 #include <random>
 #include <vector>
 
+#include "app/window_layout.h"
 #include "graph/graph_view.h"
 #include "graph/image_canvas.h"
 #include "records/data_collection.h"
@@ -80,7 +81,7 @@ struct Run {
     Time.High = 16100;
     Capacitance.Low = 0;
     Capacitance.High = 5000;
-    View.SetClientSize(Width, Height);
+    View.SetLayout(WindowLayout::GraphLayoutFor(Width, Height));
     QImage scratch(Width, Height, QImage::Format_RGB32);
     TImageCanvas canvas(scratch);
     View.DrawGraphFrame(canvas, Inputs());

@@ -31,7 +31,7 @@ struct ExamineSetup {
 
   ExamineSetup(int plotWidth, int plotHeight, std::string_view timeMin, std::string_view timeMax,
                std::string_view capMin, std::string_view capMax) {
-    View.SetClientSize(ClientWidthFor(plotWidth), ClientHeightFor(plotHeight));
+    View.SetLayout(WindowLayoutFor(ClientWidthFor(plotWidth), ClientHeightFor(plotHeight)));
     Method.TimeTexts = MakeAxisTexts(timeMin, timeMax);
     Method.CapTexts = MakeAxisTexts(capMin, capMax);
     EXPECT_TRUE(ParseTimeText(Time, Method.TimeTexts)) << timeMin << " / " << timeMax;
