@@ -94,8 +94,8 @@ struct Experiment {
   // undo of one), counts it as unsaved and tells the observers. `index` must name a point.
   void ChangePoint(int index, const Real6& capacitance);
   // The method may have changed (its description, axis texts, damping or period; a method
-  // chosen): tells the observers; the journal compares it with the method it holds. The window
-  // calls it after every command and mouse message; nobody else needs to.
+  // chosen): tells the observers; the journal compares it with the method it holds. The
+  // window calls it after every command and mouse message; nobody else needs to.
   void NoteMethodChanged() const;
   // Run or Continue begins recording (see TExperimentObserver::RecordingBegun).
   void NoteRecordingBegun(bool continued) const;

@@ -1,10 +1,10 @@
 #pragma once
-// The entry of an event mark: a small frame on the main window's client area, in the place
-// the window gives it (its tool strip, right of the buttons), with the label "Event mark:" and a
-// one-line field of at most 63 characters. It is not modal: the window, its timer and its ticks go
-// on while the user types. Enter hands over the field's text (OnEnter), Escape drops it (OnEscape);
-// either way the owner closes the entry. Typing in the field sends no accelerator of the window. UI
-// thread only.
+// The entry of an event mark: a small frame on the main window's client area, where the
+// window puts it (in its tool strip, right of the buttons), with the label "Event mark:"
+// and a one-line field of at most 63 characters. It is not modal: the window, its timer
+// and its ticks go on while the user types. Enter hands over the field's text (OnEnter),
+// Escape drops it (OnEscape); either way the owner closes the entry. Typing in the field
+// sends no accelerator of the window. UI thread only.
 
 #include <QFrame>
 #include <QRect>
