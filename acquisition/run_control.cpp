@@ -382,12 +382,12 @@ void TRunControl::Sample() {
   TDataPoint point;
   point.Time = ElapsedValue;
   point.Capacitance = Capacitance;
+  // The experiment tells its observers: the journal keeps the point, the graph draws it.
   if (Exp.Data.IsFull() || !Exp.StorePoint(point)) {
     Stop();
     return;
   }
   Host.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
-  Host.PlotPoint(ElapsedValue.Get(), Capacitance.Get());
   if (Exp.Data.Count() == StopPointCount) Stop();
   if (IsOn(options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
 }

@@ -7,7 +7,8 @@
 // Plain C++ on the window's one thread. The main window owns one TRunControl, calls its
 // commands from the command handlers and Tick from the sampling timer; the effects on the
 // window go through TRunHost. The beginning of each recording (Run, Continue) and every
-// point the tick stores are told to the experiment's observer (Experiment::Observer).
+// point the tick stores are told to the experiment's observers (Experiment::Observers): the
+// window's recording journal keeps the point, its graph draws it on the live canvas.
 
 #include <cstdint>
 #include <optional>

@@ -25,12 +25,11 @@ class TRunHost {
   virtual void TakeRunDC() = 0;
   // Releases RunDC; does nothing when none is held.
   virtual void ReleaseRunDC() = 0;
-  // Sets the graph's PenUp, so that the next PlotPoint only moves to its point and starts a
-  // new line. Run and Continue lift the pen; PlotPoint lowers it; a repaint lifts it too.
+  // Sets the graph's PenUp, so that the next point drawn only moves to its place and starts
+  // a new line. Run and Continue lift the pen; each point drawn lowers it; a repaint lifts
+  // it too. The points themselves reach the graph from the experiment, which tells its
+  // observers of each point stored: the graph draws it on RunDC while one is held.
   virtual void LiftPen() = 0;
-  // Draws the segment from the previous point to (seconds, picofarads) on RunDC with the
-  // current scales, or only moves there while PenUp. Does nothing without RunDC.
-  virtual void PlotPoint(double timeSeconds, double capacitancePicofarads) = 0;
   // A new run has replaced the recorded points by an empty collection: whatever the window
   // keeps about the old points (the undo of their corrections) goes. Never blocks.
   virtual void PointsReplaced() = 0;

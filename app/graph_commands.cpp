@@ -67,7 +67,7 @@ void TGraphCommands::LeftButtonDown(const MouseInput& input) {
     const std::unique_ptr<Canvas> canvas = Graph.ClientCanvas();
     return ::LeftButtonDown(view, Exp, *canvas, Run.IsStopped(), input.X, input.Y, held);
   }();
-  result.Readout.ForEach([this](int id, std::string_view text) { Texts.SetStatusText(id, text); });
+  Texts.ShowReadout(result.Readout);
   // A plain pick near an event mark's line tells the mark beside the point.
   if (result.Kind == ClickKind::Pick) {
     if (const EventMark* mark = EventMarkNear(view, Exp, input.X)) {

@@ -90,7 +90,9 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
                                                  [this] { return FileGroup->SaveForQuestion(); });
   Corrections = std::make_unique<TCorrectionUndo>(*MainMenu);
   Journal = std::make_unique<TWindowJournal>(env.JournalDirectory, env.JournalFreeSpace, *Prompts);
-  Exp.Observer = Journal.get();
+  // Every change of the experiment reaches the journal first: what a crash must not lose is
+  // handed to its writer before anything is drawn. Another view goes after the graph.
+  Exp.Observers = {Journal.get(), Graph.get()};
 
   RunGroup = std::make_unique<TRunCommands>(Exp, Modules, Clock, *Graph, *Texts, *Prompts,
                                             *SaveQuestion, *Corrections, *this);
@@ -140,8 +142,9 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
 
 TMainWindow::~TMainWindow() {
   qApp->removeEventFilter(this);
-  // A journal still open stays behind for recovery; nothing after this is journalled.
-  Exp.Observer = nullptr;
+  // A journal still open stays behind for recovery; nothing after this is journalled or
+  // drawn.
+  Exp.Observers.clear();
   Journal.reset();
   // The live canvas draws on the client's buffer: it goes first.
   Graph->ReleaseRunDC();

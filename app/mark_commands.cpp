@@ -6,15 +6,28 @@
 #include "acquisition/ui/event_mark_entry.h"
 #include "app/main_menu.h"
 #include "app/window_graph.h"
+#include "app/window_layout.h"
 #include "experiment/experiment.h"
 #include "resources/command_ids.h"
 #include "resources/menu_resource.h"
 #include "ui/ansi_text.h"
 #include "units/axis_range.h"
 
+namespace {
+
+QRect EntryPlace() {
+  constexpr ControlRect r = WindowLayout::EventMarkEntry;
+  return QRect(r.X, r.Y, r.Width, r.Height);
+}
+
+}  // namespace
+
 TMarkCommands::TMarkCommands(Experiment& experiment, TRunControl& run, TWindowGraph& graph,
                              QWidget& client, TMainMenu& menu)
-    : Exp(experiment), Run(run), Graph(graph), EntryWidget(new TEventMarkEntry(client)) {
+    : Exp(experiment),
+      Run(run),
+      Graph(graph),
+      EntryWidget(new TEventMarkEntry(client, EntryPlace())) {
   menu.Append(CmRun, MarkEventItem);
   EntryWidget->OnEnter = [this](const QString& text) { Keep(text); };
   EntryWidget->OnEscape = [this] { Drop(); };

@@ -55,10 +55,6 @@ void TRunCommands::ReleaseRunDC() { Graph.ReleaseRunDC(); }
 
 void TRunCommands::LiftPen() { Graph.View().PenUp = true; }
 
-void TRunCommands::PlotPoint(double timeSeconds, double capacitancePicofarads) {
-  if (Canvas* dc = Graph.RunDC()) Graph.PlotPoint(*dc, timeSeconds, capacitancePicofarads);
-}
-
 void TRunCommands::PointsReplaced() { Corrections.Clear(); }
 
 void TRunCommands::StartTimer(int intervalMs) {

@@ -49,7 +49,6 @@ class TRunCommands : public TRunHost {
   void TakeRunDC() override;
   void ReleaseRunDC() override;
   void LiftPen() override;
-  void PlotPoint(double timeSeconds, double capacitancePicofarads) override;
   void PointsReplaced() override;
   void StartTimer(int intervalMs) override;
   void StopTimer() override;

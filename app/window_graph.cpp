@@ -3,11 +3,11 @@
 #include <QImage>
 
 #include "app/back_buffer_widget.h"
+#include "app/window_layout.h"
 #include "app/window_texts.h"
 #include "experiment/experiment.h"
 #include "graph/event_mark_drawing.h"
 #include "graph/image_canvas.h"
-#include "resources/command_ids.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ Color WindowColour() {
 
 TWindowGraph::TWindowGraph(TBackBufferWidget& client, const Experiment& experiment,
                            TWindowTexts& texts)
-    : Client(client), Exp(experiment), Texts(texts) {}
+    : Client(client), Exp(experiment), Texts(texts) {
+  Graph.SetLayout(WindowLayout::GraphLayoutFor(0, 0));
+}
 
 // The live canvas draws on the client's buffer: it goes first.
 TWindowGraph::~TWindowGraph() { RunCanvas.reset(); }
@@ -35,22 +37,18 @@ std::unique_ptr<Canvas> TWindowGraph::MakeCanvas() {
                                         [client](const CanvasRect& r) { client->Touched(r); });
 }
 
-void TWindowGraph::ClearReadout() {
-  for (int id = StatusTime; id <= StatusReadout; ++id) Texts.SetStatusText(id, "");
-}
-
 void TWindowGraph::Repaint() {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
   Graph.PaintGraph(*canvas, *canvas, Exp);
   DrawMarks(*canvas);
-  ClearReadout();
+  Texts.ClearReadout();
 }
 
 void TWindowGraph::DrawGraphFrame() {
   const std::unique_ptr<Canvas> canvas = MakeCanvas();
   Graph.DrawGraphFrame(*canvas, Exp);
   DrawMarks(*canvas);
-  ClearReadout();
+  Texts.ClearReadout();
 }
 
 void TWindowGraph::DrawMarks(Canvas& canvas) { DrawEventMarks(canvas, Graph, Exp); }
@@ -62,6 +60,12 @@ void TWindowGraph::DrawNewMark(std::size_t index) {
 
 void TWindowGraph::PlotPoint(Canvas& dc, double time, double capacitance) {
   Graph.PlotPoint(dc, time, capacitance, Exp);
+}
+
+void TWindowGraph::PointStored(const Experiment& experiment, int index) {
+  if (!RunCanvas) return;
+  const TDataPoint& point = experiment.Data.At(index);
+  Graph.PlotPoint(*RunCanvas, point.Time.Get(), point.Capacitance.Get(), experiment);
 }
 
 std::unique_ptr<Canvas> TWindowGraph::ClientCanvas() { return MakeCanvas(); }
@@ -91,7 +95,7 @@ void TWindowGraph::ClientResized(int width, int height) {
   const bool live = RunCanvas != nullptr;
   RunCanvas.reset();
   Client.ResizeBuffer(WindowColour());
-  Graph.SetClientSize(width, height);
+  Graph.SetLayout(WindowLayout::GraphLayoutFor(width, height));
   if (live) {
     RunCanvas = MakeCanvas();
     Pen.SelectInto(*RunCanvas);

@@ -1,14 +1,16 @@
 #pragma once
 // The graph of the main window on its back buffer: the whole graph at once (Repaint), the
 // frame alone, one point, a canvas for one operation, and the live canvas of a run (RunDC).
-// It keeps the graph's geometry and drawing state (TGraphView) and the data pen, and draws
-// from the window's experiment. Every drawing reaches the screen by itself. UI thread
-// only; never blocks.
+// It keeps the graph's geometry and drawing state (TGraphView) in the window's layout
+// (window_layout.h) and the data pen, and draws from the window's experiment, whose
+// observer it is: each point stored goes onto the live curve. Every drawing reaches the
+// screen by itself. UI thread only; never blocks.
 
 #include <cstddef>
 #include <memory>
 
 #include "app/line_pen.h"
+#include "experiment/experiment_observer.h"
 #include "graph/canvas.h"
 #include "graph/graph_view.h"
 
@@ -17,12 +19,13 @@ class TBackBufferWidget;
 class TWindowTexts;
 struct Experiment;
 
-class TWindowGraph {
+class TWindowGraph final : public TExperimentObserver {
  public:
   // Draws on the buffer of `client` what `experiment` holds; the readout goes to the status
-  // fields of `texts`. All three must outlive this.
+  // fields of `texts`. All three must outlive this. The layout is that of an empty client
+  // area until the first size change.
   TWindowGraph(TBackBufferWidget& client, const Experiment& experiment, TWindowTexts& texts);
-  ~TWindowGraph();
+  ~TWindowGraph() override;
   TWindowGraph(const TWindowGraph&) = delete;
   TWindowGraph& operator=(const TWindowGraph&) = delete;
 
@@ -56,6 +59,12 @@ class TWindowGraph {
   // is drawn again.
   void ClientResized(int width, int height);
 
+  // TExperimentObserver: a point stored is drawn on RunDC, if one is held, with the
+  // canvas' pen and clip (the segment from the point before, or a move after the pen was
+  // lifted). The other changes are drawn by the commands that make them: a correction by
+  // the picking, its undo, a mark and replaced points by a repaint or the new run's frame.
+  void PointStored(const Experiment& experiment, int index) override;
+
   // PlotRect, XScale, YScale, PenUp and the pointer crosses.
   TGraphView& View() { return Graph; }
   const TGraphView& View() const { return Graph; }
@@ -66,7 +75,6 @@ class TWindowGraph {
   std::unique_ptr<Canvas> MakeCanvas();
   // Every event mark, after the curve: the frame kept between repaints never holds them.
   void DrawMarks(Canvas& canvas);
-  void ClearReadout();
 
   TBackBufferWidget& Client;
   const Experiment& Exp;

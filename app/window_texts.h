@@ -8,6 +8,7 @@
 
 class QWidget;
 class TControlRow;
+struct ReadoutUpdate;
 
 class TWindowTexts {
  public:
@@ -18,6 +19,11 @@ class TWindowTexts {
   // as empty (get).
   void SetStatusText(int id, std::string_view text);
   std::string StatusText(int id) const;
+  // The readout of examining a recording: its time, capacitance, index and slope go to the
+  // fields 902, 903, 904 and 905, in that order; a part without a text leaves its field.
+  void ShowReadout(const ReadoutUpdate& readout);
+  // Empties the fields of the readout, 902 to 905.
+  void ClearReadout();
   void SetCaption(std::string_view caption);
 
  private:

@@ -2,5 +2,6 @@
 # Needs Qt Gui (run on the offscreen platform).
 if(KESTROM_WITH_UI)
   kestrom_bench(event_marks_bench event_marks_bench.cpp)
-  target_link_libraries(event_marks_bench PRIVATE kestrom_graph_qt kestrom_files)
+  # The UI library for the window's layout of the graph alone (a header).
+  target_link_libraries(event_marks_bench PRIVATE kestrom_graph_qt kestrom_ui kestrom_files)
 endif()

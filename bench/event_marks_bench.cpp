@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "experiment/experiment.h"
+#include "app/window_layout.h"
 #include "files/event_marks_file.h"
 #include "graph/event_mark_drawing.h"
 #include "graph/graph_view.h"
@@ -36,7 +37,7 @@ struct Scene {
     Exp.CapacitanceAxis.High = 5000;
     for (int i = 0; i < DataCollection::ProgramLimit; ++i)
       Exp.StorePoint(TDataPoint(i + 0.5, 1000));
-    View.SetClientSize(Width, Height);
+    View.SetLayout(WindowLayout::GraphLayoutFor(Width, Height));
     Image.fill(Qt::white);
     TImageCanvas canvas(Image);
     View.DrawGraphFrame(canvas, Exp);

@@ -2,5 +2,6 @@
 # back buffer. Needs Qt Gui (run on the offscreen platform).
 if(KESTROM_WITH_UI)
   kestrom_bench(examine_bench examine_bench.cpp)
-  target_link_libraries(examine_bench PRIVATE kestrom_graph_qt)
+  # The UI library for the window's layout of the graph alone (a header).
+  target_link_libraries(examine_bench PRIVATE kestrom_graph_qt kestrom_ui)
 endif()

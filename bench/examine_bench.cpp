@@ -11,6 +11,7 @@
 #include <random>
 
 #include "experiment/experiment.h"
+#include "app/window_layout.h"
 #include "graph/graph_view.h"
 #include "graph/image_canvas.h"
 #include "graph/point_picking.h"
@@ -42,7 +43,7 @@ struct Examined {
     const double period = 16000.0 / count;
     for (int i = 0; i < count; ++i)
       Exp.StorePoint(TDataPoint(1 + i * period, 1000 + 0.2 * i + noise(rng)));
-    View.SetClientSize(Width, Height);
+    View.SetLayout(WindowLayout::GraphLayoutFor(Width, Height));
     Image.fill(Qt::white);
     TImageCanvas canvas(Image);
     View.PaintGraph(canvas, canvas, Exp);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "experiment/experiment.h"
+#include "app/window_layout.h"
 #include "graph/graph_view.h"
 #include "graph/image_canvas.h"
 #include "records/data_collection.h"
@@ -80,7 +81,7 @@ struct Run {
     Exp.CapacitanceAxis.Low = 0;
     Exp.CapacitanceAxis.High = 5000;
     Exp.ReplaceData(Points(shape));
-    View.SetClientSize(Width, Height);
+    View.SetLayout(WindowLayout::GraphLayoutFor(Width, Height));
     QImage scratch(Width, Height, QImage::Format_RGB32);
     TImageCanvas canvas(scratch);
     View.DrawGraphFrame(canvas, Exp);

@@ -107,7 +107,7 @@ int RecordUntilKilled(const fs::path& dir, int periodMs) {
   exp.Calibration = DefaultCalibrationTable();
   exp.ParseAxes();
   TWitnessedJournal journal(dir / "journal", *witness);
-  exp.Observer = &journal;
+  exp.Observers = {&journal};
   TQuietRunHost host;
   TRunControl run(exp, modules, host, clock);
   run.Run();

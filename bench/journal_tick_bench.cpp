@@ -100,7 +100,7 @@ void BM_TickWithAndWithoutJournal(benchmark::State& state) {
     exp.ParseAxes();
     TQuietRunHost host;
     TRunControl run(exp, modules, host, clock);
-    exp.Observer = &journalling;  // Run begins its journal
+    exp.Observers = {&journalling};  // Run begins its journal
     run.Run();
     const TJournalWriter* writer = journalling.Writer();
     if (writer == nullptr) {
@@ -124,7 +124,7 @@ void BM_TickWithAndWithoutJournal(benchmark::State& state) {
     };
     for (int i = 0; i < 2 * ticksEach; ++i) {
       const bool journalled = i % 2 == 0;
-      exp.Observer = journalled ? static_cast<TExperimentObserver*>(&journalling) : &idle;
+      exp.Observers = {journalled ? static_cast<TExperimentObserver*>(&journalling) : &idle};
       time->AdvanceMillis(100.0);
       const Clock::time_point t0 = Clock::now();
       run.Tick();
@@ -145,7 +145,7 @@ void BM_TickWithAndWithoutJournal(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     run.Stop();
-    exp.Observer = &journalling;
+    exp.Observers = {&journalling};
     exp.NoteDiscarded();  // removes the journal
   }
   std::error_code ignored;

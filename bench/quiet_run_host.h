@@ -1,6 +1,6 @@
 #pragma once
-// The window's side of run control in a benchmark, doing nothing but keep the texts and the
-// plotted points from being optimised away: the figures are run control's own.
+// The window's side of run control in a benchmark, doing nothing but keep the texts from
+// being optimised away: the figures are run control's own.
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +16,6 @@ class TQuietRunHost final : public TRunHost {
   void TakeRunDC() override {}
   void ReleaseRunDC() override {}
   void LiftPen() override {}
-  void PlotPoint(double t, double c) override {
-    benchmark::DoNotOptimize(t);
-    benchmark::DoNotOptimize(c);
-  }
   void PointsReplaced() override {}
   void StartTimer(int) override {}
   void StopTimer() override {}

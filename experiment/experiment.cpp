@@ -38,43 +38,48 @@ AxisRange Experiment::DefaultCapacitanceAxis() { return Defaults().Capacitance; 
 bool Experiment::StorePoint(const TDataPoint& point) {
   if (!Data.Add(point)) return false;
   DataModified = true;
-  if (Observer) Observer->PointStored(*this, Data.Count() - 1);
+  const int index = Data.Count() - 1;
+  Tell([&](TExperimentObserver& o) { o.PointStored(*this, index); });
   return true;
 }
 
 void Experiment::ChangePoint(int index, const Real6& capacitance) {
   Data.SetCapacitance(index, capacitance);
   DataModified = true;
-  if (Observer) Observer->PointChanged(*this, index);
+  Tell([&](TExperimentObserver& o) { o.PointChanged(*this, index); });
 }
 
 void Experiment::NoteMethodChanged() const {
-  if (Observer) Observer->MethodChanged(*this);
+  Tell([&](TExperimentObserver& o) { o.MethodChanged(*this); });
 }
 
 void Experiment::NoteRecordingBegun(bool continued) const {
-  if (Observer) Observer->RecordingBegun(*this, continued);
+  Tell([&](TExperimentObserver& o) { o.RecordingBegun(*this, continued); });
 }
 
 void Experiment::NoteSaved(const std::filesystem::path& file, bool runGoesOn) {
   DataModified = false;
-  if (Observer) Observer->Saved(*this, file, runGoesOn);
+  Tell([&](TExperimentObserver& o) { o.Saved(*this, file, runGoesOn); });
 }
 
 void Experiment::NoteDiscarded() const {
-  if (Observer) Observer->Discarded(*this);
+  Tell([&](TExperimentObserver& o) { o.Discarded(*this); });
 }
 
 void Experiment::ReplaceData(DataCollection data, std::vector<EventMark> marks) {
-  Data = std::move(data);
-  Marks = std::move(marks);
-  ++DataGeneration;
-  DataModified = false;
+  Replace(std::move(data), std::move(marks), false);
 }
 
 void Experiment::TakeUnsavedData(DataCollection data, std::vector<EventMark> marks) {
-  ReplaceData(std::move(data), std::move(marks));
-  DataModified = true;
+  Replace(std::move(data), std::move(marks), true);
+}
+
+void Experiment::Replace(DataCollection data, std::vector<EventMark> marks, bool unsaved) {
+  Data = std::move(data);
+  Marks = std::move(marks);
+  ++DataGeneration;
+  DataModified = unsaved;
+  Tell([&](TExperimentObserver& o) { o.DataReplaced(*this); });
 }
 
 std::size_t Experiment::AddMark(EventMark mark) {
@@ -84,6 +89,6 @@ std::size_t Experiment::AddMark(EventMark mark) {
   const auto added = Marks.insert(place, std::move(mark));
   DataModified = true;
   const auto position = static_cast<std::size_t>(added - Marks.begin());
-  if (Observer) Observer->MarkAdded(*this, position);
+  Tell([&](TExperimentObserver& o) { o.MarkAdded(*this, position); });
   return position;
 }

@@ -6,13 +6,13 @@
 // axis texts (a method chosen, a file loaded, a new run) ends with ParseAxes. Plain data,
 // used on the window's one thread.
 //
-// Changes that a crash must not lose are told to Observer (the window's recording journal,
-// experiment_observer.h). The points and marks change through the functions below, which
-// set DataModified and tell the observer themselves: nobody sets the flag or tells the
-// observer beside them. The method is a field that the dialogs, the zoom and the method
-// menu edit in place: the window notes it after every command and mouse message
-// (NoteMethodChanged), and the observer writes it only when it differs from the one it
-// holds.
+// Its changes are told to the observers of Observers, in their order (the window's
+// recording journal, then its graph; experiment_observer.h). The points and marks change
+// through the functions below, which set DataModified and tell the observers themselves:
+// nobody sets the flag or tells an observer beside them. The method is a field that the
+// dialogs, the zoom and the method menu edit in place: the window notes it after every
+// command and mouse message (NoteMethodChanged), and the journal writes it only when it
+// differs from the one it holds.
 //
 // The event marks belong to the points: whatever replaces or clears the points (a new run,
 // New, Open) does it through ReplaceData, which replaces the marks with them.
@@ -81,38 +81,47 @@ struct Experiment {
   static AxisRange DefaultTimeAxis();
   static AxisRange DefaultCapacitanceAxis();
 
-  // Told of the changes below; not owned, may be null (nothing is told). The main window
-  // sets it to its recording journal.
-  TExperimentObserver* Observer = nullptr;
+  // Told of the changes below, one after the other in this order; not owned, none null, and
+  // not changed while one is told. The main window puts its recording journal first and
+  // its graph second; another view goes at the end.
+  std::vector<TExperimentObserver*> Observers;
 
   // Appends `point` to Data, counts it as unsaved (points recorded after a save are not in
-  // the file yet) and tells the observer; false (nothing stored, nothing told) when the
+  // the file yet) and tells the observers; false (nothing stored, nothing told) when the
   // collection is full. The sampling tick stores every point through this.
   bool StorePoint(const TDataPoint& point);
   // Gives point `index` of Data the capacitance `capacitance` in place (a correction, or the
-  // undo of one), counts it as unsaved and tells the observer. `index` must name a point.
+  // undo of one), counts it as unsaved and tells the observers. `index` must name a point.
   void ChangePoint(int index, const Real6& capacitance);
   // The method may have changed (its description, axis texts, damping or period; a method
-  // chosen): tells the observer, which compares it with the method it holds. The window
-  // calls it after every command and mouse message; nobody else needs to.
+  // chosen): tells the observers; the journal compares it with the method it holds. The
+  // window calls it after every command and mouse message; nobody else needs to.
   void NoteMethodChanged() const;
   // Run or Continue begins recording (see TExperimentObserver::RecordingBegun).
   void NoteRecordingBegun(bool continued) const;
   // The experiment was written to `file` with its points and marks: nothing is unsaved any
-  // more. Tells the observer; runGoesOn: recording or paused.
+  // more. Tells the observers; runGoesOn: recording or paused.
   void NoteSaved(const std::filesystem::path& file, bool runGoesOn);
   // The data in memory is given up (the save question's No; cleared or replaced after it).
   void NoteDiscarded() const;
 
   // Gives up the points and their marks for `data` and `marks` (a new run, New, Open):
   // nothing is unsaved afterwards, until a point is stored or changed or a mark made.
+  // Tells the observers.
   void ReplaceData(DataCollection data, std::vector<EventMark> marks = {});
   // The same with points and marks that no file holds (a recording recovered from its
-  // journal): they count as unsaved.
+  // journal): they count as unsaved when the observers are told.
   void TakeUnsavedData(DataCollection data, std::vector<EventMark> marks);
 
   // Keeps `mark` in its place in time, after the marks of the same time, counts it as a
-  // change that the save question asks about, and tells the observer. Returns its position
+  // change that the save question asks about, and tells the observers. Returns its position
   // in Marks.
   std::size_t AddMark(EventMark mark);
+
+ private:
+  void Replace(DataCollection data, std::vector<EventMark> marks, bool unsaved);
+  template <class Call>
+  void Tell(Call&& call) const {
+    for (TExperimentObserver* observer : Observers) call(*observer);
+  }
 };

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int PlotLeft = 65;
-constexpr int PlotTop = 70;
 constexpr Color Black = 0x00000000;
 constexpr std::int64_t Far = std::int64_t{1} << 62;  // RoundHalfEven's saturation
 
@@ -39,11 +37,9 @@ void HorizontalLine(Canvas& canvas, int y, int left, int right) {
 
 }  // namespace
 
-void TGraphView::SetClientSize(int width, int height) {
-  Plot.Left = PlotLeft;
-  Plot.Top = PlotTop;
-  Plot.Right = std::max(width - 20, 100);
-  Plot.Bottom = std::max(height - 25, 80);
+void TGraphView::SetLayout(const GraphLayout& layout) {
+  Strip = layout.ToolStrip;
+  Plot = layout.Plot;
 }
 
 namespace {
@@ -128,7 +124,8 @@ void TGraphView::DrawGraphFrame(Canvas& canvas, const Experiment& experiment) {
   // Dotted and dashed mark lines show the plot background in their gaps.
   canvas.SetBackgroundColor(background);
 
-  const FrameKey key{Plot,
+  const FrameKey key{Strip,
+                     Plot,
                      timeAxis.Low,
                      XScaleValue,
                      capacitanceAxis.Low,
@@ -154,7 +151,7 @@ void TGraphView::DrawGraphFrame(Canvas& canvas, const Experiment& experiment) {
     // frame each time and would only pay for the copies.
     if (key == DrawnFrameKey) {
       KeptFrameKey = key;
-      KeptStrip = canvas.CopyPixels(ToolStrip);
+      KeptStrip = canvas.CopyPixels(Strip);
       KeptPlot = canvas.CopyPixels(Plot);
     } else {
       KeptStrip.reset();
@@ -175,7 +172,7 @@ void TGraphView::DrawStripAndPlot(Canvas& canvas, const Experiment& experiment) 
 
   canvas.SetPen(PenStyle::Solid, Black);
   canvas.SetBrush(canvas.SystemColor(SystemColorId::ButtonFace));
-  canvas.Rectangle(ToolStrip);
+  canvas.Rectangle(Strip);
   canvas.SetBrush(options.BackgroundColor.Get());
   canvas.Rectangle(Plot);
 

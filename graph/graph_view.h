@@ -30,26 +30,32 @@ struct PickState {
   std::int16_t SecondIndex = 0;  // the second point of the slope analysis
 };
 
+// Where the graph lies on its canvas, in canvas pixels: the owner's layout (the main
+// window's, app/window_layout.h), given again on every size change.
+struct GraphLayout {
+  CanvasRect ToolStrip;  // outlined and filled with the button face by every frame drawing
+  CanvasRect Plot;       // PlotRect: the plot with its outline, what every mapping uses
+};
+
 class TGraphView {
  public:
-  // The fixed tool strip right of the command buttons.
-  static constexpr CanvasRect ToolStrip{540, 22, 1300, 47};
   // Rows of a y coordinate handed to the canvas; keeps far-off points drawable.
   static constexpr int MaxPlotY = 32000;
 
-  // The size rule: left 65, top 70, right W - 20 (at least 100), bottom H - 25 (at least 80).
-  void SetClientSize(int width, int height);
+  // Where the strip and the plot lie from now on; set before the first drawing (both are
+  // empty until then). The scales follow at the next frame drawing.
+  void SetLayout(const GraphLayout& layout);
 
   // Computes XScale and YScale, then draws the tool strip, plot background and frame, zero
   // lines, mark lines and the four labels on `canvas` (a canvas for the whole client area),
-  // and resets Picking. The caller empties status fields 902..905 (the readout of Picking).
+  // and resets Picking. The caller empties what shows the readout of Picking.
   // The canvas is first put into the state of a fresh device context (no clip, copy mode,
   // opaque background, black text); its pen, brush and colours are left changed.
   // An axis partition below 1 (only from a damaged settings file) draws no mark lines.
   // On a canvas that can copy its pixels, the tool strip and the plot rectangle with its
   // zero and mark lines are kept once the same frame has been drawn twice running, and put
   // back by the next frame drawings instead of being drawn again, for as long as everything
-  // they are drawn from (plot rectangle, axis lows and scales, mark type and partition, the
+  // they are drawn from (the two rectangles, axis lows and scales, mark type and partition, the
   // three colours) is the same and the device has the same size; the labels are always
   // drawn.
   void DrawGraphFrame(Canvas& canvas, const Experiment& experiment);
@@ -73,6 +79,7 @@ class TGraphView {
   int CapacitanceToY(double capacitance, const AxisRange& capacitanceAxis) const;
 
   const CanvasRect& PlotRect() const { return Plot; }
+  const CanvasRect& ToolStrip() const { return Strip; }
   double XScale() const { return XScaleValue; }  // pixels per second, Real6-rounded
   double YScale() const { return YScaleValue; }  // pixels per picofarad, Real6-rounded
 
@@ -82,6 +89,7 @@ class TGraphView {
  private:
   // Everything the tool strip and the plot rectangle with its lines are drawn from.
   struct FrameKey {
+    CanvasRect Strip;
     CanvasRect Plot;
     double TimeLow = 0;
     double XScale = 0;
@@ -99,7 +107,8 @@ class TGraphView {
   void DrawMarkLines(Canvas& canvas, const OptionsRecord& options, int x0, int y0) const;
   void DrawLabels(Canvas& canvas, const MethodRecord& method) const;
 
-  CanvasRect Plot{65, 70, 100, 80};
+  CanvasRect Strip;
+  CanvasRect Plot;
   double XScaleValue = 0;
   double YScaleValue = 0;
   std::vector<CanvasPoint> CurveBuffer;  // reused by PaintGraph

@@ -7,30 +7,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "records/real6.h"
 
-// New texts for the status fields 902 to 905; a field without a value keeps its text.
+// New texts of the readout of examining; a part without a value keeps the text it shows.
+// Where each part is shown is the window's (its status fields).
 struct ReadoutUpdate {
-  static constexpr int TimeField = 902;
-  static constexpr int CapacitanceField = 903;
-  static constexpr int IndexField = 904;
-  static constexpr int SlopeField = 905;
-
-  std::optional<std::string> Time;         // 902
-  std::optional<std::string> Capacitance;  // 903
-  std::optional<std::string> Index;        // 904
-  std::optional<std::string> Slope;        // 905
-
-  // Calls set(fieldId, text) for each field that has a new text, 902 first.
-  template <class Setter>
-  void ForEach(Setter&& set) const {
-    if (Time) set(TimeField, std::string_view(*Time));
-    if (Capacitance) set(CapacitanceField, std::string_view(*Capacitance));
-    if (Index) set(IndexField, std::string_view(*Index));
-    if (Slope) set(SlopeField, std::string_view(*Slope));
-  }
+  std::optional<std::string> Time;         // of the point
+  std::optional<std::string> Capacitance;  // of the point
+  std::optional<std::string> Index;        // the point's index, or its corrected value
+  std::optional<std::string> Slope;        // the slope analysis' result, or emptied
 };
 
 // A correction made by a Shift-click: for the caller to store, and for the undo history.

@@ -7,10 +7,10 @@
 
 #include "records/event_mark.h"
 
-TEventMarkEntry::TEventMarkEntry(QWidget& parent) : QFrame(&parent) {
+TEventMarkEntry::TEventMarkEntry(QWidget& parent, const QRect& place) : QFrame(&parent) {
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
-  setGeometry(Left, Top, Width, Height);
+  setGeometry(place);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 0, 1, 0);
   layout->setSpacing(4);

@@ -1,11 +1,13 @@
 #pragma once
-// The entry of an event mark: a small frame in the main window's tool strip, right of the
-// buttons, with the label "Event mark:" and a one-line field of at most 63 characters. It
-// is not modal: the window, its timer and its ticks go on while the user types. Enter
-// hands over the field's text (OnEnter), Escape drops it (OnEscape); either way the owner
-// closes the entry. Typing in the field sends no accelerator of the window. UI thread only.
+// The entry of an event mark: a small frame on the main window's client area, where the
+// window puts it (in its tool strip, right of the buttons), with the label "Event mark:"
+// and a one-line field of at most 63 characters. It is not modal: the window, its timer
+// and its ticks go on while the user types. Enter hands over the field's text (OnEnter),
+// Escape drops it (OnEscape); either way the owner closes the entry. Typing in the field
+// sends no accelerator of the window. UI thread only.
 
 #include <QFrame>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -16,14 +18,8 @@ class TEventMarkEntry : public QFrame {
   Q_OBJECT
 
  public:
-  // Where the entry sits on its parent, the client area: in the tool strip.
-  static constexpr int Left = 545;
-  static constexpr int Top = 23;
-  static constexpr int Width = 380;
-  static constexpr int Height = 23;
-
-  // A child of `parent` (which owns it), hidden.
-  explicit TEventMarkEntry(QWidget& parent);
+  // A child of `parent` (which owns it) at `place` on it, hidden.
+  TEventMarkEntry(QWidget& parent, const QRect& place);
 
   // Shows the entry with `text` in the field, all of it selected so that typing replaces
   // it, and the keyboard focus in the field.

@@ -1,6 +1,7 @@
 #pragma once
 // A main window stand-in that records what run control does to it, with the sampling
-// timer emulated on the virtual time.
+// timer emulated on the virtual time. As the window's graph, it is an observer of the
+// experiment and notes each point stored as drawn.
 
 #include <functional>
 #include <map>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "acquisition/run_host.h"
+#include "experiment/experiment.h"
+#include "experiment/experiment_observer.h"
 #include "tests/support/fake_modules.h"
 
 struct PlottedPoint {
@@ -20,7 +23,7 @@ struct PlottedPoint {
   bool HadRunDC = false;
 };
 
-class FakeRunHost : public TRunHost {
+class FakeRunHost : public TRunHost, public TExperimentObserver {
  public:
   explicit FakeRunHost(std::shared_ptr<FakeWorld> world) : World(std::move(world)) {}
 
@@ -48,8 +51,9 @@ class FakeRunHost : public TRunHost {
     PenUp = true;
     Call("LiftPen");
   }
-  void PlotPoint(double t, double c) override {
-    Plotted.push_back({t, c, PenUp, RunDCHeld});
+  void PointStored(const Experiment& e, int index) override {
+    const TDataPoint& p = e.Data.At(index);
+    Plotted.push_back({p.Time.Get(), p.Capacitance.Get(), PenUp, RunDCHeld});
     PenUp = false;
   }
   void PointsReplaced() override { Call("PointsReplaced"); }

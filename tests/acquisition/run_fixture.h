@@ -29,6 +29,7 @@ class RunFixture : public ::testing::Test {
     Exp.Options = DefaultOptionsRecord();
     Exp.Calibration = DefaultCalibrationTable();
     Exp.ParseAxes();
+    Exp.Observers.push_back(&Host);
   }
 
   // Forget the calls made so far.

@@ -1,4 +1,4 @@
-// What run control tells the experiment's observer (the window's recording journal): the
+// What run control tells the experiment's observers (the window's recording journal): the
 // beginning of each recording, new or continued, with the experiment as it then is, and
 // every stored point with its index, once, after it is in the collection; nothing for the
 // readings of a pause or of monitoring, nothing for a point the collection refused.
@@ -43,7 +43,7 @@ class TRecordingObserver final : public TExperimentObserver {
 
 class RunObserver : public RunFixture {
  protected:
-  RunObserver() { Exp.Observer = &Observer; }
+  RunObserver() { Exp.Observers = {&Observer}; }
   TRecordingObserver Observer;
 };
 
@@ -77,7 +77,7 @@ TEST_F(RunObserver, APointTheCollectionRefusesIsNotTold) {
             (Events{"continued points 0 at , 9:05:07", "point 0 of 1", "point 1 of 2"}));
 }
 
-// The experiment's own calls, with and without an observer: what changes the points counts
+// The experiment's own calls, with and without observers: what changes the points counts
 // as unsaved, a save as saved.
 TEST_F(RunObserver, TheExperimentForwardsItsNotesAndStoresOnlyWhatFits) {
   Exp.Data = DataCollection(1, 0);
@@ -93,7 +93,7 @@ TEST_F(RunObserver, TheExperimentForwardsItsNotesAndStoresOnlyWhatFits) {
   Exp.NoteDiscarded();
   EXPECT_EQ(Observer.Log, (Events{"point 0 of 1", "saved", "changed 0", "method", "discarded"}));
 
-  Exp.Observer = nullptr;
+  Exp.Observers.clear();
   Exp.Data.Clear();
   EXPECT_TRUE(Exp.StorePoint(TDataPoint(0.1, 900.0)));
   Exp.NoteDiscarded();

@@ -1,6 +1,6 @@
 // The graph as pixels of the back buffer: the frame and curve after Repaint with the
-// default axes ("0".."100 s", "0".."5 nF"), after a resize, the live canvas of a run and
-// the repaint of a click activation.
+// default axes ("0".."100 s", "0".."5 nF"), after a resize, the tool strip of a window
+// wider than it, the live canvas of a run and the repaint of a click activation.
 
 #include <QApplication>
 #include <QTest>
@@ -117,6 +117,22 @@ TEST_F(GraphBufferTest, CurveIsRedrawnWithTheNewScalesAfterAResize) {
   ASSERT_NE(mid, before);
   EXPECT_TRUE(Near(mid.x(), mid.y(), Red));
   EXPECT_FALSE(Near(before.x(), before.y(), Red));
+}
+
+// The strip keeps its place right of the buttons; the client area beyond it stays empty.
+TEST_F(GraphBufferTest, TheToolStripEndsAtThirteenHundredOnAWideWindow) {
+  Grow(1500 - Client().width(), 0);
+  QImage probe(1, 1, QImage::Format_RGB32);
+  const TImageCanvas canvas(probe);
+  const Color face = canvas.SystemColor(SystemColorId::ButtonFace);
+  const Color window = canvas.SystemColor(SystemColorId::Window);
+  EXPECT_EQ(Pixel(540, 22), Black);
+  EXPECT_EQ(Pixel(1298, 35), face);
+  EXPECT_EQ(Pixel(1299, 35), Black);
+  EXPECT_EQ(Pixel(1299, 46), Black);
+  EXPECT_EQ(Pixel(1300, 35), window);
+  EXPECT_EQ(Pixel(1450, 35), window);
+  EXPECT_EQ(Pixel(1299, 47), window);
 }
 
 TEST_F(GraphBufferTest, LiveCanvasKeepsPenAndClipAcrossAResize) {

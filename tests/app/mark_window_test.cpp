@@ -2,17 +2,25 @@
 // the item "Mark event..." open the entry while recording, paused or stopped with points;
 // the run and its ticks go on while the user types; Enter keeps the mark with the moment
 // of E, Escape drops it; the marks on the back buffer after the live drawing, a repaint, a
-// zoom and a resize; what clears them and what counts them as a change.
+// zoom and a resize; what clears them and what counts them as a change. A view of the
+// recording added to the window's experiment hears the points and marks after the journal
+// and the graph.
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "acquisition/ui/event_mark_entry.h"
 #include "app/main_menu.h"
+#include "app/window_journal.h"
+#include "experiment/experiment_observer.h"
 #include "graph/qt_color.h"
+#include "journal/journal_writer.h"
 #include "resources/command_ids.h"
 #include "run_sim_window.h"
 #include "units/axis_range.h"
@@ -91,6 +99,7 @@ TEST_F(MarkWindowTest, EWhileRecordingTheRunGoesOnWhileTheUserTypesAndEnterKeeps
   AdvanceToTimer();
   PressE();
   ASSERT_TRUE(Entry().IsOpen());
+  EXPECT_EQ(Entry().geometry(), QRect(545, 23, 380, 23));  // in the tool strip
   EXPECT_EQ(QApplication::focusWidget(), &Field());
   const std::string prefilled = Field().text().toStdString();
   EXPECT_EQ(Field().selectedText(), Field().text());
@@ -257,6 +266,66 @@ TEST_F(MarkWindowTest, TheEntryOfPointsThatAreGoneKeepsNothing) {
   Type(Qt::Key_Return);
   EXPECT_TRUE(Exp().Marks.empty());
   EXPECT_FALSE(Entry().IsOpen());
+}
+
+// A view of the recording beside the window's graph (a summary, a remote view): one more
+// observer of the experiment, told of each change after the journal has handed it to its
+// writer and the graph has drawn it.
+class TLateView final : public TExperimentObserver {
+ public:
+  explicit TLateView(TMainWindow& window) : Window(window) {}
+
+  void RecordingBegun(const Experiment&, bool continued) override {
+    Log.push_back(continued ? "continued" : "new run");
+    Handed = JournalHanded();
+  }
+  void PointStored(const Experiment& e, int index) override {
+    Log.push_back("point " + std::to_string(index) + " of " + std::to_string(e.Data.Count()));
+    EXPECT_GT(JournalHanded(), Handed) << "point " << index;
+    Handed = JournalHanded();
+    EXPECT_FALSE(Access::Graph(Window).View().PenUp) << "point " << index << " not drawn";
+  }
+  void MarkAdded(const Experiment& e, std::size_t position) override {
+    Log.push_back("mark " + std::to_string(position) + " at point " +
+                  std::to_string(e.Marks[position].PointIndex));
+    EXPECT_GT(JournalHanded(), Handed);
+    Handed = JournalHanded();
+  }
+  void DataReplaced(const Experiment& e) override {
+    Log.push_back("replaced by " + std::to_string(e.Data.Count()) + " points");
+  }
+
+  std::vector<std::string> Log;
+
+ private:
+  std::uint64_t JournalHanded() const {
+    const TJournalWriter* writer = Access::Journal(Window).Writer();
+    return writer ? writer->Stats().HandedBytes : 0;
+  }
+
+  TMainWindow& Window;
+  std::uint64_t Handed = 0;
+};
+
+TEST_F(MarkWindowTest, AViewAddedToTheExperimentHearsThePointsAndMarksAfterJournalAndGraph) {
+  TLateView view(*Window);
+  Exp().Observers.push_back(&view);
+  struct Leave {
+    std::vector<TExperimentObserver*>& Observers;
+    ~Leave() { Observers.pop_back(); }
+  } leave{Exp().Observers};
+
+  Record(3);
+  PressE();
+  Type(Qt::Key_Return);
+  FireTimer();
+  Key(Qt::Key_S);
+  Prompts.MessageAnswers.push_back(MessageAnswer::No);
+  Window->Dispatch(CmNew);
+
+  EXPECT_EQ(view.Log, (std::vector<std::string>{"replaced by 0 points", "new run", "point 0 of 1",
+                                                "point 1 of 2", "point 2 of 3", "mark 0 at point 2",
+                                                "point 3 of 4", "replaced by 0 points"}));
 }
 
 }  // namespace

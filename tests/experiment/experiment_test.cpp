@@ -1,13 +1,19 @@
 // Parsing both axes from the method's texts: each axis from its own pair, and a pair that
 // does not parse keeps its axis while the other is still parsed; a new experiment's axes
-// are the default method's. The event marks in time order, and the unsaved flag as each
-// change of the points or marks leaves it.
+// are the default method's. The event marks in time order, the unsaved flag as each
+// change of the points or marks leaves it, and each change told to every observer in the
+// order of the list.
 
 #include "experiment/experiment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -161,6 +167,87 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Experiment& e) { e.TakeUnsavedData(OnePoint(), {MarkAt(3, "m")}); }, true},
         DataFlagCase{"DataReplaced", [](Experiment& e) { e.ReplaceData(OnePoint()); }, false},
         DataFlagCase{"Saved", [](Experiment& e) { e.NoteSaved("a.frm", true); }, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Notes each call it hears, with its name and whether the data was unsaved at that moment.
+class TNotingObserver final : public TExperimentObserver {
+ public:
+  TNotingObserver(std::string name, std::vector<std::string>& log)
+      : Name(std::move(name)), Log(log) {}
+
+  void RecordingBegun(const Experiment& e, bool continued) override {
+    Note(e, continued ? "continued" : "new run");
+  }
+  void PointStored(const Experiment& e, int index) override {
+    Note(e, "point " + std::to_string(index) + " of " + std::to_string(e.Data.Count()));
+  }
+  void PointChanged(const Experiment& e, int index) override {
+    Note(e, "changed " + std::to_string(index) + " to " +
+                std::to_string(static_cast<int>(e.Data.At(index).Capacitance.Get())));
+  }
+  void DataReplaced(const Experiment& e) override {
+    Note(e, "replaced by " + std::to_string(e.Data.Count()) + " points " +
+                std::to_string(e.Marks.size()) + " marks");
+  }
+  void MethodChanged(const Experiment& e) override { Note(e, "method"); }
+  void MarkAdded(const Experiment& e, std::size_t position) override {
+    Note(e, "mark " + std::to_string(position) + " " + e.Marks[position].Text);
+  }
+  void Saved(const Experiment& e, const std::filesystem::path& file, bool) override {
+    Note(e, "saved " + file.string());
+  }
+  void Discarded(const Experiment& e) override { Note(e, "discarded"); }
+
+ private:
+  void Note(const Experiment& e, const std::string& what) {
+    Log.push_back(Name + ": " + what + (e.DataModified ? ", unsaved" : ""));
+  }
+
+  std::string Name;
+  std::vector<std::string>& Log;
+};
+
+struct TellCase {
+  const char* Name;
+  std::function<void(Experiment&)> Change;
+  const char* Told;  // what each observer hears
+  friend void PrintTo(const TellCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ToldObservers : public ::testing::TestWithParam<TellCase> {};
+
+TEST_P(ToldObservers, HearEachChangeInTheOrderOfTheList) {
+  std::vector<std::string> log;
+  TNotingObserver journal("journal", log);
+  TNotingObserver graph("graph", log);
+  TNotingObserver summary("summary", log);
+  Experiment e;
+  ASSERT_TRUE(e.StorePoint(TDataPoint(1, 1000)));
+  e.DataModified = false;
+  e.Observers = {&journal, &graph, &summary};
+  GetParam().Change(e);
+  const std::string told = GetParam().Told;
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"journal: " + told, "graph: " + told, "summary: " + told}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ToldObservers,
+    ::testing::Values(
+        TellCase{"PointStored", [](Experiment& e) { e.StorePoint(TDataPoint(2, 1100)); },
+                 "point 1 of 2, unsaved"},
+        TellCase{"PointChanged", [](Experiment& e) { e.ChangePoint(0, WriteReal6(900)); },
+                 "changed 0 to 900, unsaved"},
+        TellCase{"MarkMade", [](Experiment& e) { e.AddMark(MarkAt(1, "m")); }, "mark 0 m, unsaved"},
+        TellCase{"UnsavedDataTaken",
+                 [](Experiment& e) { e.TakeUnsavedData(OnePoint(), {MarkAt(3, "m")}); },
+                 "replaced by 1 points 1 marks, unsaved"},
+        TellCase{"DataReplaced", [](Experiment& e) { e.ReplaceData(DataCollection()); },
+                 "replaced by 0 points 0 marks"},
+        TellCase{"MethodNoted", [](Experiment& e) { e.NoteMethodChanged(); }, "method"},
+        TellCase{"RecordingBegun", [](Experiment& e) { e.NoteRecordingBegun(true); }, "continued"},
+        TellCase{"Saved", [](Experiment& e) { e.NoteSaved("a.frm", true); }, "saved a.frm"},
+        TellCase{"Discarded", [](Experiment& e) { e.NoteDiscarded(); }, "discarded"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -24,7 +24,7 @@ struct ExamineSetup {
 
   ExamineSetup(int plotWidth, int plotHeight, std::string_view timeMin, std::string_view timeMax,
                std::string_view capMin, std::string_view capMax) {
-    View.SetClientSize(ClientWidthFor(plotWidth), ClientHeightFor(plotHeight));
+    View.SetLayout(WindowLayoutFor(ClientWidthFor(plotWidth), ClientHeightFor(plotHeight)));
     EXPECT_TRUE(SetAxesFromTexts(Exp, timeMin, timeMax, capMin, capMax))
         << timeMin << " / " << timeMax << ", " << capMin << " / " << capMax;
     Exp.Options.LineColor.Set(ExamineLineColor);

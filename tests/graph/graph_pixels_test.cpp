@@ -171,7 +171,7 @@ TEST_F(GraphPixels, NothingOutsideThePlotTheStripAndTheLabels) {
   Frame();
   const CanvasRect p = Plot();
   const CanvasRect allowed[] = {p,
-                                TGraphView::ToolStrip,
+                                WindowToolStrip,
                                 {p.Left, p.Bottom, p.Left + 65, p.Bottom + 20},
                                 {p.Right - 65, p.Bottom, p.Right, p.Bottom + 20},
                                 {0, p.Bottom - 10, p.Left - 2, p.Bottom + 10},
@@ -424,7 +424,7 @@ TEST_P(KeptFrame, IsNeverStale) {
 
   GraphSetup fresh = *g;
   fresh.View = TGraphView();
-  fresh.View.SetClientSize(image.width(), image.height());
+  fresh.View.SetLayout({g->View.ToolStrip(), g->View.PlotRect()});
   QImage scratch = FilledImage(image.width(), image.height(), window);
   TImageCanvas canvas(scratch);
   fresh.View.PaintGraph(canvas, canvas, fresh.Exp);
@@ -436,6 +436,11 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, KeptFrame,
     testing::Values(
         FrameChange{"Nothing", [](GraphSetup&) {}},
+        // Over the whole of the strip before, which a repaint does not erase.
+        FrameChange{"ToolStrip",
+                    [](GraphSetup& s) {
+                      s.View.SetLayout({{530, 20, 1310, 49}, s.View.PlotRect()});
+                    }},
         FrameChange{"TimeAxis", [](GraphSetup& s) { s.SetAxes(-20, 80, 0, 5000); }},
         FrameChange{"CapacitanceAxis", [](GraphSetup& s) { s.SetAxes(0, 100, -1000, 4000); }},
         FrameChange{"AxisTexts", [](GraphSetup& s) { s.Exp.Method.TimeMaxText().Set("2 min"); }},
@@ -456,11 +461,11 @@ TEST_F(GraphPixels, AKeptFrameFollowsASizeChange) {
   Paint(data);
   for (const auto& [w, h] : {std::pair{700, 500}, {900, 600}, {900, 600}, {60, 50}, {900, 600}}) {
     image = FilledImage(w, h, window);
-    g->View.SetClientSize(w, h);
+    g->View.SetLayout(WindowLayoutFor(w, h));
     Paint(data);
     Paint(data);
     TGraphView fresh;
-    fresh.SetClientSize(w, h);
+    fresh.SetLayout(WindowLayoutFor(w, h));
     QImage scratch = FilledImage(w, h, window);
     TImageCanvas canvas(scratch);
     fresh.PaintGraph(canvas, canvas, g->Exp);

@@ -38,27 +38,6 @@ std::vector<int> Rows(const TRecordingCanvas& c, PenStyle style, int origin) {
   return out;
 }
 
-struct SizeCase {
-  int Width, Height;
-  CanvasRect Expected;
-};
-
-class PlotRectRule : public testing::TestWithParam<SizeCase> {};
-
-TEST_P(PlotRectRule, FollowsTheClientSize) {
-  TGraphView view;
-  view.SetClientSize(GetParam().Width, GetParam().Height);
-  EXPECT_EQ(view.PlotRect(), GetParam().Expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, PlotRectRule,
-                         testing::Values(SizeCase{1280, 800, {65, 70, 1260, 775}},
-                                         SizeCase{785, 595, {65, 70, 765, 570}},
-                                         SizeCase{121, 106, {65, 70, 101, 81}},
-                                         SizeCase{120, 105, {65, 70, 100, 80}},
-                                         SizeCase{119, 104, {65, 70, 100, 80}},
-                                         SizeCase{0, 0, {65, 70, 100, 80}}));
-
 struct ScaleCase {
   const char* Name;
   int PlotWidth, PlotHeight;
@@ -90,17 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrawGraphFrame, DrawsTheToolStripThenThePlotRectangle) {
   GraphSetup g(2000, 900, 0, 100, 0, 5000);
   g.Exp.Options.BackgroundColor.Set(PlotBackground);
+  // Wherever the owner puts them.
+  g.View.SetLayout({{600, 30, 1000, 52}, {70, 80, 1900, 860}});
   TRecordingCanvas canvas;
   canvas.ButtonFaceColor = 0x00A0B0C0;
   g.View.DrawGraphFrame(canvas, g.Exp);
   ASSERT_EQ(canvas.Rectangles.size(), 2u);
   const RecordedRectangle& strip = canvas.Rectangles[0];
-  EXPECT_EQ(strip.Rect, (CanvasRect{540, 22, 1300, 47}));  // fixed, even on a wide window
+  EXPECT_EQ(strip.Rect, (CanvasRect{600, 30, 1000, 52}));
   EXPECT_EQ(strip.Style, PenStyle::Solid);
   EXPECT_EQ(strip.PenColor, 0u);
   EXPECT_EQ(strip.Brush, std::optional<Color>(0x00A0B0C0));
   const RecordedRectangle& plot = canvas.Rectangles[1];
-  EXPECT_EQ(plot.Rect, g.View.PlotRect());
+  EXPECT_EQ(plot.Rect, (CanvasRect{70, 80, 1900, 860}));
+  EXPECT_EQ(g.View.PlotRect(), plot.Rect);
   EXPECT_EQ(plot.Style, PenStyle::Solid);
   EXPECT_EQ(plot.PenColor, 0u);
   EXPECT_EQ(plot.Brush, std::optional<Color>(PlotBackground));
