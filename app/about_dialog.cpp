@@ -9,6 +9,7 @@
 
 #include "app/program_info.h"
 #include "resources/icon_resource.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ TAboutDialog::TAboutDialog(std::string_view moduleOrigin, QWidget* parent) : QDi
   Ok->setObjectName("1");
   Ok->setDefault(true);
   grid->addWidget(Ok, 5, 0, 1, 3, Qt::AlignHCenter);
+  KeepCaptionWhole(*this);
   connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -22,6 +22,7 @@
 #include "graph/qt_color.h"
 #include "ui/ansi_text.h"
 #include "ui/list_choice_dialog.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ class TPrintToFileKeeper : public QObject {
 MessageAnswer TQtPrompts::AskMessage(QWidget* owner, const MessageBoxRequest& request) {
   QMessageBox box(ToQtIcon(request.Icon), FromAnsi(request.Caption), FromAnsi(request.Text),
                   ToQtButtons(request.Buttons), owner);
+  KeepCaptionWhole(box);
   return FromQtAnswer(box.exec());
 }
 
@@ -198,6 +200,7 @@ int TQtPrompts::AskChoice(QWidget* owner, const ChoiceRequest& request) {
     box.setDefaultButton(pressed);
   }
   if (QAbstractButton* escape = at(request.EscapeButton)) box.setEscapeButton(escape);
+  KeepCaptionWhole(box);
   box.exec();
   const auto found = std::find(buttons.begin(), buttons.end(), box.clickedButton());
   return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
@@ -216,6 +219,7 @@ void TQtPrompts::ShowNotice(QWidget* owner, const MessageBoxRequest& request) {
   box->setWindowModality(Qt::NonModal);
   // The keys stay with the window: S still stops the run.
   box->setAttribute(Qt::WA_ShowWithoutActivating);
+  KeepCaptionWhole(*box);
   box->show();
 }
 

@@ -19,13 +19,19 @@ static_assert(MarkTypeButtons[0].Id == GraphSetupNoMarksId &&
               MarkTypeButtons[2].Id == GraphSetupDashLineId &&
               MarkTypeButtons[3].Id == GraphSetupSolidLineId);
 
-// Shows the sample's box of the dialog's picture at the box's place, once it has been drawn.
+// The sample's box of the dialog's picture, in the picture's pixels.
+QRect SampleRect() {
+  return QRect(SampleBox.Left, SampleBox.Top, SampleBox.Right - SampleBox.Left,
+               SampleBox.Bottom - SampleBox.Top);
+}
+
+// Shows the sample's box of the dialog's picture, once it has been drawn, at the box's place
+// (which moves with the template where the dialog grew for its texts).
 class TSampleView : public QWidget {
  public:
   TSampleView(const QImage& picture, const int& draws, QWidget* parent)
       : QWidget(parent), Picture(picture), Draws(draws) {
-    setGeometry(SampleBox.Left, SampleBox.Top, SampleBox.Right - SampleBox.Left,
-                SampleBox.Bottom - SampleBox.Top);
+    setGeometry(SampleRect());
     setAccessibleName("Sample graph");
   }
 
@@ -33,7 +39,7 @@ class TSampleView : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (Draws == 0) return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), Picture, geometry());
+    painter.drawImage(QPoint(0, 0), Picture, SampleRect());
   }
 
  private:
@@ -78,6 +84,8 @@ TGraphSetupDialog::TGraphSetupDialog(const GraphSetupBlock& block, TPrompts& pro
 
 void TGraphSetupDialog::showEvent(QShowEvent* event) {
   TTemplateDialog::showEvent(event);
+  // The dialog is laid out for its texts now: the sample keeps its place in the template.
+  Sample->move(FromTemplatePixels(SampleRect()).topLeft());
   if (!Shown) {
     Shown = true;
     FirstDraw->start();
