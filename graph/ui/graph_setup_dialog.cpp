@@ -64,9 +64,15 @@ TGraphSetupDialog::TGraphSetupDialog(const GraphSetupBlock& block, TPrompts& pro
   const int selected = MarkTypeButtonOf(Copy.MarkType.Get());
   for (const MarkTypeButton& b : MarkTypeButtons) {
     QRadioButton& radio = Radio(b.Id);
+    // The dialog selects the mark type itself on every click; as one exclusive group the
+    // four are also a radio group to the keyboard (the arrow keys move and select within
+    // it, Tab enters it at the selected one) and to screen readers.
+    radio.setAutoExclusive(true);
     radio.setChecked(b.Id == selected);
     connect(&radio, &QRadioButton::clicked, this, [this, id = b.Id] { SelectMarkType(id); });
   }
+  // The dialog opens in the group at the mark type selected, where Tab enters it.
+  if (selected != 0) Radio(selected).setFocus();
   connect(&Button(GraphSetupLineColorId), &QPushButton::clicked, this,
           [this] { ChooseColor(Copy.LineColor); });
   connect(&Button(GraphSetupMarkColorId), &QPushButton::clicked, this,

@@ -172,15 +172,15 @@ if [ "${1:-}" = "--inside" ]; then
       }'
   }
 
-  # The time axis to 60 s (Work > Measurement, the field after Cancel and the time minimum,
-  # OK by Return): its times are written with two decimals, fine enough to tell a point
+  # The time axis to 60 s (Work > Measurement, the field after the time minimum, which has
+  # the focus; OK by Return): its times are written with two decimals, fine enough to tell a point
   # right behind another from one a period later.
   time_axis_to_60s() {
     back_to_main
     key m
     local box
     box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
-    key Tab Tab Tab ctrl+a
+    key Tab ctrl+a
     xdotool type --delay 30 "60 s"
     answer "$box" Return
   }
@@ -388,12 +388,12 @@ if [ "${1:-}" = "--inside" ]; then
     prepare)
       start_window_manager
       start_program --simulate
-      # Work > Measurement by its key. From the OK button, which has the focus, in tab
-      # order: Cancel, time min and max, capacitance min and max, damping, period.
+      # Work > Measurement by its key. From the time minimum, which has the focus, in tab
+      # order: time max, capacitance min and max, damping, period.
       back_to_main
       key m
       box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
-      key Tab Tab Tab Tab Tab Tab Tab ctrl+a
+      key Tab Tab Tab Tab Tab ctrl+a
       xdotool type --delay 30 0.5
       # Past electrodes and vessel to Waiting, then Stop if break: no membrane forms in the
       # first seconds, and neither switch may hold the run back or end it.
@@ -847,12 +847,12 @@ if [ "${1:-}" = "--inside" ]; then
       start_window_manager
       start_program --drivers "$KESTROM_C_DRIVERS"
       ! has_dialog Kestrom 2 || fail "a message at start-up: the C driver set was not taken"
-      # The capacitance axis up to 900 pF (the fifth field from the OK button): the values
-      # are written in pF with one decimal.
+      # The capacitance axis up to 900 pF (the third field after the time minimum, which has
+      # the focus): the values are written in pF with one decimal.
       back_to_main
       key m
       box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
-      key Tab Tab Tab Tab Tab ctrl+a
+      key Tab Tab Tab ctrl+a
       xdotool type --delay 30 "900 pF"
       answer "$box" Return
       back_to_main
