@@ -19,8 +19,9 @@
 namespace {
 
 // Room beside a caption in the title bar, in lines of the title font: the window's icon,
-// its three buttons and the padding between them.
-constexpr int CaptionAllowanceLines = 6;
+// its three buttons and the padding between them (a common window manager's theme takes
+// 104 pixels beside a caption in a bold 8-point font; 8 lines of 9 points are 112).
+constexpr int CaptionAllowanceLines = 8;
 
 // The style's frame and margins around a push button's text: what the common style adds
 // to the text for the button's size (the margin, the frame on both sides and the default

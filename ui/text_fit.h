@@ -26,7 +26,7 @@ int WholeTextHeight(const QWidget& control);
 
 // The width a top-level window needs to show its whole caption in the title bar: the
 // caption in the bold title font of the toolkit, beside room for the frame's icon and its
-// three buttons (six lines' height in all). At most the width of the window's screen.
+// three buttons (eight lines' height in all). At most the width of the window's screen.
 int CaptionWidth(const QWidget& window);
 
 // Gives a window laid out by a layout (a small dialog, a message box) room for its whole
