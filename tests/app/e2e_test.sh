@@ -55,6 +55,9 @@
 #              beside the text; then a new run put in place of that experiment file beside
 #              its marks file (what a save killed between its renames leaves): Open says so
 #              in a box, and neither Save as nor kestrom-export takes the former marks
+#   small-screen  on a 1024 x 768 screen: the window opens inside it; made smaller than it
+#              may be (xdotool windowsize), it stays at its minimum, where Save and Print are
+#              whole: a click on the middle of each opens its dialog
 #   timer-wrap, flaky-converter, slow-read, unplug-mid-window
 #              what real modules do, in the simulated scenario of that name with the
 #              default options: record (across the timer's wrap; with drops of the
@@ -920,6 +923,42 @@ if [ "${1:-}" = "--inside" ]; then
       exit_program
       ;;
 
+    small-screen)
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      # The frame around the client area, as the window manager draws it.
+      frame=($(xprop -id "$MAIN" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'))
+      [ ${#frame[@]} -eq 4 ] || fail "no frame extents: ${frame[*]}"
+      eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+      log "the window at $X,$Y, $WIDTH x $HEIGHT, frame ${frame[*]}"
+      [ $((X - frame[0])) -ge 0 ] && [ $((Y - frame[2])) -ge 0 ] &&
+        [ $((X + WIDTH + frame[1])) -le 1024 ] && [ $((Y + HEIGHT + frame[3])) -le 768 ] ||
+        fail "the window ($X,$Y $WIDTH x $HEIGHT) is not inside the 1024 x 768 screen"
+      # Made small: the window manager keeps it at the least size the program gives.
+      xdotool windowsize "$MAIN" 300 150
+      small() {
+        eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+        [ "$WIDTH" -lt 880 ]
+      }
+      wait_until 5 small || fail "the window stayed $WIDTH x $HEIGHT after it was made small"
+      sleep 0.5
+      eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+      log "made small: $WIDTH x $HEIGHT"
+      # The nine buttons end at 541 in the client area, the status row further right.
+      [ "$WIDTH" -ge 600 ] || fail "the small window is $WIDTH pixels wide: Save and Print are cut off"
+      # The middle of Save (420..480) and of Print (480..541) in the button row.
+      back_to_main
+      click_button 450
+      box=$(wait_dialog "Save as") || fail "a click on Save in the small window opened no save dialog"
+      answer "$box" Escape
+      back_to_main
+      click_button 510
+      box=$(wait_dialog Print 20) || fail "a click on Print in the small window opened no print dialog"
+      answer "$box" Escape
+      exit_program
+      ;;
+
     *)
       echo "unknown case $case_name"
       exit 2
@@ -948,13 +987,16 @@ export KESTROM KESTROM_EXPORT XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$w
   XDG_CONFIG_HOME="$work/config" CUPS_SERVER="$work/no-print-server"
 KESTROM=$(realpath "$2")
 KESTROM_EXPORT=$(realpath "$3")
+# The screen of the X server: the small one where the case is about it.
+screen=1280x1024x24
+[ "$case_name" = small-screen ] && screen=1024x768x24
 # The display number is chosen here, at random from a wide range, and not by the server
 # (-displayfd): a server searching for a free number creates its sockets before it takes
 # the number's lock, and so could take the socket of a server of a test started at the same
 # moment. A server given a number that is taken ends at once, and another number is tried.
 for attempt in $(seq 1 10); do
   display=$((200 + RANDOM % 20000))
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  Xvfb ":$display" -screen 0 "$screen" -nolisten tcp 2>"$work/xvfb.log" &
   xvfb=$!
   export DISPLAY=":$display" XVFB_PID=$xvfb
   # Ours once the number's lock names our server (a server there before us answers too).
