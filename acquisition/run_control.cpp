@@ -102,7 +102,7 @@ bool TRunControl::StartModules() {
 }
 
 void TRunControl::Resume() {
-  Host.SetStatusText(StatusState, "Measuring");
+  Host.SetStatusText(StatusState, MeasuringStateText);
   StartSamplingTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   State = RunStateCode::Recording;
   UpdateAveragingTime();
@@ -111,7 +111,7 @@ void TRunControl::Resume() {
 }
 
 bool TRunControl::WaitForMembrane() {
-  Host.SetStatusText(StatusState, "  Waiting");
+  Host.SetStatusText(StatusState, WaitingStateText);
   TKapmod& kapmod = *Modules.Kapmod;
   // The events are looked at after the first reading and then once every few
   // milliseconds, whatever the converter answers: often enough for Escape and the
@@ -134,7 +134,7 @@ bool TRunControl::BeginRecording() {
   bool membrane = true;
   if (IsOn(Exp.Options.WaitForMembrane)) membrane = WaitForMembrane();
   if (IsOn(Exp.Options.BeginBeep)) Host.Beep();
-  Host.SetStatusText(StatusState, "Measuring");
+  Host.SetStatusText(StatusState, MeasuringStateText);
   StartSamplingTimer(SamplingIntervalMs(Exp.Method.Period.Get()));
   UpdateAveragingTime();
   if (!membrane) StopRequested = true;
@@ -190,7 +190,7 @@ CommandOutcome TRunControl::Pause() {
   StartSamplingTimer(PauseIntervalMs);
   State = State == RunStateCode::Recording ? RunStateCode::Paused : RunStateCode::Monitoring;
   Host.SetStatusText(StatusCount, "");
-  Host.SetStatusText(StatusState, "   Pause");
+  Host.SetStatusText(StatusState, PauseStateText);
   return CommandOutcome::Done;
 }
 

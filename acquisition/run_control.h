@@ -30,6 +30,12 @@ inline constexpr std::string_view ConverterFaultText =
     "The capacitance converter does not respond. The measurement has been stopped; "
     "the points recorded so far are kept.";
 
+// Status field 901 while a run records, waits for a membrane and pauses; the leading spaces
+// are part of the texts.
+inline constexpr std::string_view MeasuringStateText = "Measuring";
+inline constexpr std::string_view WaitingStateText = "  Waiting";
+inline constexpr std::string_view PauseStateText = "   Pause";
+
 // Status field 903 on a tick whose averaging window gave no point (too few of its
 // readings answered) while the converter says it is ready; the run goes on.
 inline constexpr std::string_view NoAnswerText = "no answer";

@@ -10,6 +10,7 @@
 #include "app/program_info.h"
 #include "resources/icon_resource.h"
 #include "resources/licence_notice.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TAboutDialog::TAboutDialog(std::string_view moduleOrigin,
   Ok->setObjectName("1");
   Ok->setDefault(true);
   grid->addWidget(Ok, 2 + lineCount, 0, 1, 3, Qt::AlignHCenter);
+  KeepCaptionWhole(*this);
   connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

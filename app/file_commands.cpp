@@ -177,7 +177,7 @@ std::optional<TFileCommands::SaveChoice> TFileCommands::AskSaveFile(std::span<co
 bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   OpenedExperiment opened;
   {
-    TStateText state(Texts, "  Loading");
+    TStateText state(Texts, LoadingStateText);
     TWaitCursor wait;
     opened = OpenExperiment(file);
     if (opened.Result) state.Keep();

@@ -34,6 +34,9 @@ struct Experiment;
 struct MethodRecord;
 struct FileResult;
 
+// Status field 901 while an experiment file is read (the leading spaces are the text's).
+inline constexpr const char* LoadingStateText = "  Loading";
+
 // Where the file dialogs open and which file type they offer first; kept from one dialog
 // to the next.
 struct FileDialogState {

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/accelerators.h"
 #include "app/back_buffer_widget.h"
@@ -60,6 +61,14 @@ std::optional<std::filesystem::path> TakeDroppedFile(QDropEvent& event) {
   return file;
 }
 
+// The plot's size rule keeps its lower edge 25 pixels above the client's from a client
+// height of 105 up (below that the plot would reach past the client area).
+constexpr int LeastPlotClientHeight = 105;
+
+QSize LeastClientSize(QSize rows) {
+  return QSize(rows.width(), std::max(rows.height(), LeastPlotClientHeight));
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
@@ -80,6 +89,13 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   setCentralWidget(ClientWidget);
   ControlRow = std::make_unique<TControlRow>(*ClientWidget, dispatch);
   SimulationLabel = MakeSimulationLabel(*ClientWidget, Modules);
+  // The window is never made smaller than its rows need for every button and status field
+  // to be whole; the graph keeps what is left below them. A control put into the row later
+  // (right of the buttons, in the free part of the tool strip) is to count in this extent.
+  ControlRow->ExtentChanged = [this](QSize extent) {
+    ClientWidget->setMinimumSize(LeastClientSize(extent));
+  };
+  ControlRow->ExtentChanged(ControlRow->Extent());
 
   // The parts the handler groups work on.
   Texts = std::make_unique<TWindowTexts>(*this, *ControlRow);

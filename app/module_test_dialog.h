@@ -14,6 +14,7 @@ struct ModuleSet;
 class QLabel;
 class QPushButton;
 class QTimer;
+class TIdentificationText;
 
 class TModuleTestDialog : public QDialog {
  public:
@@ -33,7 +34,7 @@ class TModuleTestDialog : public QDialog {
   void Refresh();
 
   ModuleSet& Modules;
-  QLabel* Info[3];
+  TIdentificationText* Info[3];  // wrapped, whole
   QLabel* State[3];
   QPushButton* Ok;
   QTimer* Timer;

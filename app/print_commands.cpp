@@ -27,7 +27,7 @@ void TPrintCommands::Print() {
   std::optional<std::string> failure;
   {
     TWaitCursor wait;
-    TStateText state(Texts, "  Printing");
+    TStateText state(Texts, PrintingStateText);
     // The screen graph whole again after the dialog.
     Graph.Repaint();
     failure = PrintPage(printer);

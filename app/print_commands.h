@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+// Status field 901 while the page is printed (the leading spaces are the text's).
+inline constexpr const char* PrintingStateText = "  Printing";
+
 class QPrinter;
 class TFreeSpace;
 class TWindowGraph;

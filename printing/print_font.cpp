@@ -1,5 +1,6 @@
 #include "printing/print_font.h"
 
+#include <QFontInfo>
 #include <QImage>
 #include <QString>
 #include <algorithm>
@@ -12,6 +13,18 @@ namespace {
 
 constexpr double PointsPerHundredth = 0.72;  // 72 points to the inch
 constexpr int MaxCell = 32767;
+
+}  // namespace
+
+namespace {
+
+// The family the font database draws `font` with, as the printout draws it: a face that is
+// not installed ("Times New Roman") is replaced by the nearest one of its kind, and the font
+// dialog lists only installed faces.
+QFont WithFamilyFound(QFont font) {
+  font.setFamily(QFontInfo(font).family());
+  return font;
+}
 
 }  // namespace
 
@@ -32,12 +45,12 @@ QFont DialogFontOf(const LogFontRecord& font) {
     f.Height = cell;
     QFont q = ToQFont(f, probe);
     q.setPointSizeF(q.pixelSize() * (72.0 * height / cell) / 100.0);
-    return q;
+    return WithFamilyFound(q);
   }
   f.Height = 0;
   QFont q = ToQFont(f, probe);  // the application font's size
   if (height < 0) q.setPointSizeF(-height * PointsPerHundredth);
-  return q;
+  return WithFamilyFound(q);
 }
 
 void SetDialogFont(LogFontRecord& font, const QFont& chosen) {

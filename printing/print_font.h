@@ -6,7 +6,8 @@
 
 #include "records/options_record.h"
 
-// The font the font dialog opens on: the face as the family, the weight, italic, underline
+// The font the font dialog opens on: the family the printout draws the face with (the face
+// itself where it is installed, else the one that stands in for it), the weight, italic, underline
 // and strike-out as stored, and the height as points: a negative (character) height h gives
 // -h * 0.72 points; a positive (cell) height the point size whose cell is h hundredths of an
 // inch high in that face; 0 the application font's size.

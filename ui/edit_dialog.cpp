@@ -9,6 +9,7 @@
 #include "resources/message_table.h"
 #include "ui/ansi_text.h"
 #include "ui/prompts.h"
+#include "ui/text_fit.h"
 
 TEditDialog::TEditDialog(const TForm& form, QWidget* parent) : QDialog(parent) {
   setWindowTitle(form.Caption);
@@ -43,6 +44,7 @@ TEditDialog::TEditDialog(const TForm& form, QWidget* parent) : QDialog(parent) {
   if (form.Note) grid->addWidget(new QLabel(form.Note, this), row++, column);
   grid->addWidget(Ok, row, 0);
   grid->addWidget(Cancel, row, 1);
+  KeepCaptionWhole(*this);
 
   connect(Ok, &QPushButton::clicked, this, [this] {
     if (Confirm()) accept();

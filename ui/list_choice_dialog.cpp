@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/ansi_text.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TListChoiceDialog::TListChoiceDialog(const ListChoiceRequest& request, QWidget* 
     Buttons.push_back(button);
   }
   layout->addLayout(row);
+  KeepCaptionWhole(*this);
   if (request.DefaultButton >= 0 && request.DefaultButton < static_cast<int>(Buttons.size())) {
     Buttons[static_cast<std::size_t>(request.DefaultButton)]->setDefault(true);
   }

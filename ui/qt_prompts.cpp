@@ -20,6 +20,7 @@
 #include "graph/qt_color.h"
 #include "ui/ansi_text.h"
 #include "ui/list_choice_dialog.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ class TPrintToFileKeeper : public QObject {
 MessageAnswer TQtPrompts::AskMessage(QWidget* owner, const MessageBoxRequest& request) {
   QMessageBox box(ToQtIcon(request.Icon), FromAnsi(request.Caption), FromAnsi(request.Text),
                   ToQtButtons(request.Buttons), owner);
+  KeepCaptionWhole(box);
   return FromQtAnswer(box.exec());
 }
 
@@ -192,6 +194,7 @@ void TQtPrompts::ShowNotice(QWidget* owner, const MessageBoxRequest& request) {
   box->setWindowModality(Qt::NonModal);
   // The keys stay with the window: S still stops the run.
   box->setAttribute(Qt::WA_ShowWithoutActivating);
+  KeepCaptionWhole(*box);
   box->show();
 }
 

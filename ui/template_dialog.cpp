@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "ui/ansi_text.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -76,24 +79,69 @@ T& Checked(QWidget* w) {
 TTemplateDialog::TTemplateDialog(const DialogTemplate& form, QWidget* parent)
     : QDialog(parent), Form(form) {
   setWindowTitle(QString::fromLatin1(form.Caption));
-  setFixedSize(form.Width * U, form.Height * U);
   if (parent) move(parent->mapToGlobal(QPoint(form.X * U, form.Y * U)));
 
-  std::vector<QWidget*> made;
   for (const DialogControl& c : form.Controls) {
     QWidget* w = MakeControl(c, this);
-    // A drop-down list's height in the template includes its dropped list.
-    const int height = c.Kind == ControlKind::DropDownList ? w->sizeHint().height() : c.Height * U;
-    w->setGeometry(c.X * U, c.Y * U, c.Width * U, height);
     if (c.Id != NoControlId) w->setObjectName(QString::number(c.Id));
-    made.push_back(w);
+    Made.push_back(w);
   }
-  for (std::size_t i = 0; i < made.size(); ++i) {
+  for (std::size_t i = 0; i < Made.size(); ++i) {
     const DialogControl& c = form.Controls[i];
     // Frames drawn around fields must not take their clicks.
-    if (c.Kind == ControlKind::Frame || c.Kind == ControlKind::GroupBox) made[i]->lower();
-    if (c.Buddy != NoControlId) Checked<QLabel>(made[i]).setBuddy(Control(c.Buddy));
+    if (c.Kind == ControlKind::Frame || c.Kind == ControlKind::GroupBox) Made[i]->lower();
+    if (c.Buddy != NoControlId) Checked<QLabel>(Made[i]).setBuddy(Control(c.Buddy));
   }
+  FitToTexts();
+}
+
+void TTemplateDialog::FitToTexts() {
+  // The factor the tightest control needs, never below the template's own measure.
+  double across = 1;
+  double down = 1;
+  for (std::size_t i = 0; i < Made.size(); ++i) {
+    const DialogControl& c = Form.Controls[i];
+    if (c.Width > 0) {
+      across = std::max(across, static_cast<double>(WholeTextWidth(*Made[i])) / (c.Width * U));
+    }
+    // A drop-down list takes the height it needs whatever the template says (its height in
+    // the template includes its dropped list).
+    if (c.Height > 0 && c.Kind != ControlKind::DropDownList) {
+      down = std::max(down, static_cast<double>(WholeTextHeight(*Made[i])) / (c.Height * U));
+    }
+  }
+  // Never wider or taller than the screen: a field's text too long for that scrolls in it.
+  if (const QScreen* s = screen()) {
+    const QSize room = s->availableGeometry().size();
+    across = std::max(1.0, std::min(across, static_cast<double>(room.width()) / (Form.Width * U)));
+    down = std::max(1.0, std::min(down, static_cast<double>(room.height()) / (Form.Height * U)));
+  }
+  UnitX = U * across;
+  UnitY = U * down;
+
+  for (std::size_t i = 0; i < Made.size(); ++i) {
+    const DialogControl& c = Form.Controls[i];
+    QRect place = FromTemplatePixels(QRect(c.X * U, c.Y * U, c.Width * U, c.Height * U));
+    if (c.Kind == ControlKind::DropDownList) place.setHeight(Made[i]->sizeHint().height());
+    Made[i]->setGeometry(place);
+  }
+  const QRect whole = FromTemplatePixels(QRect(0, 0, Form.Width * U, Form.Height * U));
+  setFixedSize(std::max(whole.width(), CaptionWidth(*this)), whole.height());
+}
+
+QRect TTemplateDialog::FromTemplatePixels(const QRect& r) const {
+  // Both edges are scaled, so that controls that meet in the template meet here too.
+  const auto x = [this](int v) { return static_cast<int>(std::lround(v * UnitX / U)); };
+  const auto y = [this](int v) { return static_cast<int>(std::lround(v * UnitY / U)); };
+  const int left = x(r.left());
+  const int top = y(r.top());
+  return QRect(left, top, x(r.left() + r.width()) - left, y(r.top() + r.height()) - top);
+}
+
+void TTemplateDialog::setVisible(bool visible) {
+  // The subclass has filled in its fields by now.
+  if (visible && !isVisible()) FitToTexts();
+  QDialog::setVisible(visible);
 }
 
 QWidget* TTemplateDialog::Control(int id) const {

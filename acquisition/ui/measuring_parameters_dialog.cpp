@@ -1,5 +1,6 @@
 #include "acquisition/ui/measuring_parameters_dialog.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 TMeasuringParametersDialog::TMeasuringParametersDialog(const ParameterTexts& shown, QWidget* parent)
@@ -7,6 +8,8 @@ TMeasuringParametersDialog::TMeasuringParametersDialog(const ParameterTexts& sho
   for (int i = 0; i < ParameterFieldCount; ++i) {
     SetFieldText(ParameterFirstId + i, shown[static_cast<std::size_t>(i)]);
   }
+  // The dialog opens in its first field, though OK and Cancel come first in the tab order.
+  Edit(ParametersTimeMinId).setFocus();
   connect(&Button(OkId), &QPushButton::clicked, this, &QDialog::accept);
   connect(&Button(CancelId), &QPushButton::clicked, this, &QDialog::reject);
 }

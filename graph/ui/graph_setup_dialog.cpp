@@ -19,13 +19,19 @@ static_assert(MarkTypeButtons[0].Id == GraphSetupNoMarksId &&
               MarkTypeButtons[2].Id == GraphSetupDashLineId &&
               MarkTypeButtons[3].Id == GraphSetupSolidLineId);
 
-// Shows the sample's box of the dialog's picture at the box's place, once it has been drawn.
+// The sample's box of the dialog's picture, in the picture's pixels.
+QRect SampleRect() {
+  return QRect(SampleBox.Left, SampleBox.Top, SampleBox.Right - SampleBox.Left,
+               SampleBox.Bottom - SampleBox.Top);
+}
+
+// Shows the sample's box of the dialog's picture, once it has been drawn, at the box's place
+// (which moves with the template where the dialog grew for its texts).
 class TSampleView : public QWidget {
  public:
   TSampleView(const QImage& picture, const int& draws, QWidget* parent)
       : QWidget(parent), Picture(picture), Draws(draws) {
-    setGeometry(SampleBox.Left, SampleBox.Top, SampleBox.Right - SampleBox.Left,
-                SampleBox.Bottom - SampleBox.Top);
+    setGeometry(SampleRect());
     setAccessibleName("Sample graph");
   }
 
@@ -33,7 +39,7 @@ class TSampleView : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (Draws == 0) return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), Picture, geometry());
+    painter.drawImage(QPoint(0, 0), Picture, SampleRect());
   }
 
  private:
@@ -58,9 +64,15 @@ TGraphSetupDialog::TGraphSetupDialog(const GraphSetupBlock& block, TPrompts& pro
   const int selected = MarkTypeButtonOf(Copy.MarkType.Get());
   for (const MarkTypeButton& b : MarkTypeButtons) {
     QRadioButton& radio = Radio(b.Id);
+    // The dialog selects the mark type itself on every click; as one exclusive group the
+    // four are also a radio group to the keyboard (the arrow keys move and select within
+    // it, Tab enters it at the selected one) and to screen readers.
+    radio.setAutoExclusive(true);
     radio.setChecked(b.Id == selected);
     connect(&radio, &QRadioButton::clicked, this, [this, id = b.Id] { SelectMarkType(id); });
   }
+  // The dialog opens in the group at the mark type selected, where Tab enters it.
+  if (selected != 0) Radio(selected).setFocus();
   connect(&Button(GraphSetupLineColorId), &QPushButton::clicked, this,
           [this] { ChooseColor(Copy.LineColor); });
   connect(&Button(GraphSetupMarkColorId), &QPushButton::clicked, this,
@@ -78,6 +90,8 @@ TGraphSetupDialog::TGraphSetupDialog(const GraphSetupBlock& block, TPrompts& pro
 
 void TGraphSetupDialog::showEvent(QShowEvent* event) {
   TTemplateDialog::showEvent(event);
+  // The dialog is laid out for its texts now: the sample keeps its place in the template.
+  Sample->move(FromTemplatePixels(SampleRect()).topLeft());
   if (!Shown) {
     Shown = true;
     FirstDraw->start();

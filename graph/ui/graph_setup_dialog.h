@@ -1,6 +1,7 @@
 #pragma once
 // The dialog "GRAPH_SETUP" (caption "Graph setup"): the mark type (radio buttons 103 "none",
-// 104 "dots", 105 "dash line", 106 "solid line", which the dialog checks itself), the axis
+// 104 "dots", 105 "dash line", 106 "solid line", which the dialog checks itself; one radio
+// group, entered at the selected one, the arrow keys moving and selecting in it), the axis
 // partition (edit 101, at most 20 characters), the colour buttons 107 "&Line", 108 "&Mark"
 // and 109 "&Background", Cancel (2) and OK (1, the default button), and a sample graph that
 // follows every change.

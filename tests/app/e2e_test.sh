@@ -60,6 +60,9 @@
 #              beside the text; then a new run put in place of that experiment file beside
 #              its marks file (what a save killed between its renames leaves): Open says so
 #              in a box, and neither Save as nor kestrom-export takes the former marks
+#   small-screen  on a 1024 x 768 screen: the window opens inside it; made smaller than it
+#              may be (xdotool windowsize), it stays at its minimum, where Save and Print are
+#              whole: a click on the middle of each opens its dialog
 #   timer-wrap, flaky-converter, slow-read, unplug-mid-window
 #              what real modules do, in the simulated scenario of that name with the
 #              default options: record (across the timer's wrap; with drops of the
@@ -177,15 +180,15 @@ if [ "${1:-}" = "--inside" ]; then
       }'
   }
 
-  # The time axis to 60 s (Work > Measurement, the field after Cancel and the time minimum,
-  # OK by Return): its times are written with two decimals, fine enough to tell a point
+  # The time axis to 60 s (Work > Measurement, the field after the time minimum, which has
+  # the focus; OK by Return): its times are written with two decimals, fine enough to tell a point
   # right behind another from one a period later.
   time_axis_to_60s() {
     back_to_main
     key m
     local box
     box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
-    key Tab Tab Tab ctrl+a
+    key Tab ctrl+a
     xdotool type --delay 30 "60 s"
     answer "$box" Return
   }
@@ -466,12 +469,12 @@ if [ "${1:-}" = "--inside" ]; then
     prepare)
       start_window_manager
       start_program --simulate
-      # Work > Measurement by its key. From the OK button, which has the focus, in tab
-      # order: Cancel, time min and max, capacitance min and max, damping, period.
+      # Work > Measurement by its key. From the time minimum, which has the focus, in tab
+      # order: time max, capacitance min and max, damping, period.
       back_to_main
       key m
       box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
-      key Tab Tab Tab Tab Tab Tab Tab ctrl+a
+      key Tab Tab Tab Tab Tab ctrl+a
       xdotool type --delay 30 0.5
       # Past electrodes and vessel to Waiting, then Stop if break: no membrane forms in the
       # first seconds, and neither switch may hold the run back or end it.
@@ -926,12 +929,12 @@ if [ "${1:-}" = "--inside" ]; then
       start_window_manager
       start_program --drivers "$KESTROM_C_DRIVERS"
       ! has_dialog Kestrom 2 || fail "a message at start-up: the C driver set was not taken"
-      # The capacitance axis up to 900 pF (the fifth field from the OK button): the values
-      # are written in pF with one decimal.
+      # The capacitance axis up to 900 pF (the third field after the time minimum, which has
+      # the focus): the values are written in pF with one decimal.
       back_to_main
       key m
       box=$(wait_dialog "Measuring parameters") || fail "M opened no measuring parameters"
-      key Tab Tab Tab Tab Tab ctrl+a
+      key Tab Tab Tab ctrl+a
       xdotool type --delay 30 "900 pF"
       answer "$box" Return
       back_to_main
@@ -999,6 +1002,42 @@ if [ "${1:-}" = "--inside" ]; then
       exit_program
       ;;
 
+    small-screen)
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      # The frame around the client area, as the window manager draws it.
+      frame=($(xprop -id "$MAIN" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'))
+      [ ${#frame[@]} -eq 4 ] || fail "no frame extents: ${frame[*]}"
+      eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+      log "the window at $X,$Y, $WIDTH x $HEIGHT, frame ${frame[*]}"
+      [ $((X - frame[0])) -ge 0 ] && [ $((Y - frame[2])) -ge 0 ] &&
+        [ $((X + WIDTH + frame[1])) -le 1024 ] && [ $((Y + HEIGHT + frame[3])) -le 768 ] ||
+        fail "the window ($X,$Y $WIDTH x $HEIGHT) is not inside the 1024 x 768 screen"
+      # Made small: the window manager keeps it at the least size the program gives.
+      xdotool windowsize "$MAIN" 300 150
+      small() {
+        eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+        [ "$WIDTH" -lt 880 ]
+      }
+      wait_until 5 small || fail "the window stayed $WIDTH x $HEIGHT after it was made small"
+      sleep 0.5
+      eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+      log "made small: $WIDTH x $HEIGHT"
+      # The nine buttons end at 541 in the client area, the status row further right.
+      [ "$WIDTH" -ge 600 ] || fail "the small window is $WIDTH pixels wide: Save and Print are cut off"
+      # The middle of Save (420..480) and of Print (480..541) in the button row.
+      back_to_main
+      click_button 450
+      box=$(wait_dialog "Save as") || fail "a click on Save in the small window opened no save dialog"
+      answer "$box" Escape
+      back_to_main
+      click_button 510
+      box=$(wait_dialog Print 20) || fail "a click on Print in the small window opened no print dialog"
+      answer "$box" Escape
+      exit_program
+      ;;
+
     *)
       echo "unknown case $case_name"
       exit 2
@@ -1027,13 +1066,16 @@ export KESTROM KESTROM_EXPORT XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$w
   XDG_CONFIG_HOME="$work/config" CUPS_SERVER="$work/no-print-server"
 KESTROM=$(realpath "$2")
 KESTROM_EXPORT=$(realpath "$3")
+# The screen of the X server: the small one where the case is about it.
+screen=1280x1024x24
+[ "$case_name" = small-screen ] && screen=1024x768x24
 # The display number is chosen here, at random from a wide range, and not by the server
 # (-displayfd): a server searching for a free number creates its sockets before it takes
 # the number's lock, and so could take the socket of a server of a test started at the same
 # moment. A server given a number that is taken ends at once, and another number is tried.
 for attempt in $(seq 1 10); do
   display=$((200 + RANDOM % 20000))
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  Xvfb ":$display" -screen 0 "$screen" -nolisten tcp 2>"$work/xvfb.log" &
   xvfb=$!
   export DISPLAY=":$display" XVFB_PID=$xvfb
   # Ours once the number's lock names our server (a server there before us answers too).

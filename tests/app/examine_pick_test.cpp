@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
 #include <functional>
 #include <set>
@@ -331,6 +333,11 @@ TEST_P(Correction, ShiftClickMovesThePointToThePointer) {
   EXPECT_EQ(Exp().Data.At(c.Index).Time.Get(), 5.0 + 6 * c.Index);
   EXPECT_EQ(Field(903), c.Before);
   EXPECT_EQ(Field(904), c.Shown);
+  // Whole in the field (it read "2.395 n" once).
+  const QLabel& shown = *Controls().StatusField(904);
+  EXPECT_EQ(shown.text().toStdString(), c.Shown);
+  EXPECT_LE(QFontMetrics(shown.font()).horizontalAdvance(shown.text()),
+            shown.contentsRect().width());
   EXPECT_EQ(PointAt(c.Index), QPoint(old.x(), c.Row));  // on the axis at the pointer
   EXPECT_EQ(Picking().PickCross, (CanvasPoint{old.x(), c.Row}));
   EXPECT_TRUE(Picking().PickCrossShown);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +98,26 @@ TEST_F(ParametersDialog, LongValueIsShownWholeAndReadBackUnchanged) {
   ParseCapacitanceText(state.CapacitanceAxis, Method.CapTexts);
   const ParameterResult r = ApplyParameters(dialog.Texts(), state, RunStateCode::Stopped, nullptr);
   EXPECT_EQ(r.State.Options.VesselCapacitance, Options.VesselCapacitance);
+}
+
+// Opened in its own modal loop, the time minimum has the focus (OK and Cancel come first in
+// the tab order): what is typed goes into it.
+TEST_F(ParametersDialog, OpensInTheFirstField) {
+  TMeasuringParametersDialog dialog(Shown());
+  TModalScript script;
+  script.Then<TMeasuringParametersDialog>([](TMeasuringParametersDialog& d) {
+    EXPECT_EQ(QApplication::focusWidget(), &d.Edit(101));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus, "10 s");
+    QTest::keyClick(focus, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &d.Edit(102));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  script.Start();
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(dialog.Texts()[0], "10 s");
 }
 
 struct KeyCase {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -68,7 +70,6 @@ TEST_F(GraphSetupDialog, OpensWithTheBlockShown) {
   EXPECT_EQ(d->Radio(103).text().toStdString(), "none");
   EXPECT_EQ(d->Radio(105).text().toStdString(), "dash line");
   EXPECT_EQ(d->Radio(106).text().toStdString(), "solid line");
-  EXPECT_FALSE(d->Radio(103).autoExclusive());
   EXPECT_EQ(d->Edit(101).text().toStdString(), "10");
   EXPECT_EQ(d->Edit(101).maxLength(), 20);
   EXPECT_EQ(LabelOf(*d, d->Edit(101)), "Axis partition");
@@ -78,6 +79,54 @@ TEST_F(GraphSetupDialog, OpensWithTheBlockShown) {
   EXPECT_TRUE(d->Button(1).isDefault());
   EXPECT_EQ(TabOrder(*d), (std::vector<std::string>{"103", "104", "105", "106", "101", "107", "108",
                                                     "109", "2", "1"}));
+}
+
+// The four mark types are one radio group: screen readers are told radio buttons; in the
+// dialog's own modal loop it opens on the type selected, the arrow keys move and select
+// within the group (each selection does what a click does: the working mark type and the
+// sample follow), Tab leaves the group and Shift+Tab comes back to the type selected.
+TEST_F(GraphSetupDialog, MarkTypesAreOneRadioGroupForKeysAndScreenReaders) {
+  auto d = Make();
+  for (const MarkTypeButton& b : MarkTypeButtons) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&d->Radio(b.Id));
+    ASSERT_NE(a, nullptr) << b.Id;
+    EXPECT_EQ(a->role(), QAccessible::RadioButton) << b.Id;
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), b.Text);
+    EXPECT_TRUE(a->state().checkable) << b.Id;
+    EXPECT_EQ(bool(a->state().checked), b.Id == 104) << b.Id;
+  }
+  TModalScript script;
+  script.Then<TGraphSetupDialog>([this](TGraphSetupDialog& g) {
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+      QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    EXPECT_EQ(QApplication::focusWidget(), &g.Radio(104));  // dots, the default
+    const int draws = g.SampleDraws();
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), &g.Radio(105));
+    EXPECT_EQ(Checked(g), std::vector<int>{105});
+    EXPECT_EQ(g.Working().MarkType.Get(), 1);  // dash line
+    EXPECT_EQ(g.SampleDraws(), draws + 1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(Checked(g), std::vector<int>{106});
+    EXPECT_EQ(g.Working().MarkType.Get(), 0);  // solid line
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), &g.Radio(103));
+    EXPECT_EQ(Checked(g), std::vector<int>{103});
+    EXPECT_EQ(g.Working().MarkType.Get(), 5);  // none
+    key(Qt::Key_Up);                           // the first of the group stays
+    EXPECT_EQ(Checked(g), std::vector<int>{103});
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&g.Radio(103))->state().checked);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &g.Edit(101));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &g.Radio(103));
+    key(Qt::Key_Return);  // OK, the default button
+  });
+  script.Start();
+  EXPECT_EQ(d->exec(), QDialog::Accepted);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(d->Transfer().MarkType.Get(), 5);
 }
 
 TEST_F(GraphSetupDialog, AMarkTypeWithoutButtonSelectsNone) {

@@ -8,9 +8,12 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -20,6 +23,8 @@
 #include <vector>
 
 #include "graph/qt_color.h"
+#include "graph/qt_font.h"
+#include "printing/print_layout.h"
 #include "tests/ui/dialog_inspection.h"
 #include "tests/ui/modal_script.h"
 #include "tests/ui/scripted_prompts.h"
@@ -41,6 +46,17 @@ std::array<Color, 16> AllWhite() {
 bool SameBlock(const OptionsRecord& a, const OptionsRecord& b) {
   return std::memcmp(reinterpret_cast<const unsigned char*>(&a) + 167,
                      reinterpret_cast<const unsigned char*>(&b) + 167, 82) == 0;
+}
+
+// The family the printout draws `font` with: the print layout's font for a 300 dpi page, on
+// a painter of such a page.
+QString PrintedFamily(const LogFontRecord& font) {
+  QImage page(8, 8, QImage::Format_RGB32);
+  page.setDotsPerMeterX(11811);
+  page.setDotsPerMeterY(11811);
+  QPainter painter(&page);
+  painter.setFont(ToQFont(PrintFontFor(font, 300), page));
+  return painter.fontInfo().family();
 }
 
 class PageSetupDialog : public ::testing::Test {
@@ -188,7 +204,9 @@ TEST_F(PageSetupDialog, TheFontDialogOpensOnTheStoredFont) {
   EditPageSetup(Options, Prompts, nullptr);
   ASSERT_EQ(Prompts.FontRequests.size(), 1u);
   const QFont& asked = Prompts.FontRequests[0];
-  EXPECT_EQ(asked.family().toStdString(), "Times New Roman");
+  // The face stored is not installed here: the family that stands in for it on the page.
+  EXPECT_EQ(asked.family().toStdString(), PrintedFamily(Options.PrintFont).toStdString());
+  EXPECT_NE(asked.family().toStdString(), QFontInfo(QFont("Sans Serif")).family().toStdString());
   EXPECT_EQ(asked.pointSizeF(), 18.0);
   EXPECT_TRUE(asked.bold());
   EXPECT_TRUE(asked.underline());
@@ -209,6 +227,44 @@ TEST_F(PageSetupDialog, TheFontDialogOpensOnTheStoredFont) {
   fine.setDotsPerMeterX(283465);  // 7200 dpi
   fine.setDotsPerMeterY(283465);
   EXPECT_NEAR(QFontMetricsF(Prompts.FontRequests[1], &fine).height(), 864, 8.64);
+}
+
+// The real font dialog, opened by the key of "&Select font" on the default options: it shows
+// the family the printout draws with (the serif face that stands in for "Times New Roman"),
+// selected in its list, not the program's own sans serif.
+TEST_F(PageSetupDialog, TheRealFontDialogOpensOnTheFontOfThePrintout) {
+  TQtPrompts prompts;
+  const QString printed = PrintedFamily(Options.PrintFont);
+  ASSERT_FALSE(printed.isEmpty());
+  QString shown;
+  QString listed;
+  TModalScript script;
+  script
+      .Then<TPageSetupDialog>([](TPageSetupDialog&) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+      })
+      .Then<QFontDialog>([&](QFontDialog& f) {
+        shown = f.currentFont().family();
+        // The family list, whose selected row is the family shown.
+        for (QListView* list : f.findChildren<QListView*>()) {
+          if (list->model() && list->model()->rowCount() > 20 && list->currentIndex().isValid()) {
+            listed = list->currentIndex().data().toString();
+            break;
+          }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      })
+      .Then<TPageSetupDialog>([](TPageSetupDialog& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      });
+  script.Start();
+  EditPageSetup(Options, prompts, nullptr);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(shown.toStdString(), printed.toStdString());
+  EXPECT_EQ(listed.toStdString(), printed.toStdString());
+  EXPECT_NE(shown.toStdString(), QFontInfo(QApplication::font()).family().toStdString());
 }
 
 TEST_F(PageSetupDialog, EveryColourDialogOpensWithWhiteCustomColours) {
