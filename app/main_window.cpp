@@ -126,9 +126,25 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
       std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
   MarkGroup = std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu);
 
-  // Window messages: size and mouse reach their handlers directly, the mouse through Route
-  // as the commands (a zoom, its undo and an axis strip's dialog change the method); the
-  // timer is the run commands' own.
+  ConnectClientMessages();
+
+  // Keys and presses anywhere in the window: the accelerators, and telling a click
+  // activation from a keyboard one.
+  qApp->installEventFilter(this);
+  // An experiment file dragged from a file manager.
+  setAcceptDrops(true);
+
+  ReadStartupFiles();
+  SetupWindow();
+  resize(880, 640);
+  ClientWidget->setFocus();
+  OfferLeftJournals(*Journal, *FileGroup, *Prompts);
+}
+
+// Window messages: size and mouse reach their handlers directly, the mouse through Route as
+// the commands (a zoom, its undo and an axis strip's dialog change the method); the timer is
+// the run commands' own.
+void TMainWindow::ConnectClientMessages() {
   ClientWidget->OnResized = [this](int w, int h) { Graph->ClientResized(w, h); };
   const auto mouse = [this](void (TGraphCommands::*handler)(const MouseInput&)) {
     return [this, handler](const MouseInput& m) { Route([&] { (*GraphGroup.*handler)(m); }); };
@@ -142,18 +158,6 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   ClientWidget->OnRightButtonDown = mouse(&TGraphCommands::RightButtonDown);
   ClientWidget->OnMouseMove = mouse(&TGraphCommands::MouseMove);
   ClientWidget->OnRightButtonUp = mouse(&TGraphCommands::RightButtonUp);
-
-  // Keys and presses anywhere in the window: the accelerators, and telling a click
-  // activation from a keyboard one.
-  qApp->installEventFilter(this);
-  // An experiment file dragged from a file manager.
-  setAcceptDrops(true);
-
-  ReadStartupFiles();
-  SetupWindow();
-  resize(880, 640);
-  ClientWidget->setFocus();
-  OfferLeftJournals(*Journal, *FileGroup, *Prompts);
 }
 
 TMainWindow::~TMainWindow() {

@@ -96,6 +96,7 @@ class TMainWindow : public QMainWindow {
   template <class Handler>
   void Route(Handler&& handler);
 
+  void ConnectClientMessages();
   void ReadStartupFiles();
   void SetupWindow();
   bool OwnsWidget(QObject* object) const;

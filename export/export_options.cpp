@@ -115,89 +115,97 @@ std::optional<ExportFormat> FormatOf(Id id) {
 
 }  // namespace
 
-ExportOptions ParseExportOptions(std::span<const std::string_view> args) {
-  const bool toFolder = GivesOutputFolder(args);
-  ExportOptions o;
-  std::vector<std::string> operands;
-  std::optional<std::string_view> formatOption;  // the option that chose the format
-  std::optional<std::string> pageFile;
-  std::optional<std::string> dpi;
-  bool ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (ended || !IsOption(arg)) {
-      operands.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      ended = true;
-      continue;
-    }
-    const Split split = SplitOption(arg);
-    const OptionSpec* spec = Find(split.Name);
-    if (!spec) return Failure("unknown option " + Quoted(arg.starts_with("--") ? split.Name : arg));
-    const std::string name = Quoted(spec->Long);
-    const bool takesValue =
-        spec->Value == Takes::Value || (spec->Value == Takes::PageFile && !toFolder);
-    std::optional<std::string> value;
-    if (!takesValue) {
-      if (split.Value) {
-        if (spec->Value == Takes::PageFile) {
-          return Failure("option " + name + " takes no file name with an output folder (-o)");
-        }
-        return Failure("option " + name + " takes no value");
-      }
-    } else {
-      if (split.Value) {
-        value = std::string(*split.Value);
-      } else if (i + 1 < args.size()) {
-        value = std::string(args[++i]);
-      }
-      if (!value || value->empty()) {
-        return Failure("option " + name + " needs a " + std::string(spec->Needs));
-      }
-    }
+namespace {
 
-    if (const std::optional<ExportFormat> format = FormatOf(spec->Option)) {
-      if (formatOption) {
-        if (*formatOption == spec->Long) return Failure("option " + name + " given twice");
-        return Failure("options " + Quoted(*formatOption) + " and " + name + " exclude each other");
-      }
-      formatOption = spec->Long;
-      o.Format = *format;
-      if (value) pageFile = value;
-      continue;
+// What the options' loop gathers, settled by SettleOptions.
+struct Gathered {
+  ExportOptions Options;
+  std::vector<std::string> Operands;
+  std::optional<std::string_view> FormatOption;  // the option that chose the format
+  std::optional<std::string> PageFile;
+  std::optional<std::string> Dpi;
+};
+
+// The value of option `spec` (its "=value" or the next argument, which `i` then passes), or
+// nothing for an option without one. The problem, if any, goes into `problem`.
+std::optional<std::string> TakeValue(const OptionSpec& spec, const Split& split,
+                                     std::span<const std::string_view> args, std::size_t& i,
+                                     bool toFolder, std::string& problem) {
+  const std::string name = Quoted(spec.Long);
+  const bool takesValue =
+      spec.Value == Takes::Value || (spec.Value == Takes::PageFile && !toFolder);
+  if (!takesValue) {
+    if (split.Value) {
+      problem = spec.Value == Takes::PageFile
+                    ? "option " + name + " takes no file name with an output folder (-o)"
+                    : "option " + name + " takes no value";
     }
-    const auto once = [&](std::optional<std::string>& slot) -> bool {
-      if (slot) return false;
-      slot = value;
-      return true;
-    };
-    switch (spec->Option) {
-      case Id::Help:
-        o.Do = ExportOptions::Action::Help;
-        return o;
-      case Id::Version:
-        o.Do = ExportOptions::Action::Version;
-        return o;
-      case Id::Json:
-        if (o.Json) return Failure("option " + name + " given twice");
-        o.Json = true;
-        break;
-      case Id::Settings:
-        if (!once(o.Settings)) return Failure("option " + name + " given twice");
-        break;
-      case Id::Dpi:
-        if (!once(dpi)) return Failure("option " + name + " given twice");
-        break;
-      case Id::OutputFolder:
-        if (!once(o.OutputFolder)) return Failure("option " + name + " given twice");
-        break;
-      default:
-        break;
-    }
+    return std::nullopt;
   }
+  std::optional<std::string> value;
+  if (split.Value) {
+    value = std::string(*split.Value);
+  } else if (i + 1 < args.size()) {
+    value = std::string(args[++i]);
+  }
+  if (!value || value->empty()) {
+    problem = "option " + name + " needs a " + std::string(spec.Needs);
+    return std::nullopt;
+  }
+  return value;
+}
 
+// Takes one option and its value into `g`. "" or the problem; a help or version request
+// ends the reading with `done`.
+std::string TakeOption(const OptionSpec& spec, std::optional<std::string> value, Gathered& g,
+                       bool& done) {
+  ExportOptions& o = g.Options;
+  const std::string name = Quoted(spec.Long);
+  const std::string twice = "option " + name + " given twice";
+  if (const std::optional<ExportFormat> format = FormatOf(spec.Option)) {
+    if (g.FormatOption) {
+      if (*g.FormatOption == spec.Long) return twice;
+      return "options " + Quoted(*g.FormatOption) + " and " + name + " exclude each other";
+    }
+    g.FormatOption = spec.Long;
+    o.Format = *format;
+    if (value) g.PageFile = value;
+    return {};
+  }
+  const auto once = [&](std::optional<std::string>& slot) {
+    if (slot) return false;
+    slot = value;
+    return true;
+  };
+  switch (spec.Option) {
+    case Id::Help:
+      o.Do = ExportOptions::Action::Help;
+      done = true;
+      return {};
+    case Id::Version:
+      o.Do = ExportOptions::Action::Version;
+      done = true;
+      return {};
+    case Id::Json:
+      if (o.Json) return twice;
+      o.Json = true;
+      return {};
+    case Id::Settings:
+      return once(o.Settings) ? std::string() : twice;
+    case Id::Dpi:
+      return once(g.Dpi) ? std::string() : twice;
+    case Id::OutputFolder:
+      return once(o.OutputFolder) ? std::string() : twice;
+    default:
+      return {};
+  }
+}
+
+// The checks of the whole command line once every option is read, and its inputs and
+// output.
+ExportOptions SettleOptions(Gathered g, bool toFolder) {
+  ExportOptions& o = g.Options;
+  std::vector<std::string>& operands = g.Operands;
   const bool page = IsPageFormat(o.Format);
   if (o.Json && o.Format != ExportFormat::Info) {
     return Failure("option '--json' goes with '--info'");
@@ -205,7 +213,7 @@ ExportOptions ParseExportOptions(std::span<const std::string_view> args) {
   if (o.Settings && !page) {
     return Failure("option '--settings' is for the printed page (--pdf, --png, --svg)");
   }
-  if (dpi) {
+  if (const std::optional<std::string>& dpi = g.Dpi) {
     if (o.Format != ExportFormat::Png) return Failure("option '--dpi' is for '--png'");
     int n = 0;
     const auto [end, ec] = std::from_chars(dpi->data(), dpi->data() + dpi->size(), n);
@@ -234,11 +242,41 @@ ExportOptions ParseExportOptions(std::span<const std::string_view> args) {
   }
   o.Inputs = {operands[0]};
   if (page) {
-    o.Output = *pageFile;
+    o.Output = *g.PageFile;
   } else {
     o.Output = operands.size() == 2 ? operands[1] : "-";
   }
   return o;
+}
+
+}  // namespace
+
+ExportOptions ParseExportOptions(std::span<const std::string_view> args) {
+  const bool toFolder = GivesOutputFolder(args);
+  Gathered g;
+  bool ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (ended || !IsOption(arg)) {
+      g.Operands.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      ended = true;
+      continue;
+    }
+    const Split split = SplitOption(arg);
+    const OptionSpec* spec = Find(split.Name);
+    if (!spec) return Failure("unknown option " + Quoted(arg.starts_with("--") ? split.Name : arg));
+    std::string problem;
+    std::optional<std::string> value = TakeValue(*spec, split, args, i, toFolder, problem);
+    if (!problem.empty()) return Failure(std::move(problem));
+    bool done = false;
+    problem = TakeOption(*spec, std::move(value), g, done);
+    if (!problem.empty()) return Failure(std::move(problem));
+    if (done) return g.Options;
+  }
+  return SettleOptions(std::move(g), toFolder);
 }
 
 std::string_view OutputExtension(ExportFormat format, bool json) {
