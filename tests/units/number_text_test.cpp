@@ -186,6 +186,22 @@ TEST(FormatWhole, Decimal) {
   EXPECT_EQ("-9223372036854775808", FormatWhole(LLONG_MIN));
 }
 
+// The shortest text of a value reads back as exactly that value, without an exponent.
+TEST(FormatShortest, ReadsBackExactly) {
+  const struct {
+    double value;
+    const char* text;
+  } written[] = {{0.0, "0"},     {-0.0, "0"},         {150, "150"},    {2.1, "2.1"},
+                 {-0.25, "-0.25"}, {1e-6, "0.000001"}, {1e20, "100000000000000000000"},
+                 {0.1 + 0.2, "0.30000000000000004"}};
+  for (const auto& w : written) EXPECT_EQ(w.text, FormatShortest(w.value)) << w.value;
+  for (double v : {1.0 / 3, 0.017671458676442587, 8.8541878128e-12, 123456.789, 5e-324}) {
+    const std::string text = FormatShortest(v);
+    EXPECT_EQ(std::string::npos, text.find_first_of("eE")) << text;
+    EXPECT_EQ(v, ReadNumber(text).value_or(-1)) << text;
+  }
+}
+
 // What is written with enough decimals reads back within half a unit of the last digit.
 TEST(FormatFixed, ReadsBackThroughReadNumber) {
   for (double v : {0.0, 1.0 / 3, -2.0 / 3, 123.456, -98765.4321, 1e15 + 0.5, 6.02e23, 1e-7}) {
