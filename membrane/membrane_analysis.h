@@ -38,12 +38,15 @@
 //   times after formation of the first point that reaches that fraction of the plateau's
 //   mean (a point of the plateau at the latest).
 //
-// The default rule finds the plateau of a thinning curve with a time constant of 18 s about
-// 90 s after formation (where its slope falls to 1 % per minute), confirmed 20 s later.
+// The default rule puts the start of the plateau of a thinning curve with a time constant of
+// 18 s about 90 s after formation (where the slope of a 20 s window falls to 1 % per minute)
+// and finds it 40 s later: the first steady window ends 20 s after its start, and it is
+// confirmed one window length after that.
 
 #include <optional>
 #include <span>
 
+#include "files/sidecar_text.h"
 #include "membrane/membrane_parameters.h"
 #include "records/data_collection.h"
 
