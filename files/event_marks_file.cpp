@@ -9,104 +9,13 @@
 
 #include "files/experiment_file.h"
 #include "files/safe_file.h"
+#include "files/sidecar_text.h"
 #include "files/text_export.h"
 #include "files/utf8_text.h"
 
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
-// Decodes the UTF-8 of `line` into code points; false on any invalid sequence.
-bool DecodeUtf8(std::string_view line, std::vector<char32_t>& out) {
-  out.clear();
-  while (!line.empty()) {
-    char32_t value = 0;
-    const std::size_t length = DecodeUtf8Sequence(line, value);
-    if (length == 0) return false;
-    out.push_back(value);
-    line.remove_prefix(length);
-  }
-  return true;
-}
-
-// A file name as a marks file writes and shows it: its UTF-8, with '?' for each byte that is
-// no UTF-8 and for each control character, at most MaxOwnerName bytes.
-constexpr std::size_t MaxOwnerName = 255;
-std::string OwnerNameText(std::string_view name) {
-  std::string out;
-  while (!name.empty()) {
-    char32_t value = 0;
-    std::size_t length = DecodeUtf8Sequence(name, value);
-    const bool control =
-        length != 0 && (value < 0x20 || value == 0x7F || (value >= 0x80 && value <= 0x9F));
-    if (out.size() + std::max<std::size_t>(length, 1) > MaxOwnerName) break;
-    if (length == 0 || control) {
-      out.push_back('?');
-      length = std::max<std::size_t>(length, 1);
-    } else {
-      out.append(name.substr(0, length));
-    }
-    name.remove_prefix(length);
-  }
-  return out;
-}
-
-std::string CheckSumText(std::uint32_t crc) {
-  char buffer[9];
-  std::snprintf(buffer, sizeof buffer, "%08x", static_cast<unsigned>(crc));
-  return buffer;
-}
-
-// A time in seconds as the file writes it: digits, optionally a point and more digits, an
-// optional minus sign before them, nothing else (no exponent, no "inf"), at most
-// MaxMarkSeconds. It is kept to the millisecond the file holds, so that a mark reads back
-// as it was written.
-std::optional<double> ReadSeconds(std::string_view text) {
-  if (text.empty() || text.size() > 24) return std::nullopt;
-  std::size_t i = text[0] == '-' ? 1 : 0;
-  std::size_t digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      ++digits;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (digits == 0) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() ||
-      !(std::fabs(value) <= MaxMarkSeconds)) {
-    return std::nullopt;
-  }
-  return std::round(value * 1000.0) / 1000.0;
-}
-
-std::optional<int> ReadIndex(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-std::string SecondsText(double seconds) {
-  char buffer[64];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 3);
-  if (error != std::errc()) return "0.000";
-  return std::string(buffer, end);
-}
-
-// The written time is rounded to the millisecond; a stored time is a Real6.
-bool AtOrAfter(double time, double limit) {
-  return time >= limit - (0.0005 + 1e-9 * std::max(1.0, std::fabs(limit)));
-}
 
 class TIssueList {
  public:
@@ -123,28 +32,10 @@ class TIssueList {
   EventMarksReadResult& Result;
 };
 
-// The problem of a mark at `time` on point `index`, or nothing when it lies where its point
-// says.
-std::optional<std::string> PlaceProblem(double time, int index, const DataCollection& data) {
-  if (index >= data.Count()) {
-    return "point " + std::to_string(index) + " is not in the experiment, which has " +
-           std::to_string(data.Count()) + " points";
-  }
-  if (time < 0) return std::string("the time lies before the start of the run");
-  const double pointTime = data.At(index).Time.Get();
-  const bool last = index + 1 == data.Count();
-  const double nextTime = last ? pointTime + MaxMarkAfterLastPoint : data.At(index + 1).Time.Get();
-  if (!AtOrAfter(time, pointTime) || !AtOrAfter(nextTime, time)) {
-    return "the time " + SecondsText(time) + " s lies outside its point's interval (" +
-           SecondsText(pointTime) + " s to " + SecondsText(nextTime) + " s)";
-  }
-  return std::nullopt;
-}
-
 // Reads one line after the first; a mark, or nothing when the line is refused.
 std::optional<EventMark> ReadMarkLine(std::string_view line, int number, const DataCollection& data,
-                                      std::vector<char32_t>& codes, TIssueList& issues) {
-  if (!DecodeUtf8(line, codes)) {
+                                      TIssueList& issues) {
+  if (!IsUtf8(line)) {
     issues.Add(number, "the line is not UTF-8 text", true);
     return std::nullopt;
   }
@@ -164,28 +55,19 @@ std::optional<EventMark> ReadMarkLine(std::string_view line, int number, const D
     issues.Add(number, "the point index is not a whole number", true);
     return std::nullopt;
   }
-  if (std::optional<std::string> problem = PlaceProblem(*time, *index, data)) {
+  if (std::optional<std::string> problem = MarkPlaceProblem(*time, *index, data)) {
     issues.Add(number, std::move(*problem), true);
     return std::nullopt;
   }
 
-  // The text: the code points after the second tab, as Latin-1.
-  const std::size_t skip = static_cast<std::size_t>(
-      std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(tab2) + 1,
-                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-  std::string text;
-  bool controls = false;
+  // The text: the characters after the second tab, as Latin-1.
   bool beyondLatin1 = false;
-  for (std::size_t k = skip; k < codes.size(); ++k) {
-    const char32_t code = codes[k];
-    if (code > 0xFF) {
-      beyondLatin1 = true;
-      text.push_back('?');
-    } else if (IsEventMarkControl(static_cast<unsigned char>(code))) {
+  std::string text = Latin1OfUtf8(line.substr(tab2 + 1), beyondLatin1).value_or(std::string());
+  bool controls = false;
+  for (char& c : text) {
+    if (IsEventMarkControl(static_cast<unsigned char>(c))) {
       controls = true;
-      text.push_back(' ');
-    } else {
-      text.push_back(static_cast<char>(static_cast<unsigned char>(code)));
+      c = ' ';
     }
   }
   if (controls) issues.Add(number, "control characters in the text became spaces", false);
@@ -218,70 +100,10 @@ std::optional<int> FormatVersion(std::string_view line) {
   return value;
 }
 
-// The line that names the file the marks belong to.
-struct OwnerLine {
-  FileIdentity Identity;
-  std::string Name;  // as OwnerNameText shows it
-};
-
-std::optional<std::uint64_t> ReadSize(std::string_view text) {
-  if (text.empty() || text.size() > 20 || (text[0] == '0' && text.size() > 1)) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
-std::optional<std::uint32_t> ReadCheckSum(std::string_view text) {
-  if (text.size() != 8) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : text) {
-    std::uint32_t digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      return std::nullopt;
-    }
-    value = (value << 4) | digit;
-  }
-  return value;
-}
-
-// "file<TAB><size><TAB><CRC-32><TAB><name>"; nothing for any other line.
-std::optional<OwnerLine> ReadOwnerLine(std::string_view line) {
-  const std::size_t tab1 = line.find('\t');
-  if (tab1 == std::string_view::npos || line.substr(0, tab1) != EventMarksOwnerField) {
-    return std::nullopt;
-  }
-  const std::size_t tab2 = line.find('\t', tab1 + 1);
-  const std::size_t tab3 = tab2 == std::string_view::npos ? tab2 : line.find('\t', tab2 + 1);
-  if (tab3 == std::string_view::npos) return std::nullopt;
-  const std::optional<std::uint64_t> size = ReadSize(line.substr(tab1 + 1, tab2 - tab1 - 1));
-  const std::optional<std::uint32_t> crc = ReadCheckSum(line.substr(tab2 + 1, tab3 - tab2 - 1));
-  if (!size || !crc) return std::nullopt;
-  return OwnerLine{FileIdentity{*size, *crc}, OwnerNameText(line.substr(tab3 + 1))};
-}
-
-std::string SizeText(std::uint64_t bytes) {
-  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-}
-
 // Why marks bound to other bytes than the experiment's are not read.
 std::string OtherExperiment(const OwnerLine& owner, const FileIdentity& experiment) {
-  const std::string savedWith =
-      owner.Name.empty() ? "an experiment file" : "\"" + owner.Name + "\"";
-  return "they belong to another experiment (they were saved with " + savedWith + " of " +
-         SizeText(owner.Identity.Size) + ", check sum " + CheckSumText(owner.Identity.Crc32) +
-         "; the experiment file read has " + SizeText(experiment.Size) + ", check sum " +
-         CheckSumText(experiment.Crc32) + ")";
+  return "they belong to another experiment (they were " + SavedWithOtherText(owner, experiment) +
+         ")";
 }
 
 bool Exists(const std::filesystem::path& file) {
@@ -314,9 +136,9 @@ FileResult WriteWithMarks(const std::filesystem::path& file, std::span<const std
 // The marks file's bytes, for the free-space check.
 std::uint64_t MarksFileSpace(std::span<const EventMark> marks) {
   if (marks.empty()) return 0;
-  // The owner's line: its field, size, check sum and a name of at most MaxOwnerName bytes.
+  // The owner's line: its field, size, check sum and a name of at most MaxOwnerNameBytes bytes.
   std::uint64_t size =
-      EventMarksFirstLine.size() + 1 + EventMarksOwnerField.size() + 32 + MaxOwnerName + 1;
+      EventMarksFirstLine.size() + 1 + EventMarksOwnerField.size() + 32 + MaxOwnerNameBytes + 1;
   for (const EventMark& mark : marks) size += 32 + 2 * mark.Text.size();
   return size;
 }
@@ -339,9 +161,8 @@ std::filesystem::path MarksTextFileFor(const std::filesystem::path& textFile) {
 std::string EventMarksText(std::span<const EventMark> marks, const EventMarksOwner& owner) {
   std::string out(EventMarksFirstLine);
   out.push_back('\n');
-  out += EventMarksOwnerField;
-  out += '\t' + std::to_string(owner.Identity.Size) + '\t' + CheckSumText(owner.Identity.Crc32) +
-         '\t' + OwnerNameText(owner.Name) + '\n';
+  out += OwnerLineText(EventMarksOwnerField, owner.Identity, owner.Name);
+  out.push_back('\n');
   for (const EventMark& mark : marks) {
     out += SecondsText(mark.Time.Get());
     out.push_back('\t');
@@ -393,14 +214,13 @@ EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
   int number = 2;
   // From version 2 on, the marks name the bytes they were saved with.
   if (*version >= 2) {
-    const std::optional<OwnerLine> owner = ReadOwnerLine(takeLine());
+    const std::optional<OwnerLine> owner = ReadOwnerLine(takeLine(), EventMarksOwnerField);
     if (!owner) return refuse("its second line does not name the experiment file it belongs to");
     if (owner->Identity != experiment) return refuse(OtherExperiment(*owner, experiment));
     number = 3;
   }
 
   TIssueList issues(result);
-  std::vector<char32_t> codes;
   for (; !rest.empty(); ++number) {
     const std::string_view line = takeLine();
     if (line.empty()) continue;
@@ -408,7 +228,7 @@ EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
       issues.Add(number, "more than " + std::to_string(MaxEventMarks) + " marks", true);
       continue;
     }
-    if (std::optional<EventMark> mark = ReadMarkLine(line, number, data, codes, issues)) {
+    if (std::optional<EventMark> mark = ReadMarkLine(line, number, data, issues)) {
       result.Marks.push_back(std::move(*mark));
     }
   }

@@ -54,6 +54,7 @@
 #include "files/file_result.h"
 #include "files/free_space.h"
 #include "files/safe_file.h"
+#include "files/sidecar_text.h"
 #include "records/data_collection.h"
 #include "records/event_mark.h"
 #include "records/method_record.h"
@@ -67,11 +68,7 @@ inline constexpr std::string_view EventMarksFirstLine = "Kestrom event marks, ve
 inline constexpr std::string_view EventMarksOwnerField = "file";
 inline constexpr std::size_t MaxEventMarksFileSize = std::size_t{4} << 20;
 inline constexpr std::size_t MaxEventMarks = 10000;
-// A mark made after the latest tick comes before the next one: at most one measurement
-// period (100 s at the longest) and a late tick's second.
-inline constexpr double MaxMarkAfterLastPoint = 101.0;
-// The largest time a marks file holds (about 31 years).
-inline constexpr double MaxMarkSeconds = 1e9;
+// MaxMarkAfterLastPoint and MaxMarkSeconds (sidecar_text.h) bound the times of the marks.
 
 // "run1.frm" -> "run1.marks"; a file already named *.marks gets a second ".marks".
 std::filesystem::path MarksFileFor(const std::filesystem::path& experimentFile);

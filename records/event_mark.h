@@ -3,6 +3,7 @@
 // made while it is recorded or looked at, kept beside the experiment file. Plain data.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,16 @@
 
 // The longest text a mark keeps, in characters (8-bit).
 inline constexpr std::size_t EventMarkTextLimit = 63;
+
+// Who made a mark: the user, or the membrane analysis for an event it found on the curve.
+// The marks file keeps the user's marks; the membrane file beside it keeps the others with
+// their kind (membrane/membrane_file.h).
+enum class EventMarkKind : std::uint8_t {
+  User,
+  Formed,   // the membrane formed: the first point of the run
+  Plateau,  // the capacitance reached its plateau
+  Rupture,  // the membrane broke
+};
 
 struct EventMark {
   // Seconds on the run's time base, the one of the points' Time (paused and stopped time
@@ -19,6 +30,7 @@ struct EventMark {
   int PointIndex = 0;
   // 8-bit (Latin-1) text, at most EventMarkTextLimit characters, no control characters.
   std::string Text;
+  EventMarkKind Kind = EventMarkKind::User;
 
   friend bool operator==(const EventMark&, const EventMark&) = default;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -177,6 +178,15 @@ std::string FormatFixed(double value, int decimals, int width) {
     text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
   }
   return text;
+}
+
+std::string FormatShortest(double value) {
+  if (value == 0) return "0";  // also -0
+  char buffer[400];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return FormatFixed(value, 20);
+  return std::string(buffer, result.ptr);
 }
 
 std::string FormatWhole(long long value) {

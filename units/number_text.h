@@ -32,5 +32,10 @@ std::string FormatFixed(double value, int decimals);
 // spaces on the left; a longer number is written whole).
 std::string FormatFixed(double value, int decimals, int width);
 
+// The shortest fixed-point text (no exponent) that ReadNumber reads back as exactly
+// `value`: "2.1", "150", "0.000001", "-0.25". For values a user types and a file keeps;
+// not for magnitudes beyond 1e21, which it writes with all their digits.
+std::string FormatShortest(double value);
+
 // A whole number in decimal.
 std::string FormatWhole(long long value);
