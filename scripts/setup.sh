@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kestrom need.
+# Installs the Debian packages that building, running and testing Kestrom need
+# (./test.sh); with --run-only those that building and running the program need (./run.sh),
+# with --package those and what building its Debian packages needs.
 # Only packages that are missing are installed; apt-get update runs once, when needed.
 set -euo pipefail
 
@@ -29,10 +31,17 @@ packages=(
   # libqt6printsupport6; the tests print through a cupsd of their own onto cups-pdf.
   libqt6printsupport6 cups printer-driver-cups-pdf
 )
-if [ "${1:-}" = "--run-only" ]; then
-  packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
-    fonts-dejavu-core libqt6printsupport6 libxcb1-dev libwayland-dev qt6-wayland qt6-svg-dev)
-fi
+# What building and running the program alone needs (./run.sh).
+run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
+  fonts-dejavu-core libqt6printsupport6 libxcb1-dev libwayland-dev qt6-wayland qt6-svg-dev)
+case "${1:-}" in
+  --run-only) packages=("${run_packages[@]}") ;;
+  # Building the Debian packages besides: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev),
+  # file (CPack looks for the binaries with it) and rsvg-convert for the icon's PNG sizes.
+  --package) packages=("${run_packages[@]}" dpkg-dev file librsvg2-bin) ;;
+  "") ;;
+  *) echo "usage: scripts/setup.sh [--run-only | --package]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
