@@ -253,7 +253,7 @@ bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType
     TWaitCursor wait;
     // The experiment file goes with its marks and its membrane file, in one save.
     written =
-        type.IsExperiment
+        type.IsExperiment && Membrane.HasSomethingToKeep()
             ? SaveExperimentWithMembrane(file, Exp.Data, Exp.Method, Exp.Marks,
                                          Membrane.Parameters(), Membrane.Dismissed(), FreeSpace)
             : type.Write(file, {Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Marks},
@@ -267,6 +267,11 @@ bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType
     // An export: the experiment's file, flags and caption stay as they were.
     Graph.Repaint();
     return true;
+  }
+  // A former membrane file would name the former bytes of the experiment file.
+  if (!Membrane.HasSomethingToKeep() && IsMembraneFile(MembraneFileFor(file))) {
+    std::error_code ec;
+    std::filesystem::remove(MembraneFileFor(file), ec);
   }
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
