@@ -9,6 +9,7 @@
 #include "app/busy_state.h"
 #include "app/correction_undo.h"
 #include "app/main_menu.h"
+#include "app/membrane_commands.h"
 #include "app/save_question.h"
 #include "app/window_graph.h"
 #include "app/window_prompts.h"
@@ -20,6 +21,7 @@
 #include "files/settings_file.h"
 #include "files/ui/method_delete_dialog.h"
 #include "files/ui/method_insert_dialog.h"
+#include "membrane/membrane_file.h"
 #include "resources/command_ids.h"
 #include "resources/message_table.h"
 #include "ui/ansi_text.h"
@@ -51,7 +53,7 @@ bool IsDirectory(const std::filesystem::path& dir) {
 TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu,
                              TWindowGraph& graph, TWindowTexts& texts, TWindowPrompts& prompts,
                              TSaveQuestion& saveQuestion, TCorrectionUndo& corrections,
-                             TRunControl& run, TFreeSpace& freeSpace,
+                             TRunControl& run, TMembraneCommands& membrane, TFreeSpace& freeSpace,
                              std::filesystem::path startDirectory,
                              std::filesystem::path workingDirectory)
     : Exp(experiment),
@@ -63,6 +65,7 @@ TFileCommands::TFileCommands(Experiment& experiment, ConfigRecord& config, TMain
       SaveQuestion(saveQuestion),
       Corrections(corrections),
       Run(run),
+      Membrane(membrane),
       FreeSpace(freeSpace),
       StartDirectory(std::move(startDirectory)),
       WorkingDirectory(workingDirectory.empty() ? StartDirectory : std::move(workingDirectory)) {}
@@ -187,10 +190,15 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
     return false;
   }
 
+  // The membrane parameters it was recorded with, bound to the bytes just read.
+  const MembraneFileReadResult membrane =
+      ReadMembraneFile(MembraneFileFor(file), opened.Exp.Data, opened.Identity);
+
   DialogState.ExperimentFilterIndex = 1;
   // Run control holds the experiment: the collection object stays, its contents go.
   TakeExperiment(opened.Exp.Method, std::move(opened.Exp.Data), std::move(opened.Exp.Marks),
                  /*unsaved=*/false);
+  if (membrane.Present && membrane.Result) Membrane.Adopt(membrane.Contents);
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);
   Texts.SetCaption(CaptionFor(Exp.FileTitle));
@@ -200,6 +208,7 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   if (!opened.Replaced.empty()) Prompts.ShowText(opened.ReplacedText());
   // The marks never stop the experiment from loading: what is wrong with them is told.
   if (opened.MarksRead.NeedsReport()) Prompts.ShowText(AnsiOf(opened.MarksRead.Report()));
+  if (membrane.NeedsReport()) Prompts.ShowText(AnsiOf(membrane.Report()));
   return true;
 }
 
@@ -242,7 +251,12 @@ bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType
   {
     TStateText state(Texts, type.StateText);
     TWaitCursor wait;
-    written = type.Write(file, {Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Marks},
+    // The experiment file goes with its marks and its membrane file, in one save.
+    written =
+        type.IsExperiment && Membrane.HasSomethingToKeep()
+            ? SaveExperimentWithMembrane(file, Exp.Data, Exp.Method, Exp.Marks,
+                                         Membrane.Parameters(), Membrane.Dismissed(), FreeSpace)
+            : type.Write(file, {Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Marks},
                          FreeSpace);
   }
   if (!written) {
@@ -253,6 +267,11 @@ bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType
     // An export: the experiment's file, flags and caption stay as they were.
     Graph.Repaint();
     return true;
+  }
+  // A former membrane file would name the former bytes of the experiment file.
+  if (!Membrane.HasSomethingToKeep() && IsMembraneFile(MembraneFileFor(file))) {
+    std::error_code ec;
+    std::filesystem::remove(MembraneFileFor(file), ec);
   }
   Exp.FilePath = file;
   Exp.FileTitle = TitleOf(file);

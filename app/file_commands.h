@@ -23,6 +23,7 @@
 class TCorrectionUndo;
 class TFreeSpace;
 class TMainMenu;
+class TMembraneCommands;
 class TRunControl;
 class TSaveQuestion;
 class TWindowGraph;
@@ -56,8 +57,9 @@ class TFileCommands {
   // outlive this.
   TFileCommands(Experiment& experiment, ConfigRecord& config, TMainMenu& menu, TWindowGraph& graph,
                 TWindowTexts& texts, TWindowPrompts& prompts, TSaveQuestion& saveQuestion,
-                TCorrectionUndo& corrections, TRunControl& run, TFreeSpace& freeSpace,
-                std::filesystem::path startDirectory, std::filesystem::path workingDirectory = {});
+                TCorrectionUndo& corrections, TRunControl& run, TMembraneCommands& membrane,
+                TFreeSpace& freeSpace, std::filesystem::path startDirectory,
+                std::filesystem::path workingDirectory = {});
 
   void New();   // 101: the save question, then the data cleared, Repaint
   void Open();  // 102, key F2, button "Open"
@@ -155,6 +157,7 @@ class TFileCommands {
   TSaveQuestion& SaveQuestion;
   TCorrectionUndo& Corrections;
   TRunControl& Run;
+  TMembraneCommands& Membrane;
   TFreeSpace& FreeSpace;
   const std::filesystem::path StartDirectory;
   const std::filesystem::path WorkingDirectory;

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   // shows.
   MainWindowEnvironment env{modules, prompts, SystemClock(), settingsDirectory, JournalDirectory()};
   env.WorkingDirectory = startDirectory;
+  env.UserConfigDirectory = CurrentUserDirectories().Config;
   TMainWindow window(env);
   window.show();
   // Once the window is up: the problems with the driver libraries, then the file of the

@@ -25,6 +25,7 @@
 #include "app/main_menu.h"
 #include "app/mark_commands.h"
 #include "app/measure_commands.h"
+#include "app/membrane_commands.h"
 #include "app/option_commands.h"
 #include "app/print_commands.h"
 #include "app/program_info.h"
@@ -41,6 +42,8 @@ template <class Handler>
 void TMainWindow::Route(Handler&& handler) {
   handler();
   Exp.NoteMethodChanged();
+  // A command may have stopped or started a run, or changed the membrane's parameters.
+  MembraneGroup->Refresh(Exp);
 }
 
 namespace {
@@ -107,15 +110,21 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   Corrections = std::make_unique<TCorrectionUndo>(*MainMenu);
   Journal = std::make_unique<TWindowJournal>(env.JournalDirectory, env.JournalFreeSpace, *Prompts);
   // Every change of the experiment reaches the journal first: what a crash must not lose is
-  // handed to its writer before anything is drawn. Another view goes after the graph.
-  Exp.Observers = {Journal.get(), Graph.get()};
-
+  // handed to its writer before anything is drawn. Another view goes after the graph: the
+  // membrane, which the file group saves and opens with the experiment.
   RunGroup = std::make_unique<TRunCommands>(Exp, Modules, Clock, *Graph, *Texts, *Prompts,
                                             *SaveQuestion, *Corrections, *this);
   TRunControl& run = RunGroup->Control();
+  MembraneGroup = std::make_unique<TMembraneCommands>(*Prompts, *MainMenu, run, *ClientWidget,
+                                                      *SimulationLabel, env.UserConfigDirectory);
+  Exp.Observers = {Journal.get(), Graph.get(), MembraneGroup.get()};
+  // A tick that stopped the run (a break, the maximum time, a full collection) hides the
+  // figures: after the run's own handler of the timer.
+  QObject::connect(&RunGroup->Timer(), &QTimer::timeout, this,
+                   [this] { MembraneGroup->Refresh(Exp); });
   FileGroup = std::make_unique<TFileCommands>(Exp, Config, *MainMenu, *Graph, *Texts, *Prompts,
-                                              *SaveQuestion, *Corrections, run, env.FreeSpace,
-                                              StartDirectory, env.WorkingDirectory);
+                                              *SaveQuestion, *Corrections, run, *MembraneGroup,
+                                              env.FreeSpace, StartDirectory, env.WorkingDirectory);
   OptionGroup = std::make_unique<TOptionCommands>(Exp, *MainMenu, *Graph, *Prompts, run);
   GraphGroup =
       std::make_unique<TGraphCommands>(Exp, Config, *Graph, *Texts, *Prompts, run, *Corrections);

@@ -32,6 +32,7 @@ class THelpCommands;
 class TMainMenu;
 class TMarkCommands;
 class TMeasureCommands;
+class TMembraneCommands;
 class TOptionCommands;
 class TPrintCommands;
 class TRunCommands;
@@ -132,4 +133,5 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<THelpCommands> HelpGroup;
   std::unique_ptr<TCalibrationCommands> CalibrationGroup;
   std::unique_ptr<TMarkCommands> MarkGroup;
+  std::unique_ptr<TMembraneCommands> MembraneGroup;  // the experiment's last observer
 };

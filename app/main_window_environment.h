@@ -33,4 +33,7 @@ struct MainWindowEnvironment {
   // The current directory at start-up, where the file dialogs open while no directory is
   // remembered; empty: StartDirectory.
   std::filesystem::path WorkingDirectory = {};
+  // The user's configuration directory ($XDG_CONFIG_HOME/Kestrom), where the membrane
+  // parameters entered last are kept for the next start; empty (tests): none are kept.
+  std::filesystem::path UserConfigDirectory = {};
 };

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/mark_commands.h"
 #include "app/measure_commands.h"
+#include "app/membrane_commands.h"
 #include "app/option_commands.h"
 #include "app/print_commands.h"
 #include "app/run_commands.h"
@@ -54,6 +55,7 @@ std::span<const TMainWindow::CommandBinding> TMainWindow::CommandTable() {
       {CmCalibration, CmCalibration, [](W& w, int) { w.CalibrationGroup->Calibration(); }},
       {CmAutoZero, CmAutoZero, [](W& w, int) { w.OptionGroup->AutoZero(); }},
       {CmGraphSetup, CmGraphSetup, [](W& w, int) { w.GraphGroup->GraphSetup(); }},
+      {CmMembrane, CmMembrane, [](W& w, int) { w.MembraneGroup->Membrane(); }},
       // Help
       {CmHelpIndex, CmHelpIndex, [](W& w, int) { w.HelpGroup->HelpIndex(); }},
       {CmModuleInfo, CmModuleInfo, [](W& w, int) { w.HelpGroup->ModuleInfo(); }},

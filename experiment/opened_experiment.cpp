@@ -18,6 +18,7 @@ OpenedExperiment Opened(ExperimentLoadResult loaded, EventMarksReadResult marks,
   OpenedExperiment opened;
   opened.Result = loaded.Result;
   opened.MarksRead = std::move(marks);
+  opened.Identity = loaded.Identity;
   Experiment& e = opened.Exp;
   e.ReplaceData(std::move(loaded.Data), std::move(opened.MarksRead.Marks));
   opened.MarksRead.Marks.clear();

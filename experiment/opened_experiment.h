@@ -14,6 +14,7 @@
 
 #include "experiment/experiment.h"
 #include "files/event_marks_file.h"
+#include "files/file_identity.h"
 #include "files/file_result.h"
 
 struct OpenedExperiment {
@@ -35,6 +36,9 @@ struct OpenedExperiment {
   // How the marks file was read, for its report (NeedsReport, Report); its marks are in
   // Exp.Marks. A marks file that cannot be used never stops the experiment from loading.
   EventMarksReadResult MarksRead;
+  // The identity of the experiment file's bytes, which the files beside it are bound to
+  // (a membrane file is read against it).
+  FileIdentity Identity;
 
   // The message for Replaced: "Values out of range in the experiment file "PATH" were
   // replaced by their defaults: Damping, Period."; empty when nothing was replaced.

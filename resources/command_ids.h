@@ -55,6 +55,9 @@ inline constexpr int CmMethodLast = 519;   // slot 0
 inline constexpr int CmCalibration = 601;
 inline constexpr int CmAutoZero = 602;
 inline constexpr int CmGraphSetup = 603;
+// The membrane's aperture, permittivity and detection: an item the window appends to the
+// Setup menu, not one of the menu resource.
+inline constexpr int CmMembrane = 604;
 
 // Help menu.
 inline constexpr int CmHelpIndex = 701;

@@ -265,6 +265,10 @@ class ManualQuotes : public WindowTest {
             Menus[title].insert(Plain(SplitMenuLabel(appended->Text).Text));
           }
         }
+        // The membrane's item is appended to the pop-up that holds the calibration.
+        if (item.Command == CmCalibration) {
+          Menus[title].insert(Plain(SplitMenuLabel(MembraneItem.Text).Text));
+        }
       }
     }
     for (const AccelResource& accel : MAIN_ACCEL) Keys.insert(AccelKeyName(accel.Key));

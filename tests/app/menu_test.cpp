@@ -117,7 +117,9 @@ TEST_F(WindowTest, MenuOfAFirstStart) {
   EXPECT_EQ(Popup(w, 5), (std::vector<Item>{{601, "&Capacitance calibration", "", false},
                                             {602, "&Auto zero correction", "", false},
                                             Sep,
-                                            {603, "&Graph setup", "", false}}));
+                                            {603, "&Graph setup", "", false},
+                                            Sep,
+                                            {604, "&Membrane...", "", false}}));
   EXPECT_EQ(Popup(w, 6), (std::vector<Item>{{701, "&Help index", "F1", false},
                                             {702, "&Module info", "", false},
                                             {703, "&About...", "", false}}));

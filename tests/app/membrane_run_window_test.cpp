@@ -1,0 +1,101 @@
+// The membrane's live figures on the tool strip: the latest point's specific capacitance
+// and hydrophobic thickness over the aperture while a run records or is paused, nothing
+// without an aperture or once the run stops; on the simulated modules and virtual time.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <string>
+
+#include "app/membrane_commands.h"
+#include "membrane/membrane_formulas.h"
+#include "resources/command_ids.h"
+#include "run_sim_window.h"
+
+namespace {
+
+struct FiguresCase {
+  const char* Name;
+  MembraneAperture Aperture;
+  double Permittivity;
+  double Picofarads;
+  const char* Text;
+};
+
+class MembraneFiguresText : public ::testing::TestWithParam<FiguresCase> {};
+
+// Worked by hand: 150 um is 1.767e-4 cm^2, so 0.45 uF/cm^2 is 79.52 pF, and
+// d = 8.854e-12 F/m * 2.1 / 4.5e-3 F/m^2 = 4.13 nm; a solvent-free bilayer near 0.8 uF/cm^2
+// over 0.1 mm^2 is 800 pF and 2.3 nm thick.
+TEST_P(MembraneFiguresText, AreThoseOfTheAperture) {
+  const FiguresCase& c = GetParam();
+  MembraneParameters p;
+  p.Aperture = c.Aperture;
+  p.Permittivity = c.Permittivity;
+  EXPECT_EQ(::MembraneFiguresText(c.Picofarads, p), c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MembraneFiguresText,
+    ::testing::Values(FiguresCase{"Diameter150", MembraneAperture::Diameter(150), 2.1, 79.52,
+                                  "0.45 \xB5"
+                                  "F/cm\xB2, 4.1 nm over the aperture"},
+                      FiguresCase{"SolventFree", MembraneAperture::Area(0.1), 2.1, 800,
+                                  "0.80 \xB5"
+                                  "F/cm\xB2, 2.3 nm over the aperture"},
+                      FiguresCase{"Unknown", MembraneAperture{}, 2.1, 800, ""},
+                      FiguresCase{"NoCapacitance", MembraneAperture::Area(0.1), 2.1, 0, ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class MembraneRunWindowTest : public SimWindowTest {
+ protected:
+  TMembraneCommands& Membrane() { return Access::Membrane(*Window); }
+  const QLabel& Figures() { return Membrane().Figures(); }
+  std::string Expected() {
+    const TDataPoint& last = Exp().Data.At(Exp().Data.Count() - 1);
+    return ::MembraneFiguresText(last.Capacitance.Get(), Membrane().Parameters());
+  }
+};
+
+TEST_F(MembraneRunWindowTest, TheLatestPointsFiguresWhileRecordingOrPaused) {
+  MakeSim();
+  // The values entered are those of the next run.
+  Prompts.DialogScripts.push_back([](QDialog& d) {
+    auto* field = d.findChild<QLineEdit*>("aperture");
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, "150");
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  Command(CmMembrane);
+  EXPECT_EQ(Membrane().Parameters().Aperture, MembraneAperture::Diameter(150));
+  EXPECT_FALSE(Figures().isVisible());
+
+  Key(Qt::Key_R);
+  FireTimers(5);
+  ASSERT_GT(Exp().Data.Count(), 0);
+  EXPECT_TRUE(Figures().isVisible());
+  EXPECT_FALSE(Expected().empty());
+  EXPECT_EQ(Figures().text().toLatin1().toStdString(), Expected());
+  EXPECT_NE(Figures().toolTip().indexOf("annulus"), -1);
+  // After the "Simulated modules" label, not over it.
+  const QWidget* simulation = Client().findChild<QLabel*>("simulation");
+  if (simulation && simulation->isVisible()) {
+    EXPECT_GT(Figures().geometry().left(), simulation->geometry().right());
+  }
+
+  Key(Qt::Key_P);
+  EXPECT_EQ(RunState(), RunStateCode::Paused);
+  EXPECT_TRUE(Figures().isVisible());
+  Key(Qt::Key_S);
+  EXPECT_FALSE(Figures().isVisible());
+}
+
+TEST_F(MembraneRunWindowTest, NothingWithoutAnAperture) {
+  MakeSim();
+  Key(Qt::Key_R);
+  FireTimers(3);
+  ASSERT_GT(Exp().Data.Count(), 0);
+  EXPECT_FALSE(Figures().isVisible());
+}
+
+}  // namespace
