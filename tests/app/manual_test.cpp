@@ -12,13 +12,17 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTimerEvent>
@@ -124,6 +128,67 @@ TEST(Manual, EveryInternalLinkLeadsToAnAnchorThatExists) {
   for (const auto& [file, page] : pages) {
     if (file == "index.html") continue;
     EXPECT_EQ(fromIndex.count(file), 1u) << file;
+  }
+}
+
+// ---- Pictures
+
+struct Picture {
+  std::string Page;
+  QString Source;  // as written in the page: "images/main_window.png"
+  QString Alt;
+};
+
+std::vector<Picture> PicturesOf(const QString& file) {
+  std::vector<Picture> pictures;
+  QXmlStreamReader xml(PageText(file));
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("img")) {
+      pictures.push_back({file.toStdString(), xml.attributes().value("src").toString(),
+                          xml.attributes().value("alt").toString()});
+    }
+  }
+  return pictures;
+}
+
+// Every picture a page names is compiled in, described for a reader who cannot see it, and
+// shown by the help window at its own size (the browser loads it from the resources); and
+// every picture compiled in is shown by some page.
+TEST(Manual, EveryPictureIsCompiledInDescribedAndShownByTheHelpWindow) {
+  std::set<QString> shown;
+  THelpWindow& help = ShowHelp();
+  for (const QString& file : PageFiles()) {
+    const std::vector<Picture> pictures = PicturesOf(file);
+    if (pictures.empty()) continue;
+    help.ShowPage(QFileInfo(file).completeBaseName().toStdString());
+    QTextDocument& document = *help.Browser().document();
+    std::set<QString> laidOut;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (format.isImageFormat()) laidOut.insert(format.toImageFormat().name());
+      }
+    }
+    for (const Picture& picture : pictures) {
+      SCOPED_TRACE(picture.Page + ": " + picture.Source.toStdString());
+      shown.insert(picture.Source);
+      EXPECT_GE(picture.Alt.simplified().size(), 10) << "no description of the picture";
+      const QImage file(":/help/" + picture.Source);
+      ASSERT_FALSE(file.isNull()) << "not compiled in";
+      EXPECT_EQ(laidOut.count(picture.Source), 1u) << "not in the help window's page";
+      const QVariant loaded = document.resource(QTextDocument::ImageResource,
+                                                help.Browser().source().resolved(picture.Source));
+      const QImage image = loaded.value<QImage>().isNull() ? loaded.value<QPixmap>().toImage()
+                                                           : loaded.value<QImage>();
+      EXPECT_EQ(image.size(), file.size()) << "the help window does not show it";
+    }
+  }
+  delete ExistingHelpWindow();
+  const QStringList compiled = QDir(":/help/images").entryList({"*.png"});
+  ASSERT_FALSE(compiled.isEmpty());
+  for (const QString& name : compiled) {
+    EXPECT_EQ(shown.count("images/" + name), 1u) << name.toStdString() << " is shown by no page";
   }
 }
 
