@@ -555,6 +555,9 @@ if [ "${1:-}" = "--inside" ]; then
       back_to_main
       key F5
       dialog=$(wait_dialog Print 20) || fail "F5 opened no print dialog"
+      # The dialog fills its list of printers from the print server after it maps; keys
+      # sent before that land on a list that is not there yet (seen on a loaded machine).
+      sleep 1
       key alt+n End alt+f ctrl+a
       xdotool type --delay 20 "$PWD/printed.pdf"
       answer "$dialog" Return
