@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,12 +125,16 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts, StartDirectory);
   CalibrationGroup =
       std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
-  MarkGroup = std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu);
+  MarkGroup =
+      std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu, SimulationLabel);
 
   // Window messages: size and mouse reach their handlers directly, the mouse through Route
   // as the commands (a zoom, its undo and an axis strip's dialog change the method); the
   // timer is the run commands' own.
-  ClientWidget->OnResized = [this](int w, int h) { Graph->ClientResized(w, h); };
+  ClientWidget->OnResized = [this](int w, int h) {
+    Graph->ClientResized(w, h);
+    MarkGroup->ClientResized(w, h);
+  };
   const auto mouse = [this](void (TGraphCommands::*handler)(const MouseInput&)) {
     return [this, handler](const MouseInput& m) { Route([&] { (*GraphGroup.*handler)(m); }); };
   };

@@ -18,6 +18,7 @@
 #include "acquisition/ui/event_mark_entry.h"
 #include "app/main_menu.h"
 #include "app/window_journal.h"
+#include "app/window_layout.h"
 #include "experiment/experiment_observer.h"
 #include "graph/qt_color.h"
 #include "journal/journal_writer.h"
@@ -86,6 +87,22 @@ class MarkWindowTest : public SimWindowTest {
     return false;
   }
 
+  // The entry whole inside the client area, clear of the buttons and of the label
+  // "Simulated modules".
+  void ExpectWhollyShown() const {
+    const QRect entry = Entry().geometry();
+    EXPECT_TRUE(Entry().IsWhollyShown());
+    EXPECT_TRUE(Client().rect().contains(entry))
+        << entry.x() << "," << entry.y() << " " << entry.width() << "x" << entry.height();
+    EXPECT_GE(entry.width(), 100);
+    const auto* label = Client().findChild<QWidget*>(QStringLiteral("simulation"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_FALSE(entry.intersects(label->geometry()));
+    const ButtonResource& last = MainButtons.back();
+    EXPECT_FALSE(entry.intersects(QRect(last.X, ButtonY, ButtonWidth, ButtonHeight)));
+  }
+
   void Record(int ticks) {
     Key(Qt::Key_R);
     ASSERT_EQ(RunState(), RunStateCode::Recording);
@@ -99,7 +116,9 @@ TEST_F(MarkWindowTest, EWhileRecordingTheRunGoesOnWhileTheUserTypesAndEnterKeeps
   AdvanceToTimer();
   PressE();
   ASSERT_TRUE(Entry().IsOpen());
-  EXPECT_EQ(Entry().geometry(), QRect(545, 23, 380, 23));  // in the tool strip
+  ExpectWhollyShown();
+  EXPECT_EQ(Entry().y(), 23);  // in the tool strip, as wide as the client leaves it
+  EXPECT_EQ(Entry().geometry().right(), Client().width() - 3);
   EXPECT_EQ(QApplication::focusWidget(), &Field());
   const std::string prefilled = Field().text().toStdString();
   EXPECT_EQ(Field().selectedText(), Field().text());
@@ -134,6 +153,77 @@ TEST_F(MarkWindowTest, EWhileRecordingTheRunGoesOnWhileTheUserTypesAndEnterKeeps
   FireTimer();
   EXPECT_EQ(Count(), count + 1);
   EXPECT_EQ(RunState(), RunStateCode::Recording);
+}
+
+// A window narrower than the tool strip needs: the entry comes below the strip, whole, and
+// what the user types there is the mark's text. The client area is made smaller than the
+// window's rows need (as on a small screen, where the least size gives way to the screen).
+TEST_F(MarkWindowTest, InANarrowWindowTheEntryIsWholeAndTakesTheTypedKeys) {
+  Client().setMinimumSize(0, 0);
+  Window->setMinimumSize(0, 0);
+  Window->resize(420, 300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window->width() == 420; }));
+  Record(3);
+  PressE();
+  ASSERT_TRUE(Entry().IsOpen());
+  EXPECT_TRUE(Client().rect().contains(Entry().geometry()));
+  EXPECT_GE(Entry().y(), WindowLayout::ToolStrip.Bottom);  // below the strip
+  EXPECT_EQ(QApplication::focusWidget(), &Field());
+  for (const Qt::Key key : {Qt::Key_S, Qt::Key_P, Qt::Key_C}) Type(key);
+  EXPECT_EQ(RunState(), RunStateCode::Recording);  // S and P were text
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Exp().Marks.size(), 1u);
+  EXPECT_EQ(Exp().Marks[0].Text, "spc");
+
+  // Made wider while open, the entry goes back into the strip.
+  PressE();
+  Window->resize(1100, 500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window->width() == 1100; }));
+  EXPECT_EQ(Entry().y(), 23);
+  EXPECT_EQ(Entry().width(), WindowLayout::EventMarkEntry.Width);
+  ExpectWhollyShown();
+  Type(Qt::Key_Escape);
+}
+
+// The entry at the window's default size and at its least size: whole, and clear of the
+// label "Simulated modules".
+TEST_F(MarkWindowTest, AtTheDefaultAndTheLeastSizeTheEntryIsWholeBesideTheLabel) {
+  Record(1);
+  PressE();
+  ExpectWhollyShown();
+  Window->resize(Window->minimumSize());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window->size() == Window->minimumSize(); }));
+  ExpectWhollyShown();
+  Type(Qt::Key_Escape);
+}
+
+// An entry put where it cannot be seen whole types nothing: no letter and no mark from
+// Return; Escape still drops it.
+TEST(EventMarkEntry, TakesNoKeyWhileNotWhollyShown) {
+  QWidget parent;
+  parent.resize(300, 100);
+  TEventMarkEntry entry(parent, QRect(250, 10, 200, 23));
+  int entered = 0;
+  int escaped = 0;
+  entry.OnEnter = [&](const QString&) { ++entered; };
+  entry.OnEscape = [&] { ++escaped; };
+  parent.show();
+  entry.Open(QStringLiteral("1.5 s"));
+  ASSERT_TRUE(entry.IsOpen());
+  EXPECT_FALSE(entry.IsWhollyShown());
+  QTest::keyClick(&entry.Field(), Qt::Key_S);
+  QTest::keyClick(&entry.Field(), Qt::Key_Return);
+  EXPECT_EQ(entry.Field().text(), QStringLiteral("1.5 s"));
+  EXPECT_EQ(entered, 0);
+
+  entry.setGeometry(QRect(10, 10, 200, 23));
+  ASSERT_TRUE(entry.IsWhollyShown());
+  QTest::keyClick(&entry.Field(), Qt::Key_S);
+  QTest::keyClick(&entry.Field(), Qt::Key_Return);
+  EXPECT_EQ(entry.Field().text(), QStringLiteral("s"));
+  EXPECT_EQ(entered, 1);
+  QTest::keyClick(&entry.Field(), Qt::Key_Escape);
+  EXPECT_EQ(escaped, 1);
 }
 
 TEST_F(MarkWindowTest, EscapeDropsTheMarkAndStopsNothing) {
