@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/window_journal.h"
 #include "app/window_layout.h"
 #include "experiment/experiment_observer.h"
+#include "graph/event_mark_drawing.h"
 #include "graph/qt_color.h"
 #include "journal/journal_writer.h"
 #include "resources/command_ids.h"
@@ -318,6 +320,59 @@ TEST_F(MarkWindowTest, TheMarksStayOnTheGraphThroughARepaintAZoomAndAResize) {
   ASSERT_NE(MarkColumn(mark), zoomed);
   ExpectMarkLine(MarkColumn(mark));
   EXPECT_TRUE(TextRightOf(MarkColumn(mark)));
+}
+
+// Labels of marks close together, in a light grey on white with the grid's mark lines on:
+// the text drawn stands out from its box at 4.5:1 at least (measured on the pixels), and
+// the box hides the grid and a later mark's line that run through it.
+TEST_F(MarkWindowTest, LabelsStandOutOnBoxesThatHideTheLinesBelow) {
+  constexpr Color LightGrey = 0x00C0C0C0;
+  Exp().Options.MarkType.Set(MarkDot);
+  Exp().Options.MarkColor.Set(LightGrey);
+  for (int t = 10; t <= 90; t += 10) Exp().Data.Add(TDataPoint(t, 1000.0 + 30 * t));
+  EventMark first;
+  first.Time = WriteReal6(20);
+  first.PointIndex = 1;
+  first.Text = "Gramicidin added to the cis side";
+  Exp().AddMark(first);
+  EventMark second = first;
+  second.Time = WriteReal6(21);
+  second.Text = "stirred";
+  Exp().AddMark(second);
+  Graph().Repaint();
+
+  const CanvasRect& plot = Graph().View().PlotRect();
+  const Color background = Exp().Options.BackgroundColor.Get();
+  const int x1 = MarkColumn(Exp().Marks[0]);
+  const int x2 = MarkColumn(Exp().Marks[1]);
+  ASSERT_GT(x2, x1 + 3);
+  // The first label's row: its text from x1 + 4 on runs past the second line.
+  int textPixels = 0;
+  int secondLine = 0;
+  for (int y = plot.Top + 2; y < plot.Top + 16; ++y) {
+    secondLine += Pixel(x2, y) == LightGrey;
+    for (int x = x1 + 4; x < x2 + 60; ++x) textPixels += Pixel(x, y) != background;
+  }
+  // Antialiased glyphs may give a pixel of the grey, but not the dashes of a line.
+  EXPECT_LT(secondLine, 3) << "the second line through the first label";
+  ASSERT_GT(textPixels, 20);
+  // The text's darkest pixel against the box.
+  Color ink = background;
+  for (int y = plot.Top + 2; y < plot.Top + 16; ++y) {
+    for (int x = x1 + 4; x < x2 + 60; ++x) {
+      if (ContrastRatio(Pixel(x, y), background) > ContrastRatio(ink, background)) {
+        ink = Pixel(x, y);
+      }
+    }
+  }
+  EXPECT_GE(ContrastRatio(ink, background), LeastTextContrast);
+  // The second label lies in the second row, below the first.
+  EXPECT_TRUE(TextRightOf(x1));
+  bool below = false;
+  for (int y = plot.Top + 19; y < plot.Top + 34 && !below; ++y) {
+    for (int x = x2 + 4; x < x2 + 30 && !below; ++x) below = Pixel(x, y) != background;
+  }
+  EXPECT_TRUE(below);
 }
 
 TEST_F(MarkWindowTest, NewAndANewRunClearTheMarksContinueKeepsThem) {
