@@ -53,7 +53,7 @@ bool TEventMarkEntry::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     // Not a letter, and no Return, that the user could not see.
-    if (!IsWhollyShown()) return true;
+    if (window()->isVisible() && !parentWidget()->rect().contains(geometry())) return true;
   }
   return QFrame::eventFilter(watched, event);
 }
