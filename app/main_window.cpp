@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -133,7 +134,8 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   HelpGroup = std::make_unique<THelpCommands>(Modules, *Graph, *Prompts, StartDirectory);
   CalibrationGroup =
       std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
-  MarkGroup = std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu);
+  MarkGroup =
+      std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu, SimulationLabel);
 
   ConnectClientMessages();
 
@@ -154,7 +156,10 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
 // the commands (a zoom, its undo and an axis strip's dialog change the method); the timer is
 // the run commands' own.
 void TMainWindow::ConnectClientMessages() {
-  ClientWidget->OnResized = [this](int w, int h) { Graph->ClientResized(w, h); };
+  ClientWidget->OnResized = [this](int w, int h) {
+    Graph->ClientResized(w, h);
+    MarkGroup->ClientResized(w, h);
+  };
   const auto mouse = [this](void (TGraphCommands::*handler)(const MouseInput&)) {
     return [this, handler](const MouseInput& m) { Route([&] { (*GraphGroup.*handler)(m); }); };
   };

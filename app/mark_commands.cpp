@@ -15,25 +15,33 @@
 
 namespace {
 
-QRect EntryPlace() {
-  constexpr ControlRect r = WindowLayout::EventMarkEntry;
-  return QRect(r.X, r.Y, r.Width, r.Height);
-}
+QRect ToQRect(const ControlRect& r) { return QRect(r.X, r.Y, r.Width, r.Height); }
 
 }  // namespace
 
 TMarkCommands::TMarkCommands(Experiment& experiment, TRunControl& run, TWindowGraph& graph,
-                             QWidget& client, TMainMenu& menu)
+                             QWidget& client, TMainMenu& menu, const QWidget* stripLabel)
     : Exp(experiment),
       Run(run),
       Graph(graph),
-      EntryWidget(new TEventMarkEntry(client, EntryPlace())) {
+      StripLabel(stripLabel),
+      EntryWidget(new TEventMarkEntry(client, ToQRect(WindowLayout::EventMarkEntry))) {
+  Place(client.width(), client.height());
   menu.Append(CmRun, MarkEventItem);
   EntryWidget->OnEnter = [this](const QString& text) { Keep(text); };
   EntryWidget->OnEscape = [this] { Drop(); };
 }
 
 TMarkCommands::~TMarkCommands() = default;
+
+void TMarkCommands::ClientResized(int width, int height) { Place(width, height); }
+
+void TMarkCommands::Place(int width, int height) {
+  // The label is shown or hidden once, at start-up, but its width follows the font.
+  const int stripFree =
+      StripLabel != nullptr && !StripLabel->isHidden() ? StripLabel->geometry().right() + 1 : 0;
+  EntryWidget->setGeometry(ToQRect(WindowLayout::EventMarkEntryFor(width, height, stripFree)));
+}
 
 void TMarkCommands::MarkEvent() {
   if (EntryWidget->IsOpen() && Noted) {
@@ -43,6 +51,8 @@ void TMarkCommands::MarkEvent() {
   const std::optional<MarkMoment> moment = Run.MarkMomentNow();
   if (!moment) return;
   Noted = Pending{*moment, Exp.DataGeneration};
+  const QWidget& client = *EntryWidget->parentWidget();
+  Place(client.width(), client.height());
   EntryWidget->Open(FromAnsi(FormatWithUnit(moment->Time.Get(), Exp.TimeAxis)));
 }
 

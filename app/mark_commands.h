@@ -1,7 +1,9 @@
 #pragma once
 // Event marks: the command "Mark event..." (208, key E) and the entry it opens. E notes the
 // moment (run control's MarkMomentNow: the elapsed time on the run's time base and the
-// latest point) and opens the entry in the tool strip, its field holding the elapsed time
+// latest point) and opens the entry where the window's layout puts it for the client's
+// size (in the tool strip, clear of the "Simulated modules" label, or below the strip
+// where the strip has no room; it follows the client's size), its field holding the elapsed time
 // as field 902 writes it; Enter keeps the mark with the moment of E and the typed text,
 // Escape drops it. The entry is not modal, so the run and its ticks go on while the user
 // types, and keeping a mark costs no tick anything (no file is touched: the marks reach
@@ -23,10 +25,11 @@ struct Experiment;
 class TMarkCommands {
  public:
   // Marks go into `experiment` and onto `graph`; `run` gives the moment; the entry is a
-  // child of `client`; the item "Mark event..." is appended to the Work menu of `menu`.
+  // child of `client`, clear of `stripLabel` (a label on the tool strip, or nullptr) while
+  // that shows; the item "Mark event..." is appended to the Work menu of `menu`.
   // Everything given must outlive this.
   TMarkCommands(Experiment& experiment, TRunControl& run, TWindowGraph& graph, QWidget& client,
-                TMainMenu& menu);
+                TMainMenu& menu, const QWidget* stripLabel);
   ~TMarkCommands();
 
   // 208: opens the entry for a mark at this moment (recording, paused, or stopped or
@@ -36,6 +39,9 @@ class TMarkCommands {
 
   TEventMarkEntry& Entry() { return *EntryWidget; }
 
+  // The client area is now `width` by `height` pixels: the entry takes its place there.
+  void ClientResized(int width, int height);
+
  private:
   // The moment noted by E, and which points it was noted on.
   struct Pending {
@@ -43,12 +49,14 @@ class TMarkCommands {
     std::uint64_t Generation = 0;
   };
 
+  void Place(int width, int height);
   void Keep(const QString& text);
   void Drop();
 
   Experiment& Exp;
   TRunControl& Run;
   TWindowGraph& Graph;
+  const QWidget* StripLabel;
   TEventMarkEntry* EntryWidget = nullptr;  // owned by the client area
   std::optional<Pending> Noted;
 };

@@ -17,8 +17,12 @@ namespace WindowLayout {
 // coordinates and does not follow the window width.
 inline constexpr CanvasRect ToolStrip{540, 22, 1300, 47};
 
-// The entry of an event mark, inside the tool strip.
+// The entry of an event mark at its full size, inside the tool strip.
 inline constexpr ControlRect EventMarkEntry{545, 23, 380, 23};
+// The narrowest entry: its label and a field that shows some ten characters.
+inline constexpr int EventMarkEntryLeastWidth = 160;
+// Its distance from the client area's edges and from a label it stays clear of.
+inline constexpr int EventMarkEntryMargin = 2;
 
 // The plot's margins: left of it the capacitance labels, above it the top rows and the
 // upper capacitance label, below it the time labels. A small client area keeps a plot of
@@ -35,6 +39,23 @@ inline constexpr int PlotMinBottom = 80;
 constexpr CanvasRect PlotRectFor(int width, int height) {
   return {PlotLeft, PlotTop, std::max(width - PlotRightMargin, PlotMinRight),
           std::max(height - PlotBottomMargin, PlotMinBottom)};
+}
+
+// Where the entry of an event mark goes in a client area `width` by `height` pixels, so
+// that it is always whole inside it. `stripFree` is where the strip is free from (right of
+// the "Simulated modules" label while it shows; else 0). In the strip right of the buttons
+// and of that label, as wide as the client area leaves it, up to its full width; where the
+// strip has no room for its least width, just below the strip over the plot's top, at the
+// plot's left edge or further left, as wide as the client area leaves it.
+constexpr ControlRect EventMarkEntryFor(int width, int height, int stripFree) {
+  constexpr ControlRect full = EventMarkEntry;
+  const int left = std::max(full.X, stripFree + EventMarkEntryMargin);
+  const int right = std::min(left + full.Width, width - EventMarkEntryMargin);
+  if (right - left >= EventMarkEntryLeastWidth) return {left, full.Y, right - left, full.Height};
+  const int w = std::max(std::min(full.Width, width - 2 * EventMarkEntryMargin), 0);
+  const int x = std::max(std::min(PlotLeft, width - EventMarkEntryMargin - w), 0);
+  const int y = std::max(std::min(ToolStrip.Bottom + 1, height - full.Height), 0);
+  return {x, y, w, full.Height};
 }
 
 // What the graph of a client area `width` by `height` pixels is drawn into.

@@ -1,20 +1,29 @@
 #include "graph/event_mark_drawing.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "experiment/experiment.h"
 #include "graph/point_picking.h"
 
 namespace {
 
-// Room between a line and its text, and from the plot's top edge.
+// Room between a line and its text, and from the plot's top edge; the label's box reaches
+// LabelPad pixels left and right of its text; two label rows lie RowGap pixels apart.
 constexpr int TextGap = 3;
 constexpr int TextTop = 2;
+constexpr int LabelPad = 1;
+constexpr int RowGap = 1;
+constexpr int LabelRows = 2;
+// The 8-bit text has no ellipsis character.
+constexpr std::string_view Ellipsis = "...";
 
 struct MarkPlace {
   int X = 0;
@@ -28,20 +37,9 @@ MarkPlace PlaceOf(const TGraphView& view, const AxisRange& timeAxis, const Event
   return {x, x > plot.Left && x < plot.Right - 1};
 }
 
-// The right end (exclusive) of the room for the text of marks[i]: the next mark's line (the
-// one after `skipped` when that is the next), or the inside of the plot's right edge.
-int TextRoomEnd(const TGraphView& view, const AxisRange& timeAxis, std::span<const EventMark> marks,
-                std::size_t i, std::size_t skipped) {
-  int end = view.PlotRect().Right - 1;
-  std::size_t next = i + 1;
-  if (next == skipped) ++next;
-  if (next < marks.size()) end = std::min(end, PlaceOf(view, timeAxis, marks[next]).X);
-  return end;
-}
-
 // The longest beginning of `text` that is at most `width` pixels wide.
-std::string_view FittingText(const Canvas& canvas, std::string_view text, int width) {
-  if (width <= 0) return {};
+std::size_t FittingLength(const Canvas& canvas, std::string_view text, int width) {
+  if (width <= 0) return 0;
   std::size_t low = 0;
   std::size_t high = text.size();
   while (low < high) {
@@ -52,26 +50,79 @@ std::string_view FittingText(const Canvas& canvas, std::string_view text, int wi
       high = mid - 1;
     }
   }
-  return text.substr(0, low);
+  return low;
 }
 
-// The text of marks[i] as the graph shows it, and where it ends.
+// `text` whole if it is at most `width` pixels wide, else its longest beginning that fits
+// with "..." after it, else nothing where not even "..." fits.
+std::string ShownText(const Canvas& canvas, std::string_view text, int width) {
+  if (canvas.TextExtent(text).Width <= width) return std::string(text);
+  const int rest = width - canvas.TextExtent(Ellipsis).Width;
+  if (rest < 0) return {};
+  // "..." alone still says that a text is there (a pick near the line shows it).
+  return std::string(text.substr(0, FittingLength(canvas, text, rest))).append(Ellipsis);
+}
+
+// The label of one mark as the graph shows it: its text and its opaque box.
 struct MarkLabel {
-  std::string_view Text;
-  int Left = 0;
-  int Right = 0;  // exclusive
+  std::size_t Mark = 0;  // its index in the experiment's marks
+  int LineX = 0;
+  int Row = 0;
+  std::string Text;
+  CanvasRect Box;  // [Left, Right) x [Top, Bottom)
 };
 
-// marks[skipped], if any, counts as not there.
-std::optional<MarkLabel> LabelOf(const Canvas& canvas, const TGraphView& view,
-                                 const AxisRange& timeAxis, std::span<const EventMark> marks,
-                                 std::size_t i, std::size_t skipped = SIZE_MAX) {
-  const MarkPlace place = PlaceOf(view, timeAxis, marks[i]);
-  if (!place.Visible) return std::nullopt;
-  const int left = place.X + TextGap;
-  const int end = TextRoomEnd(view, timeAxis, marks, i, skipped);
-  const std::string_view text = FittingText(canvas, marks[i].Text, end - left - 1);
-  return MarkLabel{text, left, left + canvas.TextExtent(text).Width};
+int RowTop(const TGraphView& view, int row, int textHeight) {
+  return view.PlotRect().Top + TextTop + row * (textHeight + RowGap);
+}
+
+// The labels of the visible marks (marks[skipped], if any, counts as not there). In time
+// order each goes into the first row that is free at its line; where none is, into the row
+// whose last label ends first, and that label is cut before the new one's line. No label
+// reaches past the plot's inside or into another label's box.
+std::vector<MarkLabel> LayOutLabels(const Canvas& canvas, const TGraphView& view,
+                                    const AxisRange& timeAxis, std::span<const EventMark> marks,
+                                    std::size_t skipped = SIZE_MAX) {
+  const CanvasRect& plot = view.PlotRect();
+  const int height = canvas.TextExtent("Xg").Height;
+  const int end = plot.Right - 1;  // the inside of the plot's right edge, exclusive
+  std::vector<MarkLabel> labels;
+  std::array<std::optional<std::size_t>, LabelRows> last{};  // the last label of each row
+  const auto fit = [&](MarkLabel& label, int right) {
+    const int left = label.LineX + TextGap;
+    label.Text = ShownText(canvas, marks[label.Mark].Text, right - left - 2 * LabelPad);
+    const int width = canvas.TextExtent(label.Text).Width;
+    const int top = RowTop(view, label.Row, height);
+    label.Box = {left - LabelPad, top, left + width + LabelPad, top + height};
+  };
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    if (i == skipped) continue;
+    const MarkPlace place = PlaceOf(view, timeAxis, marks[i]);
+    if (!place.Visible) continue;
+    // A box may end just before the next line (its own line lies left of its text).
+    const int left = place.X + TextGap - LabelPad;
+    int row = -1;
+    for (int r = 0; r < LabelRows && row < 0; ++r) {
+      if (!last[r] || labels[*last[r]].Box.Right <= left) row = r;
+    }
+    if (row < 0) {
+      row = 0;
+      for (int r = 1; r < LabelRows; ++r) {
+        if (labels[*last[r]].Box.Right < labels[*last[row]].Box.Right) row = r;
+      }
+      fit(labels[*last[row]], left - RowGap);
+    }
+    MarkLabel label;
+    label.Mark = i;
+    label.LineX = place.X;
+    label.Row = row;
+    fit(label, end);
+    last[row] = labels.size();
+    labels.push_back(std::move(label));
+  }
+  // A label cut to nothing leaves no box.
+  std::erase_if(labels, [](const MarkLabel& l) { return l.Text.empty(); });
+  return labels;
 }
 
 void PrepareCanvas(Canvas& canvas, const TGraphView& view, const OptionsRecord& options) {
@@ -79,10 +130,9 @@ void PrepareCanvas(Canvas& canvas, const TGraphView& view, const OptionsRecord& 
   canvas.SetInvertMode(false);
   // Inside the frame's outline: the lines and texts never touch it.
   canvas.SetClipRect({plot.Left + 1, plot.Top + 1, plot.Right - 1, plot.Bottom - 1});
-  // The gaps of the pen and the cells of the text show what lies below: the curve.
+  // The gaps of the pen show what lies below: the curve.
   canvas.SetBackgroundOpaque(false);
   canvas.SetPen(EventMarkPenStyle(options.MarkType.Get()), options.MarkColor.Get());
-  canvas.SetTextColor(options.MarkColor.Get());
 }
 
 void DrawLine(Canvas& canvas, const TGraphView& view, int x) {
@@ -91,12 +141,70 @@ void DrawLine(Canvas& canvas, const TGraphView& view, int x) {
   canvas.LineTo(x, plot.Bottom - 1);
 }
 
-void DrawLabel(Canvas& canvas, const TGraphView& view, const MarkLabel& label) {
-  if (label.Text.empty()) return;
-  canvas.TextOut(label.Left, view.PlotRect().Top + TextTop, label.Text, AlignLeft | AlignTop);
+// A box in the plot background: what lies below it (grid, curve, other lines) goes.
+void FillBox(Canvas& canvas, const CanvasRect& box, Color background) {
+  canvas.SetPen(PenStyle::Null, 0);
+  canvas.SetBrush(background);
+  // The null pen fills [Left, Right - 1) x [Top, Bottom - 1).
+  canvas.Rectangle({box.Left, box.Top, box.Right + 1, box.Bottom + 1});
+}
+
+// The labels on their opaque boxes; the pen is the marks' again afterwards.
+void DrawLabels(Canvas& canvas, std::span<const MarkLabel* const> labels,
+                const OptionsRecord& options) {
+  const Color background = options.BackgroundColor.Get();
+  canvas.SetTextColor(ReadableTextColor(options.MarkColor.Get(), background));
+  for (const MarkLabel* label : labels) {
+    FillBox(canvas, label->Box, background);
+    canvas.TextOut(label->Box.Left + LabelPad, label->Box.Top, label->Text, AlignLeft | AlignTop);
+  }
+  canvas.SetPen(EventMarkPenStyle(options.MarkType.Get()), options.MarkColor.Get());
+}
+
+bool Overlap(const CanvasRect& a, const CanvasRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool SameLabel(const MarkLabel& a, const MarkLabel& b) {
+  return a.Mark == b.Mark && a.Row == b.Row && a.Text == b.Text && a.Box == b.Box;
+}
+
+// Relative luminance of a colour, 0 (black) .. 1 (white).
+double Luminance(Color c) {
+  const auto channel = [](unsigned v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) +
+         0.0722 * channel((c >> 16) & 0xFF);
+}
+
+// `c` moved `step` of 16 of the way to black (toward) or white.
+Color Toward(Color c, bool black, int step) {
+  const auto mix = [&](unsigned v) {
+    const unsigned target = black ? 0 : 255;
+    return static_cast<unsigned>(std::lround(v + (static_cast<double>(target) - v) * step / 16.0));
+  };
+  return mix(c & 0xFF) | (mix((c >> 8) & 0xFF) << 8) | (mix((c >> 16) & 0xFF) << 16);
 }
 
 }  // namespace
+
+double ContrastRatio(Color a, Color b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color ReadableTextColor(Color text, Color background) {
+  // Black or white, whichever stands out more, always reaches 4.5:1.
+  const bool black = ContrastRatio(0, background) >= ContrastRatio(0xFFFFFF, background);
+  for (int step = 0; step < 16; ++step) {
+    const Color c = Toward(text & 0xFFFFFF, black, step);
+    if (ContrastRatio(c, background) >= LeastTextContrast) return c;
+  }
+  return black ? 0 : 0xFFFFFF;
+}
 
 PenStyle EventMarkPenStyle(int markType) {
   return PenStyleFromMarkType(markType) == PenStyle::Dash ? PenStyle::DashDot : PenStyle::Dash;
@@ -107,16 +215,15 @@ void DrawEventMarks(Canvas& canvas, const TGraphView& view, const Experiment& ex
   const AxisRange& timeAxis = experiment.TimeAxis;
   if (marks.empty()) return;
   PrepareCanvas(canvas, view, experiment.Options);
-  // All lines first: a text never hides a line.
+  // All lines first: the labels lie over them.
   for (const EventMark& mark : marks) {
     const MarkPlace place = PlaceOf(view, timeAxis, mark);
     if (place.Visible) DrawLine(canvas, view, place.X);
   }
-  for (std::size_t i = 0; i < marks.size(); ++i) {
-    if (const std::optional<MarkLabel> label = LabelOf(canvas, view, timeAxis, marks, i)) {
-      DrawLabel(canvas, view, *label);
-    }
-  }
+  const std::vector<MarkLabel> labels = LayOutLabels(canvas, view, timeAxis, marks);
+  std::vector<const MarkLabel*> all;
+  for (const MarkLabel& label : labels) all.push_back(&label);
+  DrawLabels(canvas, all, experiment.Options);
 }
 
 void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const Experiment& experiment,
@@ -128,32 +235,44 @@ void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const Experiment& 
   const MarkPlace place = PlaceOf(view, timeAxis, marks[index]);
   if (!place.Visible) return;
   PrepareCanvas(canvas, view, options);
-  const CanvasRect& plot = view.PlotRect();
-  const int rowTop = plot.Top + TextTop;
-  const int rowBottom = rowTop + canvas.TextExtent("Xg").Height;
+  const std::vector<MarkLabel> before = LayOutLabels(canvas, view, timeAxis, marks, index);
+  const std::vector<MarkLabel> after = LayOutLabels(canvas, view, timeAxis, marks);
 
-  // The text of the mark before, drawn when this one was not there, may run on past this
-  // line: what lies right of the line goes.
-  if (index > 0) {
-    if (const std::optional<MarkLabel> former =
-            LabelOf(canvas, view, timeAxis, marks, index - 1, index)) {
-      if (former->Right > place.X) {
-        canvas.SetPen(PenStyle::Null, 0);
-        canvas.SetBrush(options.BackgroundColor.Get());
-        // The null pen fills [Left, Right - 1) x [Top, Bottom - 1).
-        canvas.Rectangle({place.X + 1, rowTop, former->Right + 1, rowBottom + 1});
-        canvas.SetPen(EventMarkPenStyle(options.MarkType.Get()), options.MarkColor.Get());
-      }
-      // Its text again, cut before this line.
-      if (const std::optional<MarkLabel> cut = LabelOf(canvas, view, timeAxis, marks, index - 1)) {
-        DrawLabel(canvas, view, *cut);
-      }
+  // The labels the new mark changed (cut, or its own) go first, boxes and all.
+  std::vector<CanvasRect> cleared;
+  for (const MarkLabel& old : before) {
+    const bool kept = std::any_of(after.begin(), after.end(),
+                                  [&](const MarkLabel& l) { return SameLabel(l, old); });
+    if (!kept) {
+      FillBox(canvas, old.Box, options.BackgroundColor.Get());
+      cleared.push_back(old.Box);
     }
   }
-  DrawLine(canvas, view, place.X);
-  if (const std::optional<MarkLabel> label = LabelOf(canvas, view, timeAxis, marks, index)) {
-    DrawLabel(canvas, view, *label);
+  canvas.SetPen(EventMarkPenStyle(options.MarkType.Get()), options.MarkColor.Get());
+  // The new line, and the lines that ran through what was cleared.
+  std::vector<int> lines{place.X};
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const MarkPlace p = PlaceOf(view, timeAxis, marks[i]);
+    if (!p.Visible || i == index) continue;
+    for (const CanvasRect& box : cleared) {
+      if (p.X >= box.Left && p.X < box.Right) lines.push_back(p.X);
+    }
   }
+  for (const int x : lines) DrawLine(canvas, view, x);
+  // Then every label that changed, or lies over a line drawn now or a box cleared.
+  std::vector<const MarkLabel*> redrawn;
+  for (const MarkLabel& label : after) {
+    const bool same = std::any_of(before.begin(), before.end(),
+                                  [&](const MarkLabel& l) { return SameLabel(l, label); });
+    const bool crossed = std::any_of(lines.begin(), lines.end(), [&](int x) {
+      return x >= label.Box.Left && x < label.Box.Right;
+    });
+    const bool overCleared =
+        std::any_of(cleared.begin(), cleared.end(),
+                    [&](const CanvasRect& box) { return Overlap(box, label.Box); });
+    if (!same || crossed || overCleared) redrawn.push_back(&label);
+  }
+  DrawLabels(canvas, redrawn, options);
 }
 
 const EventMark* EventMarkNear(const TGraphView& view, const Experiment& experiment, int x,

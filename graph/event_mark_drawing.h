@@ -1,8 +1,11 @@
 #pragma once
 // The event marks on the graph: a vertical line at each mark's time across the plot, in the
 // mark colour with a pen of its own (dashed; dash-dot where the mark lines themselves are
-// dashed), and the mark's text at the top of the plot, right of its line, cut to the
-// characters that fit before the next mark's line or the plot's edge.
+// dashed), and the mark's label at the top of the plot, right of its line: its text whole,
+// or cut and ended with "..." where the room ends (the plot's edge, or the line of a later
+// mark in the same row), on an opaque box in the plot background, in the mark colour made
+// darker (or lighter, on a dark background) until it stands out at 4.5:1 at least. Labels
+// of marks close together go into two rows: each into the first row free at its line.
 //
 // They are drawn after the curve, so that what is kept of the frame between repaints never
 // holds them: the repaint draws them all (DrawEventMarks), and a mark made while the graph
@@ -20,6 +23,15 @@
 
 struct Experiment;
 
+// The least contrast of a mark's text against the plot background.
+inline constexpr double LeastTextContrast = 4.5;
+
+// The contrast ratio of two colours, 1 (the same luminance) .. 21 (black and white).
+double ContrastRatio(Color a, Color b);
+// `text` itself if it stands out from `background` by LeastTextContrast, else `text` moved
+// toward black (or white, on a dark background) just far enough.
+Color ReadableTextColor(Color text, Color background);
+
 // The pen of the event mark lines for the stored mark type of the mark lines.
 PenStyle EventMarkPenStyle(int markType);
 
@@ -30,9 +42,9 @@ PenStyle EventMarkPenStyle(int markType);
 void DrawEventMarks(Canvas& canvas, const TGraphView& view, const Experiment& experiment);
 
 // The experiment's Marks[index] alone, on a graph that shows the others as DrawEventMarks
-// drew them: the text row right of its line, as far as the text of the mark before it
-// reached, is cleared to the plot background first, so that no longer text runs through its
-// own.
+// drew them: the labels it changes (the one it cuts) are cleared to the plot background
+// first, then its line, the lines under what was cleared and the labels over them are
+// drawn, so that the graph shows what DrawEventMarks would draw there.
 void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const Experiment& experiment,
                       std::size_t index);
 

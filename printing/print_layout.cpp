@@ -259,7 +259,9 @@ void PrintMarks(const PrintFrameRect& frame, Canvas& canvas, const CanvasFont& f
   const int xt = frame.Left + frame.Width() / 30;
   const int pitch = std::max(1, canvas.TextExtent("Xg").Height);
   const int first = frame.Top + R1(static_cast<long double>(step) * 19) + pitch;
-  const int rows = frame.Middle() > first ? (frame.Middle() - first) / pitch : 0;
+  // Half a row clear above the plot's frame, so that the last line never sits on it.
+  const int last = frame.Middle() - pitch / 2;
+  const int rows = last > first ? (last - first) / pitch : 0;
   canvas.SetClipRect({frame.Left, frame.Top, frame.Right, frame.Middle()});
   const std::vector<std::string> lines = MarkLines(experiment, rows);
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -42,11 +42,18 @@ void TEventMarkEntry::Close() {
   if (hadFocus) parentWidget()->setFocus(Qt::OtherFocusReason);
 }
 
+bool TEventMarkEntry::IsWhollyShown() const {
+  return isVisible() && parentWidget()->rect().contains(geometry());
+}
+
 bool TEventMarkEntry::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    if (OnEscape) OnEscape();
-    return true;
+  if (watched == Edit && event->type() == QEvent::KeyPress) {
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      if (OnEscape) OnEscape();
+      return true;
+    }
+    // Not a letter, and no Return, that the user could not see.
+    if (window()->isVisible() && !parentWidget()->rect().contains(geometry())) return true;
   }
   return QFrame::eventFilter(watched, event);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The entry of an event mark: a small frame on the main window's client area, where the
-// window puts it (in its tool strip, right of the buttons), with the label "Event mark:"
-// and a one-line field of at most 63 characters. It is not modal: the window, its timer
-// and its ticks go on while the user types. Enter hands over the field's text (OnEnter),
-// Escape drops it (OnEscape); either way the owner closes the entry. Typing in the field
-// sends no accelerator of the window. UI thread only.
+// window puts it (in its tool strip right of the buttons, or below the strip where the
+// strip has no room), with the label "Event mark:" and a one-line field of at most 63
+// characters. It is not modal: the window, its timer and its ticks go on while the user
+// types. Enter hands over the field's text (OnEnter), Escape drops it (OnEscape); either
+// way the owner closes the entry. Typing in the field sends no accelerator of the window.
+// The field takes a key only while the entry is shown whole inside its parent: what the
+// user cannot see typed is not typed (Escape still drops). UI thread only.
 
 #include <QFrame>
 #include <QRect>
@@ -27,6 +29,8 @@ class TEventMarkEntry : public QFrame {
   // Hides the entry; the focus, if it was in the field, goes back to the parent.
   void Close();
   bool IsOpen() const { return isVisible(); }
+  // Shown, and whole inside its parent's rectangle.
+  bool IsWhollyShown() const;
 
   QLineEdit& Field() const { return *Edit; }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,9 @@
 #include "acquisition/ui/event_mark_entry.h"
 #include "app/main_menu.h"
 #include "app/window_journal.h"
+#include "app/window_layout.h"
 #include "experiment/experiment_observer.h"
+#include "graph/event_mark_drawing.h"
 #include "graph/qt_color.h"
 #include "journal/journal_writer.h"
 #include "resources/command_ids.h"
@@ -86,6 +89,22 @@ class MarkWindowTest : public SimWindowTest {
     return false;
   }
 
+  // The entry whole inside the client area, clear of the buttons and of the label
+  // "Simulated modules".
+  void ExpectWhollyShown() const {
+    const QRect entry = Entry().geometry();
+    EXPECT_TRUE(Entry().IsWhollyShown());
+    EXPECT_TRUE(Client().rect().contains(entry))
+        << entry.x() << "," << entry.y() << " " << entry.width() << "x" << entry.height();
+    EXPECT_GE(entry.width(), 100);
+    const auto* label = Client().findChild<QWidget*>(QStringLiteral("simulation"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_FALSE(entry.intersects(label->geometry()));
+    const ButtonResource& last = MainButtons.back();
+    EXPECT_FALSE(entry.intersects(QRect(last.X, ButtonY, ButtonWidth, ButtonHeight)));
+  }
+
   void Record(int ticks) {
     Key(Qt::Key_R);
     ASSERT_EQ(RunState(), RunStateCode::Recording);
@@ -99,7 +118,9 @@ TEST_F(MarkWindowTest, EWhileRecordingTheRunGoesOnWhileTheUserTypesAndEnterKeeps
   AdvanceToTimer();
   PressE();
   ASSERT_TRUE(Entry().IsOpen());
-  EXPECT_EQ(Entry().geometry(), QRect(545, 23, 380, 23));  // in the tool strip
+  ExpectWhollyShown();
+  EXPECT_EQ(Entry().y(), 23);  // in the tool strip, as wide as the client leaves it
+  EXPECT_EQ(Entry().geometry().right(), Client().width() - 3);
   EXPECT_EQ(QApplication::focusWidget(), &Field());
   const std::string prefilled = Field().text().toStdString();
   EXPECT_EQ(Field().selectedText(), Field().text());
@@ -134,6 +155,77 @@ TEST_F(MarkWindowTest, EWhileRecordingTheRunGoesOnWhileTheUserTypesAndEnterKeeps
   FireTimer();
   EXPECT_EQ(Count(), count + 1);
   EXPECT_EQ(RunState(), RunStateCode::Recording);
+}
+
+// A window narrower than the tool strip needs: the entry comes below the strip, whole, and
+// what the user types there is the mark's text. The client area is made smaller than the
+// window's rows need (as on a small screen, where the least size gives way to the screen).
+TEST_F(MarkWindowTest, InANarrowWindowTheEntryIsWholeAndTakesTheTypedKeys) {
+  Client().setMinimumSize(0, 0);
+  Window->setMinimumSize(0, 0);
+  Window->resize(420, 300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window->width() == 420; }));
+  Record(3);
+  PressE();
+  ASSERT_TRUE(Entry().IsOpen());
+  EXPECT_TRUE(Client().rect().contains(Entry().geometry()));
+  EXPECT_GE(Entry().y(), WindowLayout::ToolStrip.Bottom);  // below the strip
+  EXPECT_EQ(QApplication::focusWidget(), &Field());
+  for (const Qt::Key key : {Qt::Key_S, Qt::Key_P, Qt::Key_C}) Type(key);
+  EXPECT_EQ(RunState(), RunStateCode::Recording);  // S and P were text
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Exp().Marks.size(), 1u);
+  EXPECT_EQ(Exp().Marks[0].Text, "spc");
+
+  // Made wider while open, the entry goes back into the strip.
+  PressE();
+  Window->resize(1100, 500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window->width() == 1100; }));
+  EXPECT_EQ(Entry().y(), 23);
+  EXPECT_EQ(Entry().width(), WindowLayout::EventMarkEntry.Width);
+  ExpectWhollyShown();
+  Type(Qt::Key_Escape);
+}
+
+// The entry at the window's default size and at its least size: whole, and clear of the
+// label "Simulated modules".
+TEST_F(MarkWindowTest, AtTheDefaultAndTheLeastSizeTheEntryIsWholeBesideTheLabel) {
+  Record(1);
+  PressE();
+  ExpectWhollyShown();
+  Window->resize(Window->minimumSize());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window->size() == Window->minimumSize(); }));
+  ExpectWhollyShown();
+  Type(Qt::Key_Escape);
+}
+
+// An entry put where it cannot be seen whole types nothing: no letter and no mark from
+// Return; Escape still drops it.
+TEST(EventMarkEntry, TakesNoKeyWhileNotWhollyShown) {
+  QWidget parent;
+  parent.resize(300, 100);
+  TEventMarkEntry entry(parent, QRect(250, 10, 200, 23));
+  int entered = 0;
+  int escaped = 0;
+  entry.OnEnter = [&](const QString&) { ++entered; };
+  entry.OnEscape = [&] { ++escaped; };
+  parent.show();
+  entry.Open(QStringLiteral("1.5 s"));
+  ASSERT_TRUE(entry.IsOpen());
+  EXPECT_FALSE(entry.IsWhollyShown());
+  QTest::keyClick(&entry.Field(), Qt::Key_S);
+  QTest::keyClick(&entry.Field(), Qt::Key_Return);
+  EXPECT_EQ(entry.Field().text(), QStringLiteral("1.5 s"));
+  EXPECT_EQ(entered, 0);
+
+  entry.setGeometry(QRect(10, 10, 200, 23));
+  ASSERT_TRUE(entry.IsWhollyShown());
+  QTest::keyClick(&entry.Field(), Qt::Key_S);
+  QTest::keyClick(&entry.Field(), Qt::Key_Return);
+  EXPECT_EQ(entry.Field().text(), QStringLiteral("s"));
+  EXPECT_EQ(entered, 1);
+  QTest::keyClick(&entry.Field(), Qt::Key_Escape);
+  EXPECT_EQ(escaped, 1);
 }
 
 TEST_F(MarkWindowTest, EscapeDropsTheMarkAndStopsNothing) {
@@ -228,6 +320,59 @@ TEST_F(MarkWindowTest, TheMarksStayOnTheGraphThroughARepaintAZoomAndAResize) {
   ASSERT_NE(MarkColumn(mark), zoomed);
   ExpectMarkLine(MarkColumn(mark));
   EXPECT_TRUE(TextRightOf(MarkColumn(mark)));
+}
+
+// Labels of marks close together, in a light grey on white with the grid's mark lines on:
+// the text drawn stands out from its box at 4.5:1 at least (measured on the pixels), and
+// the box hides the grid and a later mark's line that run through it.
+TEST_F(MarkWindowTest, LabelsStandOutOnBoxesThatHideTheLinesBelow) {
+  constexpr Color LightGrey = 0x00C0C0C0;
+  Exp().Options.MarkType.Set(MarkDot);
+  Exp().Options.MarkColor.Set(LightGrey);
+  for (int t = 10; t <= 90; t += 10) Exp().Data.Add(TDataPoint(t, 1000.0 + 30 * t));
+  EventMark first;
+  first.Time = WriteReal6(20);
+  first.PointIndex = 1;
+  first.Text = "Gramicidin added to the cis side";
+  Exp().AddMark(first);
+  EventMark second = first;
+  second.Time = WriteReal6(21);
+  second.Text = "stirred";
+  Exp().AddMark(second);
+  Graph().Repaint();
+
+  const CanvasRect& plot = Graph().View().PlotRect();
+  const Color background = Exp().Options.BackgroundColor.Get();
+  const int x1 = MarkColumn(Exp().Marks[0]);
+  const int x2 = MarkColumn(Exp().Marks[1]);
+  ASSERT_GT(x2, x1 + 3);
+  // The first label's row: its text from x1 + 4 on runs past the second line.
+  int textPixels = 0;
+  int secondLine = 0;
+  for (int y = plot.Top + 2; y < plot.Top + 16; ++y) {
+    secondLine += Pixel(x2, y) == LightGrey;
+    for (int x = x1 + 4; x < x2 + 60; ++x) textPixels += Pixel(x, y) != background;
+  }
+  // Antialiased glyphs may give a pixel of the grey, but not the dashes of a line.
+  EXPECT_LT(secondLine, 3) << "the second line through the first label";
+  ASSERT_GT(textPixels, 20);
+  // The text's darkest pixel against the box.
+  Color ink = background;
+  for (int y = plot.Top + 2; y < plot.Top + 16; ++y) {
+    for (int x = x1 + 4; x < x2 + 60; ++x) {
+      if (ContrastRatio(Pixel(x, y), background) > ContrastRatio(ink, background)) {
+        ink = Pixel(x, y);
+      }
+    }
+  }
+  EXPECT_GE(ContrastRatio(ink, background), LeastTextContrast);
+  // The second label lies in the second row, below the first.
+  EXPECT_TRUE(TextRightOf(x1));
+  bool below = false;
+  for (int y = plot.Top + 19; y < plot.Top + 34 && !below; ++y) {
+    for (int x = x2 + 4; x < x2 + 30 && !below; ++x) below = Pixel(x, y) != background;
+  }
+  EXPECT_TRUE(below);
 }
 
 TEST_F(MarkWindowTest, NewAndANewRunClearTheMarksContinueKeepsThem) {

@@ -1,5 +1,6 @@
 // The event marks on the graph, against the recording canvas: where their lines go and
-// with which pen, how their texts are cut to the room before the next line, what a mark
+// with which pen, their labels whole or ended with "..." in two rows, their colour's
+// contrast, what a mark
 // drawn alone clears, which mark a pick near a line finds, and the readout of a mark.
 
 #include "graph/event_mark_drawing.h"
@@ -82,8 +83,7 @@ TEST_F(EventMarkDrawing, AVerticalLineAcrossThePlotInTheMarkColour) {
   EXPECT_EQ(Canvas.Texts[0].Rect.Left, 193);
   EXPECT_EQ(Canvas.Texts[0].Rect.Top, 72);
   EXPECT_EQ(Canvas.Texts[0].Text, "protein added");
-  EXPECT_EQ(Canvas.Texts[0].TextColor, EventMarkColor);
-  EXPECT_FALSE(Canvas.Texts[0].Opaque);
+  EXPECT_EQ(Canvas.Texts[0].TextColor, EventMarkColor);  // dark enough on white
 }
 
 TEST_F(EventMarkDrawing, MarksOutsideThePlotDrawNothing) {
@@ -102,36 +102,98 @@ TEST_F(EventMarkDrawing, MarksOutsideThePlotDrawNothing) {
   EXPECT_EQ(Canvas.Lines.size(), 4u);
 }
 
-TEST_F(EventMarkDrawing, ATextIsCutToTheCharactersThatFitBeforeTheNextLine) {
-  Add(10, "protein");          // column 165, room up to the next line at 195
-  Add(13, "stirred");          // column 195, room up to the plot's edge
-  Add(13, "hidden");           // the same column: the later text shows
-  Add(98.5, "near the edge");  // column 1050, room for one character
+// Each text whole, or ended with "..." where a later label needs its row; a label that
+// finds both rows taken at its line goes into the one whose last label ends first and cuts
+// that one; the last one is cut at the plot's edge.
+TEST_F(EventMarkDrawing, TextsWholeOrEndedWithAnEllipsisInTwoRows) {
+  Add(10, "protein");        // column 165, row 1: box 167..225
+  Add(13, "stirred");        // column 195, row 1 taken: row 2, box 197..255
+  Add(14, "rinsed");         // column 205, both taken: row 1, cutting "protein"
+  Add(40, "washed");         // column 465, row 1 free again
+  Add(96, "near the edge");  // column 1025, 34 pixels to the plot's inside edge
+  Add(97, "at the edge");    // column 1035 in row 2: "..." alone
   Draw();
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"168:pro", "198:hidden", "1053:n"}));
-  // Every line is drawn before any text.
-  EXPECT_EQ(Canvas.Lines.size(), 4u);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"168:p...", "198:stirred", "208:rinsed",
+                                               "468:washed", "1028:n...", "1038:..."}));
+  std::vector<int> tops;
+  for (const RecordedText& t : Canvas.Texts) tops.push_back(t.Rect.Top);
+  EXPECT_EQ(tops, (std::vector<int>{72, 89, 72, 72, 72, 89}));
+  // Every line before any label; each label on a box of the plot background, no two boxes
+  // overlapping, each text inside its box.
+  EXPECT_EQ(Canvas.Lines.size(), 6u);
+  ASSERT_EQ(Canvas.Rectangles.size(), Canvas.Texts.size());
+  for (std::size_t i = 0; i < Canvas.Rectangles.size(); ++i) {
+    const RecordedRectangle& box = Canvas.Rectangles[i];
+    EXPECT_EQ(box.Style, PenStyle::Null);
+    EXPECT_EQ(box.Brush, Setup.Exp.Options.BackgroundColor.Get());
+    const RecordedText& text = Canvas.Texts[i];
+    const int width = 8 * static_cast<int>(text.Text.size());
+    EXPECT_GE(text.Rect.Left, box.Rect.Left) << text.Text;
+    EXPECT_LE(text.Rect.Left + width, box.Rect.Right - 1) << text.Text;
+    EXPECT_LE(box.Rect.Right - 1, 1064) << text.Text;
+    for (std::size_t j = 0; j < i; ++j) {
+      const CanvasRect& a = Canvas.Rectangles[j].Rect;
+      const CanvasRect& b = box.Rect;
+      const bool apart = a.Right - 1 <= b.Left || b.Right - 1 <= a.Left || a.Bottom - 1 <= b.Top ||
+                         b.Bottom - 1 <= a.Top;
+      EXPECT_TRUE(apart) << Canvas.Texts[j].Text << " and " << text.Text;
+    }
+  }
 }
 
-TEST_F(EventMarkDrawing, AMarkDrawnAloneClearsTheTextBeforeItThatRanThroughIt) {
-  Add(10, "a long text here");  // 16 characters from 168 to 296 while alone
-  Add(13, "new");
-  DrawNewEventMark(Canvas, Setup.View, Setup.Exp, 1);
-  ASSERT_EQ(Canvas.Rectangles.size(), 1u);
-  // The text row right of the new line, in the plot background, as far as the old text.
-  EXPECT_EQ(Canvas.Rectangles[0].Rect, (CanvasRect{196, 72, 297, 89}));
-  EXPECT_EQ(Canvas.Rectangles[0].Style, PenStyle::Null);
-  EXPECT_EQ(Canvas.Rectangles[0].Brush, Setup.Exp.Options.BackgroundColor.Get());
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"168:a l", "198:new"}));
+// A mark made while the graph stays as it is: the label it cuts is cleared and drawn
+// again, its own line and label are drawn, and a label its line runs through is drawn over
+// it again.
+TEST_F(EventMarkDrawing, AMarkDrawnAloneCutsTheLabelItsRowNeeds) {
+  Add(10, "a long text here");  // 16 characters from 168 to 296, row 1
+  Add(11, "second");            // column 175, row 2 to 226
+  Add(14, "new");               // column 205: both rows taken, the second one ends first
+  DrawNewEventMark(Canvas, Setup.View, Setup.Exp, 2);
+  // The old box of "second" cleared, then the boxes of the labels drawn.
+  ASSERT_GE(Canvas.Rectangles.size(), 1u);
+  EXPECT_EQ(Canvas.Rectangles[0].Rect, (CanvasRect{177, 89, 228, 106}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"168:a long text here", "178:...", "208:new"}));
   ASSERT_EQ(Canvas.Lines.size(), 1u);
-  EXPECT_EQ(Canvas.Lines[0].From.X, 195);
+  EXPECT_EQ(Canvas.Lines[0].From.X, 205);
 
-  // A text before that ends short of the new line is left as it is.
+  // Nothing cut: only its own label and the one its line runs through.
   Canvas.ClearRecords();
+  Setup.Exp.Marks[1].Text = "ab";
   Setup.Exp.Marks[0].Text = "ab";
-  DrawNewEventMark(Canvas, Setup.View, Setup.Exp, 1);
-  EXPECT_TRUE(Canvas.Rectangles.empty());
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"168:ab", "198:new"}));
+  DrawNewEventMark(Canvas, Setup.View, Setup.Exp, 2);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"208:new"}));
+}
+
+// The mark colour made darker until it stands out from the plot background at 4.5:1, or
+// lighter on a dark background; a colour that stands out already is kept.
+struct ContrastCase {
+  Color Text, Background;
+  bool Kept;
+};
+
+class ReadableColour : public ::testing::TestWithParam<ContrastCase> {};
+
+TEST_P(ReadableColour, StandsOutFromTheBackground) {
+  const ContrastCase& c = GetParam();
+  const Color got = ReadableTextColor(c.Text, c.Background);
+  EXPECT_GE(ContrastRatio(got, c.Background), LeastTextContrast);
+  EXPECT_EQ(got == c.Text, c.Kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ReadableColour,
+                         ::testing::Values(ContrastCase{0x00C0C0C0, 0x00FFFFFF, false},
+                                           ContrastCase{0x00808080, 0x00FFFFFF, false},
+                                           ContrastCase{0x00A04020, 0x00FFFFFF, true},
+                                           ContrastCase{0x00000000, 0x00FFFFFF, true},
+                                           ContrastCase{0x00404040, 0x00000000, false},
+                                           ContrastCase{0x0000FFFF, 0x00000000, true},
+                                           ContrastCase{0x00808080, 0x00808080, false}));
+
+TEST(ContrastRatioTest, BlackOnWhiteIs21AndAColourOnItselfIs1) {
+  EXPECT_NEAR(ContrastRatio(0, 0xFFFFFF), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0x00123456, 0x00123456), 1.0, 1e-9);
+  // Grey 0x767676 on white is the usual least grey of 4.5:1.
+  EXPECT_NEAR(ContrastRatio(0x00767676, 0xFFFFFF), 4.54, 0.01);
 }
 
 struct NearCase {

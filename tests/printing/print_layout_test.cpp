@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkLinesCase{"NoMarks", 0, 4, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(PrintMarks, BelowTheLastHeaderLineOneALineDownToTheMiddle) {
+TEST(PrintMarks, BelowTheLastHeaderLineOneALineDownToHalfALineAboveTheMiddle) {
   PrintSetup s;
   s.Exp.Options.FontColor.Set(0x00336699);
   for (int i = 0; i < 10; ++i) s.Exp.AddMark(MarkAt(10.0 * i, "mark " + std::to_string(i)));
@@ -493,14 +493,16 @@ TEST(PrintMarks, BelowTheLastHeaderLineOneALineDownToTheMiddle) {
   const CanvasFont font{.Face = "Times New Roman", .Height = 36};
   PrintMarks(DefaultFrame300, c, font, s.Exp);
 
-  // The last header line at 1400; from 1416 down to the middle line at 1535: 7 rows.
-  ASSERT_EQ(c.Texts.size(), 7u);
-  for (std::size_t i = 0; i < 7; ++i) {
+  // The last header line at 1400; from 1416 down to half a row above the middle line at
+  // 1535: 6 rows, the last one ending at 1512, 23 pixels clear of the frame.
+  ASSERT_EQ(c.Texts.size(), 6u);
+  EXPECT_GE(1535 - (c.Texts.back().Rect.Top + 16), 8);
+  for (std::size_t i = 0; i < 6; ++i) {
     const RecordedText& t = c.Texts[i];
     const int y = 1416 + 16 * static_cast<int>(i);
     EXPECT_EQ(t.Rect, (CanvasRect{299, y, 299, y})) << i;
-    EXPECT_EQ(t.Text, i < 6 ? "Mark " + std::to_string(10 * i) + ".0 s: mark " + std::to_string(i)
-                            : "and 4 more");
+    EXPECT_EQ(t.Text, i < 5 ? "Mark " + std::to_string(10 * i) + ".0 s: mark " + std::to_string(i)
+                            : "and 5 more");
     EXPECT_EQ(t.Font, font);
     EXPECT_EQ(t.TextColor, 0x00336699u);
     EXPECT_EQ(t.Clip, (CanvasRect{L, T, R, 1535}));
