@@ -20,6 +20,7 @@
 #include "app/main_window_environment.h"
 #include "experiment/experiment.h"
 #include "records/config_record.h"
+#include "remote/remote_rules.h"
 
 class QLabel;
 class TBackBufferWidget;
@@ -34,6 +35,7 @@ class TMarkCommands;
 class TMeasureCommands;
 class TOptionCommands;
 class TPrintCommands;
+class TRemoteView;
 class TRunCommands;
 class TSaveQuestion;
 class TWindowGraph;
@@ -96,6 +98,10 @@ class TMainWindow : public QMainWindow {
   template <class Handler>
   void Route(Handler&& handler);
 
+  // A command of the remote page: a mark "remote: ..." of it at this moment, then, but for a
+  // mark, the window's command of the same name.
+  void RunRemoteCommand(const RemoteCommand& command);
+
   void ReadStartupFiles();
   void SetupWindow();
   bool OwnsWidget(QObject* object) const;
@@ -131,4 +137,10 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<THelpCommands> HelpGroup;
   std::unique_ptr<TCalibrationCommands> CalibrationGroup;
   std::unique_ptr<TMarkCommands> MarkGroup;
+  // The experiment's last observer and the command "Remote view...": made last, so that it
+  // goes first and its server stops before the parts it reads.
+  std::unique_ptr<TRemoteView> Remote;
+  // Commands and mouse messages running now (Route), nested ones counted: a command of the
+  // remote page waits while it is not 0.
+  int RouteDepth = 0;
 };

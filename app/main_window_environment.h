@@ -33,4 +33,8 @@ struct MainWindowEnvironment {
   // The current directory at start-up, where the file dialogs open while no directory is
   // remembered; empty: StartDirectory.
   std::filesystem::path WorkingDirectory = {};
+  // The remote view's per-user settings file (remote/remote_settings.h): read at
+  // construction (a view left on is turned on again) and written by its dialog. Empty: the
+  // view starts off and its settings live in memory alone (tests).
+  std::filesystem::path RemoteSettingsFile = {};
 };

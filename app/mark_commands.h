@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "acquisition/run_control.h"
+#include "records/event_mark.h"
 
 class QString;
 class QWidget;
@@ -34,6 +36,10 @@ class TMarkCommands {
   // gives the field the focus back and keeps the first moment.
   void MarkEvent();
 
+  // A mark with `text` (8-bit) at this moment, made without the entry: a command of the
+  // remote view. Nothing without points; an open entry stays open.
+  void MarkNow(std::string_view text);
+
   TEventMarkEntry& Entry() { return *EntryWidget; }
 
  private:
@@ -44,6 +50,7 @@ class TMarkCommands {
   };
 
   void Keep(const QString& text);
+  void Add(EventMark mark);
   void Drop();
 
   Experiment& Exp;

@@ -29,6 +29,9 @@ extern const MenuItemResource UndoCorrectionItem;
 // "Mark event...", appended to the end of the Work pop-up when the window is built, in the
 // group of the items appended there; its key E is served by the window beside MAIN_ACCEL.
 extern const MenuItemResource MarkEventItem;
+// "Remote view...", appended to the end of the Options pop-up after a separator when the
+// window is built.
+extern const MenuItemResource RemoteViewItem;
 
 // The text of a command's item in MENU_1, or nullptr when MENU_1 has no such item.
 const char* MenuResourceText(int command);

@@ -30,7 +30,7 @@ packages=(
   libqt6printsupport6 cups printer-driver-cups-pdf
   # The remote view: Qt's network and WebSocket modules, the QR code of its address, and
   # the browser its tests open the page in (headless Chromium through chromedriver).
-  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev chromium chromium-driver
+  qt6-websockets-dev libqrencode-dev chromium chromium-driver
 )
 if [ "${1:-}" = "--run-only" ]; then
   packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
