@@ -1,5 +1,7 @@
 #include "remote/remote_server.h"
 
+#include <sys/socket.h>
+
 #include <QFile>
 #include <QMetaObject>
 #include <QObject>
@@ -168,9 +170,16 @@ class TRemoteWorker : public QObject {
     while (Listener->hasPendingConnections()) {
       QTcpSocket* socket = Listener->nextPendingConnection();
       if (Clients.load() >= TRemoteServer::MaxClients) {
-        socket->write(Serialize(Error(503, "too many clients"), true));
-        socket->disconnectFromHost();
+        // Refused ones beyond as many again are dropped without a word.
+        if (++Refused > TRemoteServer::MaxClients) {
+          socket->abort();
+          socket->deleteLater();
+          continue;
+        }
+        connect(socket, &QObject::destroyed, this, [this] { --Refused; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->write(Serialize(Error(503, "too many clients"), true));
+        EndGracefully(socket);
         continue;
       }
       ++Clients;
@@ -238,7 +247,23 @@ class TRemoteWorker : public QObject {
   void Refuse(QTcpSocket* socket, int status) {
     socket->disconnect(this);
     socket->write(Serialize(Error(status), true));
-    socket->disconnectFromHost();
+    EndGracefully(socket);
+  }
+
+  // Sends what is written, then ends the sending side alone and reads on: closing at once
+  // would answer the client's bytes still on their way with a reset, which throws away the
+  // response before the client reads it. The client's close, or a second, ends it.
+  void EndGracefully(QTcpSocket* socket) {
+    const auto finish = [socket] {
+      if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState) {
+        ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+      }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, finish);
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    QTimer::singleShot(1000, socket, [socket] { socket->abort(); });
+    socket->flush();
+    finish();
   }
 
   Response Handle(const HttpRequest& request) {
@@ -338,6 +363,7 @@ class TRemoteWorker : public QObject {
   int Idle = 30000;
   RemoteAccess Access;
   RemoteSnapshot Snapshot;
+  int Refused = 0;  // connections refused and not yet closed
   QByteArray Page, Script, Style;
   QTcpServer* Listener = nullptr;
   QWebSocketServer* Sockets = nullptr;
