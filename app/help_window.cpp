@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::array<HelpPage, 17> Pages = {{
+constexpr std::array<HelpPage, 18> Pages = {{
     {"index", "Contents"},
     {"starting", "Starting Kestrom"},
     {"window", "The main window"},
@@ -33,6 +33,7 @@ constexpr std::array<HelpPage, 17> Pages = {{
     {"printing", "Printing and PDF"},
     {"journal", "Recovering an unsaved recording"},
     {"marks", "Event marks"},
+    {"remote", "The remote view"},
     {"command_line", "The command line and kestrom-export"},
     {"drivers", "Driver libraries"},
     {"messages", "Messages"},
