@@ -57,6 +57,7 @@ TRemoteViewDialog::TRemoteViewDialog(const RemoteSettings& settings,
   Code = new QLabel(this);
   Code->setAccessibleName(tr("QR code of the address"));
   auto* newToken = new QPushButton(tr("&New token"), this);
+  newToken->setObjectName(QStringLiteral("newToken"));
   newToken->setAutoDefault(false);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
