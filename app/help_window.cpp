@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::array<HelpPage, 18> Pages = {{
+constexpr std::array<HelpPage, 19> Pages = {{
     {"index", "Contents"},
     {"starting", "Starting Kestrom"},
     {"window", "The main window"},
@@ -34,6 +34,7 @@ constexpr std::array<HelpPage, 18> Pages = {{
     {"journal", "Recovering an unsaved recording"},
     {"marks", "Event marks"},
     {"membrane", "The membrane"},
+    {"remote", "The remote view"},
     {"command_line", "The command line and kestrom-export"},
     {"drivers", "Driver libraries"},
     {"messages", "Messages"},

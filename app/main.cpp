@@ -11,6 +11,7 @@
 #include "app/program_info.h"
 #include "app/settings_directory.h"
 #include "journal/journal_directory.h"
+#include "remote/remote_settings.h"
 #include "startup/display_check.h"
 #include "startup/open_modules.h"
 #include "startup/start_options.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   MainWindowEnvironment env{modules, prompts, SystemClock(), settingsDirectory, JournalDirectory()};
   env.WorkingDirectory = startDirectory;
   env.UserConfigDirectory = CurrentUserDirectories().Config;
+  env.RemoteSettingsFile = RemoteSettingsFile();
   TMainWindow window(env);
   window.show();
   // Once the window is up: the problems with the driver libraries, then the file of the

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 
@@ -30,6 +31,7 @@
 #include "app/option_commands.h"
 #include "app/print_commands.h"
 #include "app/program_info.h"
+#include "app/remote_view.h"
 #include "app/run_commands.h"
 #include "app/save_question.h"
 #include "app/simulation_label.h"
@@ -37,14 +39,18 @@
 #include "app/window_journal.h"
 #include "app/window_prompts.h"
 #include "app/window_texts.h"
+#include "resources/command_ids.h"
 #include "resources/icon_resource.h"
+#include "ui/ansi_text.h"
 
 template <class Handler>
 void TMainWindow::Route(Handler&& handler) {
+  ++RouteDepth;
   handler();
   Exp.NoteMethodChanged();
   // A command may have stopped or started a run, or changed the membrane's parameters.
   MembraneGroup->Refresh(Exp);
+  --RouteDepth;
 }
 
 namespace {
@@ -136,6 +142,16 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
       std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
   MarkGroup =
       std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu, SimulationLabel);
+  // The remote view: the experiment's last observer. A command of its page runs as the
+  // window's own, after a mark that says so, once the window is idle.
+  Remote = std::make_unique<TRemoteView>(
+      Exp, run, *Texts, *Prompts, *MainMenu, env.RemoteSettingsFile,
+      [this](const RemoteCommand& command) { RunRemoteCommand(command); },
+      [this] {
+        return RouteDepth == 0 && !QApplication::activeModalWidget() &&
+               QThread::currentThread()->loopLevel() <= 1;
+      });
+  Exp.Observers.push_back(Remote.get());
 
   ConnectClientMessages();
 
@@ -176,12 +192,34 @@ void TMainWindow::ConnectClientMessages() {
 
 TMainWindow::~TMainWindow() {
   qApp->removeEventFilter(this);
+  // Nothing listens once the window goes.
+  Remote.reset();
   // A journal still open stays behind for recovery; nothing after this is journalled or
   // drawn.
   Exp.Observers.clear();
   Journal.reset();
   // The live canvas draws on the client's buffer: it goes first.
   Graph->ReleaseRunDC();
+}
+
+void TMainWindow::RunRemoteCommand(const RemoteCommand& command) {
+  const std::string word(RemoteCommandName(command.What));
+  const std::string text =
+      command.What == RemoteCommand::Kind::Mark ? "remote: " + command.Text : "remote: " + word;
+  Route([&] { MarkGroup->MarkNow(ToAnsi(QString::fromStdString(text))); });
+  switch (command.What) {
+    case RemoteCommand::Kind::Mark:
+      break;
+    case RemoteCommand::Kind::Pause:
+      Dispatch(CmPause);
+      break;
+    case RemoteCommand::Kind::Continue:
+      Dispatch(CmContinue);
+      break;
+    case RemoteCommand::Kind::Stop:
+      Dispatch(CmStop);
+      break;
+  }
 }
 
 void TMainWindow::Dispatch(int command) {

@@ -20,6 +20,7 @@
 #include "app/main_window_environment.h"
 #include "experiment/experiment.h"
 #include "records/config_record.h"
+#include "remote/remote_rules.h"
 
 class QLabel;
 class TBackBufferWidget;
@@ -35,6 +36,7 @@ class TMeasureCommands;
 class TMembraneCommands;
 class TOptionCommands;
 class TPrintCommands;
+class TRemoteView;
 class TRunCommands;
 class TSaveQuestion;
 class TWindowGraph;
@@ -98,6 +100,11 @@ class TMainWindow : public QMainWindow {
   void Route(Handler&& handler);
 
   void ConnectClientMessages();
+
+  // A command of the remote page: a mark "remote: ..." of it at this moment, then, but for a
+  // mark, the window's command of the same name.
+  void RunRemoteCommand(const RemoteCommand& command);
+
   void ReadStartupFiles();
   void SetupWindow();
   bool OwnsWidget(QObject* object) const;
@@ -134,4 +141,10 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<TCalibrationCommands> CalibrationGroup;
   std::unique_ptr<TMarkCommands> MarkGroup;
   std::unique_ptr<TMembraneCommands> MembraneGroup;  // the experiment's last observer
+  // The experiment's last observer and the command "Remote view...": made last, so that it
+  // goes first and its server stops before the parts it reads.
+  std::unique_ptr<TRemoteView> Remote;
+  // Commands and mouse messages running now (Route), nested ones counted: a command of the
+  // remote page waits while it is not 0.
+  int RouteDepth = 0;
 };

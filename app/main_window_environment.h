@@ -36,4 +36,8 @@ struct MainWindowEnvironment {
   // The user's configuration directory ($XDG_CONFIG_HOME/Kestrom), where the membrane
   // parameters entered last are kept for the next start; empty (tests): none are kept.
   std::filesystem::path UserConfigDirectory = {};
+  // The remote view's per-user settings file (remote/remote_settings.h): read at
+  // construction (a view left on is turned on again) and written by its dialog. Empty: the
+  // view starts off and its settings live in memory alone (tests).
+  std::filesystem::path RemoteSettingsFile = {};
 };

@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/mark_commands.h"
 #include "app/membrane_commands.h"
+#include "app/remote_view.h"
 #include "app/run_commands.h"
 #include "app/window_graph.h"
 #include "app/window_journal.h"
@@ -54,6 +55,7 @@ struct TMainWindowTestAccess {
   static TEventMarkEntry& MarkEntry(TMainWindow& w) { return w.MarkGroup->Entry(); }
   static TWindowJournal& Journal(TMainWindow& w) { return *w.Journal; }
   static TMembraneCommands& Membrane(TMainWindow& w) { return *w.MembraneGroup; }
+  static TRemoteView& Remote(TMainWindow& w) { return *w.Remote; }
 
   // Called before each command is dispatched; returning false stops it there. For tests
   // that record which commands the keys, buttons and items send.

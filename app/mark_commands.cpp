@@ -68,6 +68,20 @@ void TMarkCommands::Keep(const QString& text) {
   mark.Time = noted->Moment.Time;
   mark.PointIndex = index;
   mark.Text = EventMarkText(ToAnsi(text));
+  Add(std::move(mark));
+}
+
+void TMarkCommands::MarkNow(std::string_view text) {
+  const std::optional<MarkMoment> moment = Run.MarkMomentNow();
+  if (!moment) return;
+  EventMark mark;
+  mark.Time = moment->Time;
+  mark.PointIndex = moment->PointIndex;
+  mark.Text = EventMarkText(text);
+  Add(std::move(mark));
+}
+
+void TMarkCommands::Add(EventMark mark) {
   const std::size_t place = Exp.AddMark(std::move(mark));
   // While stopped the graph is drawn again whole; while a run goes on the curve must go on
   // where it stands, so the mark is added to the graph as it is.

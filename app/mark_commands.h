@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "acquisition/run_control.h"
+#include "records/event_mark.h"
 
 class QString;
 class QWidget;
@@ -37,6 +39,10 @@ class TMarkCommands {
   // gives the field the focus back and keeps the first moment.
   void MarkEvent();
 
+  // A mark with `text` (8-bit) at this moment, made without the entry: a command of the
+  // remote view. Nothing without points; an open entry stays open.
+  void MarkNow(std::string_view text);
+
   TEventMarkEntry& Entry() { return *EntryWidget; }
 
   // The client area is now `width` by `height` pixels: the entry takes its place there.
@@ -51,6 +57,7 @@ class TMarkCommands {
 
   void Place(int width, int height);
   void Keep(const QString& text);
+  void Add(EventMark mark);
   void Drop();
 
   Experiment& Exp;

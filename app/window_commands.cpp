@@ -11,6 +11,7 @@
 #include "app/membrane_commands.h"
 #include "app/option_commands.h"
 #include "app/print_commands.h"
+#include "app/remote_view.h"
 #include "app/run_commands.h"
 #include "resources/command_ids.h"
 
@@ -47,6 +48,7 @@ std::span<const TMainWindow::CommandBinding> TMainWindow::CommandTable() {
       {CmElectrodes2, CmElectrodes4, [](W& w, int c) { w.OptionGroup->Electrodes(c); }},
       {CmWaitForMembrane, CmStopAtMaxTime, [](W& w, int c) { w.OptionGroup->ToggleSwitch(c); }},
       {CmSlopeAnalysis, CmSlopeAnalysis, [](W& w, int) { w.OptionGroup->SlopeAnalysis(); }},
+      {CmRemoteView, CmRemoteView, [](W& w, int) { w.Remote->RemoteViewDialog(); }},
       // Methods
       {CmInsertMethod, CmInsertMethod, [](W& w, int) { w.FileGroup->InsertMethod(); }},
       {CmDeleteMethod, CmDeleteMethod, [](W& w, int) { w.FileGroup->DeleteMethod(); }},

@@ -43,6 +43,9 @@ inline constexpr int CmBeginBeep = 406;
 inline constexpr int CmEndBeep = 407;
 inline constexpr int CmStopAtMaxTime = 408;
 inline constexpr int CmSlopeAnalysis = 409;
+// The remote view's dialog: an item the window appends to the Options menu, not one of the
+// menu resource.
+inline constexpr int CmRemoteView = 410;
 inline constexpr int ElectrodeCommand(int electrodes) { return 399 + electrodes; }
 
 // Methods menu: the entry of method slot k is the command 519 - k.

@@ -90,6 +90,7 @@ const std::array<MenuPopupResource, MenuPopupCount> MENU_1 = {{
 const MenuItemResource UndoCorrectionItem{CmUndoCorrection, "&Undo correction      Ctrl+Z"};
 const MenuItemResource MarkEventItem{CmMarkEvent, "Mark &event...          E"};
 const MenuItemResource MembraneItem{CmMembrane, "&Membrane..."};
+const MenuItemResource RemoteViewItem{CmRemoteView, "Remote &view..."};
 
 const char* MenuResourceText(int command) {
   if (command == MenuSeparator) return nullptr;

@@ -32,6 +32,9 @@ extern const MenuItemResource MarkEventItem;
 // "Membrane...", appended to the end of the Setup pop-up after a separator when the window
 // is built.
 extern const MenuItemResource MembraneItem;
+// "Remote view...", appended to the end of the Options pop-up after a separator when the
+// window is built.
+extern const MenuItemResource RemoteViewItem;
 
 // The text of a command's item in MENU_1, or nullptr when MENU_1 has no such item.
 const char* MenuResourceText(int command);

@@ -30,10 +30,14 @@ packages=(
   # Printing: Qt's CUPS print support plugin (libcupsprintersupport.so) is in
   # libqt6printsupport6; the tests print through a cupsd of their own onto cups-pdf.
   libqt6printsupport6 cups printer-driver-cups-pdf
+  # The remote view: Qt's network and WebSocket modules, the QR code of its address, and
+  # the browser its tests open the page in (headless Chromium through chromedriver).
+  qt6-websockets-dev libqrencode-dev chromium chromium-driver
 )
 # What building and running the program alone needs (./run.sh).
 run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
-  fonts-dejavu-core libqt6printsupport6 libxcb1-dev libwayland-dev qt6-wayland qt6-svg-dev)
+  fonts-dejavu-core libqt6printsupport6 libxcb1-dev libwayland-dev qt6-wayland qt6-svg-dev
+  qt6-websockets-dev libqrencode-dev)
 case "${1:-}" in
   --run-only) packages=("${run_packages[@]}") ;;
   # Building the Debian packages besides: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev),

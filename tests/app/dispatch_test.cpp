@@ -145,7 +145,7 @@ TEST_F(WindowTest, TableRangesDoNotOverlapAndUnknownNumbersAreIgnored) {
       EXPECT_GT(table[i].First, table[i - 1].Last);
     }
   }
-  for (int command : {0, 100, 109, 209, 410, 503, 509, 520, 605, 704, 901}) {
+  for (int command : {0, 100, 109, 209, 411, 503, 509, 520, 605, 704, 901}) {
     EXPECT_EQ(Access::FindCommand(command), nullptr) << command;
   }
   Make();

@@ -60,6 +60,11 @@
 #              beside the text; then a new run put in place of that experiment file beside
 #              its marks file (what a save killed between its renames leaves): Open says so
 #              in a box, and neither Save as nor kestrom-export takes the former marks
+#   remote-browser  the remote view left on (per-user settings, control allowed): headless
+#              Chromium opens the page mid-run (remote_browser.py, through chromedriver):
+#              the whole curve first, then new points, a Pause with a wrong token refused, a
+#              mark made in the window shown on the page, Stop on the page stops the run
+#              (noted "remote: stop"); after Exit nothing listens on the port
 #   small-screen  on a 1024 x 768 screen: the window opens inside it; made smaller than it
 #              may be (xdotool windowsize), it stays at its minimum, where Save and Print are
 #              whole: a click on the middle of each opens its dialog
@@ -1003,6 +1008,38 @@ if [ "${1:-}" = "--inside" ]; then
       awk -v t="$last" 'BEGIN { exit !(t < 2.2) }' || fail "the last point at $last s, after the converter went away"
       log "recorded.frm: $points sound points, the last at $last s"
       exit_program
+      ;;
+
+    remote-browser)
+      # The remote view left on in the user's settings, on a port of the test's own, control
+      # allowed; the page opened in headless Chromium while the program records.
+      port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+      token=0123456789abcdef0123456789abcdef
+      mkdir -p "$XDG_CONFIG_HOME/Kestrom"
+      printf 'enabled=true\nport=%s\nallow_control=true\ntoken=%s\n' "$port" "$token" \
+        >"$XDG_CONFIG_HOME/Kestrom/remote.ini"
+      start_window_manager
+      start_program --simulate
+      back_to_main
+      key r
+      sleep 2
+      python3 "$(dirname "$0")/remote_browser.py" "$port" "$token" ready "window mark" \
+        >browser.log 2>&1 &
+      browser=$!
+      ready_or_ended() { test -s ready || ! kill -0 "$browser" 2>/dev/null; }
+      wait_until 40 ready_or_ended && test -s ready || fail "the page did not get ready: $(cat browser.log)"
+      back_to_main
+      key e
+      sleep 0.3
+      xdotool type --delay 30 "window mark"
+      key Return
+      wait "$browser" || fail "in the browser: $(cat browser.log)"
+      log "$(cat browser.log)"
+      # The program listens while it runs, and nothing listens once it has ended.
+      exit_program n
+      if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', $port), 2)" 2>/dev/null; then
+        fail "port $port still listens after the program ended"
+      fi
       ;;
 
     small-screen)

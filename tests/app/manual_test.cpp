@@ -334,6 +334,10 @@ class ManualQuotes : public WindowTest {
         if (item.Command == CmCalibration) {
           Menus[title].insert(Plain(SplitMenuLabel(MembraneItem.Text).Text));
         }
+        // The remote view's item is appended to the Options pop-up.
+        if (item.Command == CmElectrodes2) {
+          Menus[title].insert(Plain(SplitMenuLabel(RemoteViewItem.Text).Text));
+        }
       }
     }
     for (const AccelResource& accel : MAIN_ACCEL) Keys.insert(AccelKeyName(accel.Key));

@@ -109,7 +109,9 @@ TEST_F(WindowTest, MenuOfAFirstStart) {
                                             {407, "&End beep", "", true},
                                             {408, "Stop if &max time", "", false},
                                             Sep,
-                                            {409, "S&lope analysis", "", false}}));
+                                            {409, "S&lope analysis", "", false},
+                                            Sep,
+                                            {410, "Remote &view...", "", false}}));
   EXPECT_EQ(Popup(w, 4), (std::vector<Item>{{501, "&Insert method", "", false},
                                             {502, "&Delete method", "", false},
                                             Sep,
@@ -191,7 +193,8 @@ TEST_P(ElectrodeMenuTest, OffersOnlyWhatTheConverterHas) {
   TMainWindow& w = Make(GetParam().Available);
   EXPECT_EQ(Prompts.Messages.size(), outOfRange ? 1u : 0u);
   std::vector<Item> items = Popup(w, 3);
-  items.resize(items.size() - 8);  // the separator, the switches, the slope analysis
+  // The separator, the switches, the slope analysis, the remote view.
+  items.resize(items.size() - 10);
   EXPECT_EQ(items, GetParam().Expected);
 }
 

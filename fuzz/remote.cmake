@@ -1,0 +1,3 @@
+# The remote view's requests and control bodies on arbitrary bytes (no sockets).
+kestrom_fuzzer(fuzz_remote_control remote_control_fuzz.cpp)
+target_link_libraries(fuzz_remote_control PRIVATE kestrom_remote_rules)
