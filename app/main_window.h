@@ -33,6 +33,7 @@ class TMainMenu;
 class TMarkCommands;
 class TMeasureCommands;
 class TMembraneCommands;
+class TRunEndNotice;
 class TOptionCommands;
 class TPrintCommands;
 class TRunCommands;
@@ -134,4 +135,5 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<TCalibrationCommands> CalibrationGroup;
   std::unique_ptr<TMarkCommands> MarkGroup;
   std::unique_ptr<TMembraneCommands> MembraneGroup;  // the experiment's last observer
+  std::unique_ptr<TRunEndNotice> RunEnd;             // why a run stopped by itself
 };

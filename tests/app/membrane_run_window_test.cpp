@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/membrane_commands.h"
+#include "app/run_end_notice.h"
 #include "membrane/membrane_formulas.h"
 #include "resources/command_ids.h"
 #include "run_sim_window.h"
@@ -96,6 +97,85 @@ TEST_F(MembraneRunWindowTest, NothingWithoutAnAperture) {
   FireTimers(3);
   ASSERT_GT(Exp().Data.Count(), 0);
   EXPECT_FALSE(Figures().isVisible());
+}
+
+// ---- A run that ends by itself says why in the strip, until the next command ----
+
+struct RunEndCase {
+  const char* Name;
+  std::optional<double> BreaksMs;  // of the simulated membrane
+  void (*Arrange)(Experiment& experiment);
+  RunEndCause Cause;
+  double Seconds;  // about when it stops, on the run's clock
+  bool BreakMarked;
+};
+
+class RunEndWindowTest : public MembraneRunWindowTest,
+                         public ::testing::WithParamInterface<RunEndCase> {};
+
+TEST_P(RunEndWindowTest, SaysWhyUntilTheNextCommandAndMarksABreak) {
+  const RunEndCase& c = GetParam();
+  SimScenario scenario = *FindSimScenario("break");
+  scenario.MembraneBreaksMs = c.BreaksMs;
+  MakeSim(scenario);
+  c.Arrange(Exp());
+  Exp().ParseAxes();
+  const QLabel& notice = Access::RunEnd(*Window).Label();
+
+  Key(Qt::Key_R);
+  FireTimers(20000);
+  ASSERT_EQ(RunState(), RunStateCode::Stopped);
+  const std::optional<RunEnd>& end = Access::Control(*Window).EndedByItself();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(c.Cause, end->Cause);
+  EXPECT_NEAR(c.Seconds, end->Seconds, 0.5);
+  EXPECT_TRUE(notice.isVisible());
+  EXPECT_EQ(notice.text().toStdString(), RunEndText(*end));
+  EXPECT_EQ(notice.text().indexOf("Stopped: "), 0);
+  // In the strip's free part, where the figures stand while a run goes on.
+  EXPECT_EQ(notice.geometry(), Figures().geometry());
+
+  // The break is marked (the aperture unknown, the analysis marks nothing else); it is a
+  // change the save question asks about.
+  int ruptures = 0;
+  for (const EventMark& mark : Exp().Marks) {
+    EXPECT_EQ(EventMarkKind::Rupture, mark.Kind);
+    EXPECT_EQ("Membrane broke", mark.Text);
+    EXPECT_NEAR(end->Seconds, mark.Time.Get(), 0.001);
+    ++ruptures;
+  }
+  EXPECT_EQ(c.BreakMarked ? 1 : 0, ruptures);
+  EXPECT_TRUE(Exp().DataModified);
+
+  // The next command takes it away, whatever it is.
+  Prompts.DialogScripts.push_back([](QDialog& d) { d.reject(); });
+  Command(CmMembrane);
+  EXPECT_FALSE(notice.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, RunEndWindowTest,
+                         ::testing::Values(
+                             // The simulated membrane breaks 40 s after it formed, when the run's
+                             // clock began (the wait for a membrane has seen it).
+                             RunEndCase{"Break", 45000.0,
+                                        [](Experiment& e) { e.Options.StopOnBreak = 1; },
+                                        RunEndCause::MembraneBroke, 40.0, true},
+                             RunEndCase{"MaximumTime", std::nullopt,
+                                        [](Experiment& e) {
+                                          e.Options.StopOnBreak = 0;
+                                          e.Options.StopAtMaxTime = 1;
+                                          e.Method.TimeMaxText().Set("30 s");
+                                        },
+                                        RunEndCause::MaximumTime, 30.0, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MembraneRunWindowTest, AStopByTheUserSaysNothing) {
+  MakeSim();
+  Key(Qt::Key_R);
+  FireTimers(3);
+  Key(Qt::Key_S);
+  EXPECT_FALSE(Access::RunEnd(*Window).Label().isVisible());
+  EXPECT_TRUE(Exp().Marks.empty());
 }
 
 }  // namespace
