@@ -98,7 +98,10 @@ void DrawLabel(Canvas& canvas, const TGraphView& view, const MarkLabel& label) {
 
 }  // namespace
 
-PenStyle EventMarkPenStyle(int markType) {
+PenStyle EventMarkPenStyle(int markType, EventMarkKind kind) {
+  if (kind != EventMarkKind::User) {
+    return PenStyleFromMarkType(markType) == PenStyle::Dot ? PenStyle::DashDotDot : PenStyle::Dot;
+  }
   return PenStyleFromMarkType(markType) == PenStyle::Dash ? PenStyle::DashDot : PenStyle::Dash;
 }
 
@@ -110,7 +113,10 @@ void DrawEventMarks(Canvas& canvas, const TGraphView& view, const Experiment& ex
   // All lines first: a text never hides a line.
   for (const EventMark& mark : marks) {
     const MarkPlace place = PlaceOf(view, timeAxis, mark);
-    if (place.Visible) DrawLine(canvas, view, place.X);
+    if (!place.Visible) continue;
+    canvas.SetPen(EventMarkPenStyle(experiment.Options.MarkType.Get(), mark.Kind),
+                  experiment.Options.MarkColor.Get());
+    DrawLine(canvas, view, place.X);
   }
   for (std::size_t i = 0; i < marks.size(); ++i) {
     if (const std::optional<MarkLabel> label = LabelOf(canvas, view, timeAxis, marks, i)) {
@@ -150,6 +156,8 @@ void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const Experiment& 
       }
     }
   }
+  canvas.SetPen(EventMarkPenStyle(options.MarkType.Get(), marks[index].Kind),
+                options.MarkColor.Get());
   DrawLine(canvas, view, place.X);
   if (const std::optional<MarkLabel> label = LabelOf(canvas, view, timeAxis, marks, index)) {
     DrawLabel(canvas, view, *label);
