@@ -169,6 +169,50 @@ INSTANTIATE_TEST_SUITE_P(Causes, RunEndWindowTest,
                                         RunEndCause::MaximumTime, 30.0, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// With an aperture known the run is analysed as it records: one mark of each event found,
+// apart from the user's, and the same marks when the whole curve is analysed again.
+TEST_F(MembraneRunWindowTest, AutomaticMarksDuringARunOnceEach) {
+  MakeSim(*FindSimScenario("normal"));
+  Prompts.DialogScripts.push_back([](QDialog& d) {
+    auto* field = d.findChild<QLineEdit*>("aperture");
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, "150");
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  Command(CmMembrane);
+  Key(Qt::Key_R);
+  FireTimers(1800);  // three minutes at 0.1 s: past the plateau's confirmation
+  Key(Qt::Key_S);
+  std::vector<EventMarkKind> kinds;
+  for (const EventMark& mark : Exp().Marks) kinds.push_back(mark.Kind);
+  ASSERT_EQ(kinds, (std::vector<EventMarkKind>{EventMarkKind::Formed, EventMarkKind::Plateau}));
+  EXPECT_EQ("Membrane formed", Exp().Marks[0].Text);
+  EXPECT_EQ(0, Exp().Marks[1].Text.rfind("Plateau ", 0));
+  EXPECT_NE(std::string::npos, Exp().Marks[1].Text.find("F/cm"));
+
+  // Another aperture names another specific capacitance; the first one again gives the
+  // same marks as the run did, none twice.
+  const std::vector<EventMark> before = Exp().Marks;
+  const auto aperture = [](const char* text) {
+    return [text](QDialog& d) {
+      auto* field = d.findChild<QLineEdit*>("aperture");
+      ASSERT_TRUE(field);
+      field->clear();
+      QTest::keyClicks(field, text);
+      QTest::keyClick(field, Qt::Key_Return);
+    };
+  };
+  Prompts.DialogScripts.push_back(aperture("200"));
+  Command(CmMembrane);
+  ASSERT_EQ(2u, Exp().Marks.size());
+  EXPECT_EQ(before[0], Exp().Marks[0]);
+  EXPECT_EQ(before[1].Time, Exp().Marks[1].Time);
+  EXPECT_NE(before[1].Text, Exp().Marks[1].Text);
+  Prompts.DialogScripts.push_back(aperture("150"));
+  Command(CmMembrane);
+  EXPECT_EQ(before, Exp().Marks);
+}
+
 TEST_F(MembraneRunWindowTest, AStopByTheUserSaysNothing) {
   MakeSim();
   Key(Qt::Key_R);
