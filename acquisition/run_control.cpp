@@ -33,6 +33,18 @@ std::string PointsLeftOutText(int count) {
          (count == 1 ? " point left out" : " points left out");
 }
 
+std::string RunEndText(const RunEnd& end) {
+  switch (end.Cause) {
+    case RunEndCause::MembraneBroke:
+      return "Stopped: membrane broke at " + FormatFixed(end.Seconds, 1) + " s";
+    case RunEndCause::MaximumTime:
+      return "Stopped: maximum time reached at " + FormatFixed(end.Seconds, 1) + " s";
+    case RunEndCause::PointLimit:
+      break;
+  }
+  return "Stopped: " + FormatWhole(end.Points) + " points";
+}
+
 TRunControl::TRunControl(Experiment& experiment, ModuleSet& modules, TRunHost& host, TClock& clock)
     : Exp(experiment), Modules(modules), Host(host), Clock(clock) {}
 
@@ -143,6 +155,7 @@ bool TRunControl::BeginRecording() {
 
 CommandOutcome TRunControl::Run() {
   if (State == RunStateCode::Recording) return CommandOutcome::Ignored;
+  EndedAlone.reset();
   if (State == RunStateCode::Paused) {
     Resume();
     return CommandOutcome::Done;
@@ -183,6 +196,7 @@ CommandOutcome TRunControl::Pause() {
   if (State == RunStateCode::Paused || State == RunStateCode::Monitoring) {
     return CommandOutcome::Ignored;
   }
+  EndedAlone.reset();
   TBusyScope busy(Busy);
   if (State == RunStateCode::Stopped && !StartModules()) return CommandOutcome::ModulesUnavailable;
   if (State == RunStateCode::Recording) HaltTimeValue = WriteReal6(TimerSeconds());
@@ -195,6 +209,7 @@ CommandOutcome TRunControl::Pause() {
 }
 
 void TRunControl::Stop() {
+  EndedAlone.reset();
   // Stopping a paused run keeps the halt time of the pause.
   if (State == RunStateCode::Recording) HaltTimeValue = WriteReal6(TimerSeconds());
   ReleaseModules();
@@ -209,6 +224,7 @@ void TRunControl::Stop() {
 
 CommandOutcome TRunControl::Continue() {
   if (State == RunStateCode::Recording) return CommandOutcome::Ignored;
+  EndedAlone.reset();
   if (State == RunStateCode::Paused) {
     Resume();
     return CommandOutcome::Done;
@@ -279,7 +295,21 @@ void TRunControl::NoPointThisTick() {
   if (State != RunStateCode::Recording) return;
   Host.SetStatusText(StatusTime, FormatWithUnit(ElapsedValue.Get(), Exp.TimeAxis));
   Host.SetStatusText(StatusReadout, PointsLeftOutText(++PointsLeftOut));
-  if (IsOn(Exp.Options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
+  if (IsOn(Exp.Options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) {
+    StopByItself(RunEndCause::MaximumTime);
+  }
+}
+
+void TRunControl::StopByItself(RunEndCause cause) {
+  // Monitoring records nothing: no run ends.
+  const bool recorded = State != RunStateCode::Monitoring;
+  Stop();
+  if (!recorded) return;
+  // A break is found before the tick takes its time: the run's clock at the stop.
+  const double seconds = cause == RunEndCause::MembraneBroke
+                             ? HaltTimeValue.Get() - StartTimeValue.Get()
+                             : ElapsedValue.Get();
+  EndedAlone = RunEnd{cause, seconds, Exp.Data.Count()};
 }
 
 void TRunControl::StopWithFault(std::string_view text) {
@@ -335,7 +365,7 @@ void TRunControl::Sample() {
         return;
       }
     } else if (*reading < MembraneAbsentBelow) {
-      Stop();
+      StopByItself(RunEndCause::MembraneBroke);
       return;
     }
   }
@@ -384,12 +414,15 @@ void TRunControl::Sample() {
   point.Capacitance = Capacitance;
   // The experiment tells its observers: the journal keeps the point, the graph draws it.
   if (Exp.Data.IsFull() || !Exp.StorePoint(point)) {
-    Stop();
+    StopByItself(RunEndCause::PointLimit);
     return;
   }
   Host.SetStatusText(StatusCount, FormatWhole(Exp.Data.Count()));
-  if (Exp.Data.Count() == StopPointCount) Stop();
-  if (IsOn(options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) Stop();
+  if (Exp.Data.Count() == StopPointCount) {
+    StopByItself(RunEndCause::PointLimit);
+  } else if (IsOn(options.StopAtMaxTime) && Exp.TimeAxis.High <= ElapsedValue.Get()) {
+    StopByItself(RunEndCause::MaximumTime);
+  }
 }
 
 double TRunControl::LastPointTime() const {

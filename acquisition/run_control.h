@@ -46,6 +46,23 @@ std::string PointsLeftOutText(int count);
 // How often the wait for a membrane looks at the window's events (system clock).
 inline constexpr std::uint32_t WaitLookIntervalMs = 5;
 
+// Why a run ended by itself: the membrane broke (the stop on a break), the time axis' end
+// was reached (the stop at the maximum time), or the points reached their limit
+// (StopPointCount, or a collection that is full).
+enum class RunEndCause { MembraneBroke, MaximumTime, PointLimit };
+
+struct RunEnd {
+  RunEndCause Cause = RunEndCause::MembraneBroke;
+  // When: the run's elapsed time at the stop (seconds, on the time base of the points).
+  double Seconds = 0;
+  int Points = 0;  // stored when the run stopped
+  friend bool operator==(const RunEnd&, const RunEnd&) = default;
+};
+
+// The window's line for it: "Stopped: membrane broke at 39.9 s", "Stopped: maximum time
+// reached at 3600.0 s", "Stopped: 16000 points".
+std::string RunEndText(const RunEnd& end);
+
 // Where an event mark made at this moment lies: the run's elapsed time (seconds, on the
 // time base of the points) and the latest stored point.
 struct MarkMoment {
@@ -137,6 +154,10 @@ class TRunControl {
   RunStateCode RunState() const { return State; }
   bool IsStopped() const { return State == RunStateCode::Stopped; }
   bool ModulesClaimed() const { return Claimed; }
+  // How the latest run ended, when the tick stopped it by itself (not a command, not a
+  // module fault; a break while monitoring ends no run): from that tick until the next
+  // Run, Pause, Stop or Continue.
+  const std::optional<RunEnd>& EndedByItself() const { return EndedAlone; }
   // True after Escape ended the wait for a membrane, until Stop runs.
   bool StopPending() const { return StopRequested; }
   // Seconds on the timer module's clock, counted on across its wraps.
@@ -175,6 +196,8 @@ class TRunControl {
   // The same without remembering the reading: the tick's reference stays as it is.
   double PeekTimerSeconds();
   void StopWithFault(std::string_view text);
+  // Stops the run, which ended by itself for `cause`.
+  void StopByItself(RunEndCause cause);
   // The time of the latest stored point; 0 without points.
   double LastPointTime() const;
   // Starts (or restarts) the window timer and notes when its next message is due.
@@ -212,6 +235,7 @@ class TRunControl {
   std::int32_t TimerDueMs = 0;
   // Ticks since Run or Continue whose window gave no point (NoPointThisTick).
   int PointsLeftOut = 0;
+  std::optional<RunEnd> EndedAlone;
   std::int32_t LastZeroMs = 0;
   Real6 ZeroRaw;
   Real6 Capacitance;

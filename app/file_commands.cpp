@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -194,6 +196,14 @@ bool TFileCommands::LoadExperiment(const std::filesystem::path& file) {
   const MembraneFileReadResult membrane =
       ReadMembraneFile(MembraneFileFor(file), opened.Exp.Data, opened.Identity);
 
+  // Its automatic marks join the user's in time order (the user's first at one time).
+  if (membrane.Present && membrane.Result) {
+    std::vector<EventMark>& marks = opened.Exp.Marks;
+    marks.insert(marks.end(), membrane.Contents.Marks.begin(), membrane.Contents.Marks.end());
+    std::stable_sort(marks.begin(), marks.end(), [](const EventMark& a, const EventMark& b) {
+      return a.Time.Get() < b.Time.Get();
+    });
+  }
   DialogState.ExperimentFilterIndex = 1;
   // Run control holds the experiment: the collection object stays, its contents go.
   TakeExperiment(opened.Exp.Method, std::move(opened.Exp.Data), std::move(opened.Exp.Marks),
@@ -252,11 +262,16 @@ bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType
     TStateText state(Texts, type.StateText);
     TWaitCursor wait;
     // The experiment file goes with its marks and its membrane file, in one save.
+    // The marks files and the text export carry the user's marks; the analysis' marks go
+    // into the membrane file with their kind.
+    std::vector<EventMark> userMarks;
+    std::copy_if(Exp.Marks.begin(), Exp.Marks.end(), std::back_inserter(userMarks),
+                 [](const EventMark& m) { return !IsAutomaticMark(m.Kind); });
     written =
-        type.IsExperiment && Membrane.HasSomethingToKeep()
+        type.IsExperiment && Membrane.HasSomethingToKeep(Exp.Marks)
             ? SaveExperimentWithMembrane(file, Exp.Data, Exp.Method, Exp.Marks,
                                          Membrane.Parameters(), Membrane.Dismissed(), FreeSpace)
-            : type.Write(file, {Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, Exp.Marks},
+            : type.Write(file, {Exp.Data, Exp.Method, Exp.TimeAxis, Exp.CapacitanceAxis, userMarks},
                          FreeSpace);
   }
   if (!written) {
@@ -269,7 +284,7 @@ bool TFileCommands::SaveAsType(const std::filesystem::path& file, const SaveType
     return true;
   }
   // A former membrane file would name the former bytes of the experiment file.
-  if (!Membrane.HasSomethingToKeep() && IsMembraneFile(MembraneFileFor(file))) {
+  if (!Membrane.HasSomethingToKeep(Exp.Marks) && IsMembraneFile(MembraneFileFor(file))) {
     std::error_code ec;
     std::filesystem::remove(MembraneFileFor(file), ec);
   }

@@ -33,6 +33,7 @@
 #include "app/program_info.h"
 #include "app/remote_view.h"
 #include "app/run_commands.h"
+#include "app/run_end_notice.h"
 #include "app/save_question.h"
 #include "app/simulation_label.h"
 #include "app/window_graph.h"
@@ -46,6 +47,9 @@
 template <class Handler>
 void TMainWindow::Route(Handler&& handler) {
   ++RouteDepth;
+  // The membrane's marks of points stored outside a tick are there before a command sees
+  // the marks (a save).
+  MembraneGroup->Refresh(Exp);
   handler();
   Exp.NoteMethodChanged();
   // A command may have stopped or started a run, or changed the membrane's parameters.
@@ -125,10 +129,13 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   MembraneGroup = std::make_unique<TMembraneCommands>(*Prompts, *MainMenu, run, *ClientWidget,
                                                       *SimulationLabel, env.UserConfigDirectory);
   Exp.Observers = {Journal.get(), Graph.get(), MembraneGroup.get()};
+  RunEnd = std::make_unique<TRunEndNotice>(run, *ClientWidget, MembraneGroup->Figures());
   // A tick that stopped the run (a break, the maximum time, a full collection) hides the
-  // figures: after the run's own handler of the timer.
-  QObject::connect(&RunGroup->Timer(), &QTimer::timeout, this,
-                   [this] { MembraneGroup->Refresh(Exp); });
+  // figures and says why: after the run's own handler of the timer.
+  QObject::connect(&RunGroup->Timer(), &QTimer::timeout, this, [this] {
+    MembraneGroup->Refresh(Exp);
+    RunEnd->TickDone();
+  });
   FileGroup = std::make_unique<TFileCommands>(Exp, Config, *MainMenu, *Graph, *Texts, *Prompts,
                                               *SaveQuestion, *Corrections, run, *MembraneGroup,
                                               env.FreeSpace, StartDirectory, env.WorkingDirectory);
@@ -223,6 +230,7 @@ void TMainWindow::RunRemoteCommand(const RemoteCommand& command) {
 }
 
 void TMainWindow::Dispatch(int command) {
+  RunEnd->Hide();
   Route([&] {
     // A hook that stops the command stands in for its handler.
     if (Hook && !Hook(command)) return;

@@ -34,6 +34,7 @@ class TMainMenu;
 class TMarkCommands;
 class TMeasureCommands;
 class TMembraneCommands;
+class TRunEndNotice;
 class TOptionCommands;
 class TPrintCommands;
 class TRemoteView;
@@ -141,6 +142,7 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<TCalibrationCommands> CalibrationGroup;
   std::unique_ptr<TMarkCommands> MarkGroup;
   std::unique_ptr<TMembraneCommands> MembraneGroup;  // the experiment's last observer
+  std::unique_ptr<TRunEndNotice> RunEnd;             // why a run stopped by itself
   // The experiment's last observer and the command "Remote view...": made last, so that it
   // goes first and its server stops before the parts it reads.
   std::unique_ptr<TRemoteView> Remote;

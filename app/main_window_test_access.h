@@ -56,6 +56,7 @@ struct TMainWindowTestAccess {
   static TWindowJournal& Journal(TMainWindow& w) { return *w.Journal; }
   static TMembraneCommands& Membrane(TMainWindow& w) { return *w.MembraneGroup; }
   static TRemoteView& Remote(TMainWindow& w) { return *w.Remote; }
+  static TRunEndNotice& RunEnd(TMainWindow& w) { return *w.RunEnd; }
 
   // Called before each command is dispatched; returning false stops it there. For tests
   // that record which commands the keys, buttons and items send.

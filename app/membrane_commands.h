@@ -12,16 +12,30 @@
 // specific capacitance and hydrophobic thickness over the aperture's area; its text and
 // tooltip say that the area is the aperture's, an upper bound of the bilayer's.
 //
+// The analysis runs on the experiment's points (TMembraneTracker): point by point while a
+// run records, on the whole curve when the points are replaced (Open, a recording
+// recovered) or the detection settings change, and with the stop on a break. Its events are
+// automatic event marks in the experiment's marks (ApplyAutomaticMarks), one of each kind,
+// the user's marks untouched; with the aperture unknown only the stop on a break is marked. The
+// marks are brought up to date after the command or tick that changed the points, not while the
+// experiment tells its observers.
+//
 // On the window's thread; the command blocks while its dialog is open and while the
 // defaults file is written.
 
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "experiment/experiment.h"
 #include "experiment/experiment_observer.h"
 #include "membrane/membrane_file.h"
 #include "membrane/membrane_marks.h"
 #include "membrane/membrane_parameters.h"
+#include "membrane/membrane_tracker.h"
+#include "records/event_mark.h"
 
 class QLabel;
 class QWidget;
@@ -33,6 +47,14 @@ class TWindowPrompts;
 // 4.1 nm over the aperture"), empty when the aperture is unknown or the capacitance not
 // positive.
 std::string MembraneFiguresText(double picofarads, const MembraneParameters& parameters);
+
+// Brings the automatic marks of `experiment` to `found` (AutomaticMarks) as
+// MergeAutomaticMarks does, through the experiment's own functions, so that its observers
+// hear each change and it counts as `change`. The user's marks are never touched. Returns
+// whether a mark changed.
+bool ApplyAutomaticMarks(Experiment& experiment, std::span<const EventMark> found,
+                         const DismissedKinds& dismissed,
+                         Experiment::MarkChange change = Experiment::MarkChange::Unsaved);
 
 class TMembraneCommands : public TExperimentObserver {
  public:
@@ -53,10 +75,13 @@ class TMembraneCommands : public TExperimentObserver {
   const MembraneParameters& Parameters() const { return InUse; }
   const DismissedKinds& Dismissed() const { return DismissedMarks; }
   // Whether the experiment has anything of its own for a membrane file: parameters other
-  // than the program's defaults, or an automatic mark dismissed. An experiment saved
-  // without is saved without a membrane file (as one without marks has no marks file).
-  bool HasSomethingToKeep() const;
-  // An experiment opened: the contents of its membrane file, when it had one.
+  // than the program's defaults, an automatic mark dismissed, or an automatic mark among
+  // `marks` (the experiment's). An experiment saved without is saved without a membrane
+  // file (as one without marks has no marks file).
+  bool HasSomethingToKeep(std::span<const EventMark> marks) const;
+  // An experiment opened: the contents of its membrane file, when it had one (its marks
+  // are among the experiment's already). A rupture it kept after the last point (the stop
+  // on a break) stays found.
   void Adopt(const MembraneFileContents& contents);
 
   // The points and marks replaced: without points (New, a new run) the user's defaults
@@ -64,10 +89,14 @@ class TMembraneCommands : public TExperimentObserver {
   void DataReplaced(const Experiment& experiment) override;
   void PointStored(const Experiment& experiment, int index) override;
   void RecordingBegun(const Experiment& experiment, bool continued) override;
+  void PointChanged(const Experiment& experiment, int index) override;
 
-  // Shows or hides the figures for the run state and the points of `experiment` now: the
-  // window calls it after every command and every tick (a run that stops hides them).
-  void Refresh(const Experiment& experiment);
+  // Brings the automatic marks up to date and shows or hides the figures for the run state
+  // and the points of `experiment` now: the window calls it after every command and every
+  // tick (a run that stops hides them; a run stopped on a break gets its rupture).
+  void Refresh(Experiment& experiment);
+  // The analysis of the points so far.
+  MembraneAnalysis Analysis() const { return Tracker.Analysis(); }
   const QLabel& Figures() const { return *FiguresLabel; }
 
  private:
@@ -78,4 +107,18 @@ class TMembraneCommands : public TExperimentObserver {
   MembraneParameters Defaults;
   MembraneParameters InUse;
   DismissedKinds DismissedMarks;
+
+  void ShowFigures(const Experiment& experiment);
+  void SettleMarks(Experiment& experiment);
+
+  TMembraneTracker Tracker;
+  // The points were replaced: the whole curve is analysed again at the next Refresh.
+  bool Reanalyse = false;
+  // The analysis found something new since the marks were last brought up to date.
+  bool MarksDue = false;
+  // How the marks of that analysis count: derived from the points of a file or a journal,
+  // or a change (the settings changed, a point corrected).
+  Experiment::MarkChange ReanalyseCounts = Experiment::MarkChange::Derived;
+  // The run's stop on a break (seconds), once noted; a kept rupture after the last point.
+  std::optional<double> BreakStop;
 };

@@ -152,6 +152,9 @@ void TWindowJournal::WriteMethod(const MethodRecord& method) {
 }
 
 void TWindowJournal::WriteMark(const EventMark& mark) {
+  // The journal's mark record has no room for a kind: it keeps the user's marks, and the
+  // analysis makes its own again from the points recovered.
+  if (mark.Kind != EventMarkKind::User) return;
   // The journal counts the points stored when the mark was made.
   Open->EventMark(mark.Time, mark.PointIndex + 1, mark.Text);
 }

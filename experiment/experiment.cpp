@@ -82,13 +82,28 @@ void Experiment::Replace(DataCollection data, std::vector<EventMark> marks, bool
   Tell([&](TExperimentObserver& o) { o.DataReplaced(*this); });
 }
 
-std::size_t Experiment::AddMark(EventMark mark) {
+std::size_t Experiment::AddMark(EventMark mark, MarkChange change) {
   const auto place =
       std::upper_bound(Marks.begin(), Marks.end(), mark.Time.Get(),
                        [](double time, const EventMark& m) { return time < m.Time.Get(); });
   const auto added = Marks.insert(place, std::move(mark));
-  DataModified = true;
+  if (change == MarkChange::Unsaved) DataModified = true;
   const auto position = static_cast<std::size_t>(added - Marks.begin());
   Tell([&](TExperimentObserver& o) { o.MarkAdded(*this, position); });
   return position;
+}
+
+void Experiment::ReplaceMark(std::size_t position, EventMark mark, MarkChange change) {
+  EventMark& kept = Marks.at(position);
+  kept.Text = std::move(mark.Text);
+  kept.Kind = mark.Kind;
+  if (change == MarkChange::Unsaved) DataModified = true;
+  Tell([&](TExperimentObserver& o) { o.MarkReplaced(*this, position); });
+}
+
+void Experiment::RemoveMark(std::size_t position, MarkChange change) {
+  const EventMark removed = Marks.at(position);
+  Marks.erase(Marks.begin() + static_cast<std::ptrdiff_t>(position));
+  if (change == MarkChange::Unsaved) DataModified = true;
+  Tell([&](TExperimentObserver& o) { o.MarkRemoved(*this, removed); });
 }

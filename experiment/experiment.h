@@ -113,10 +113,22 @@ struct Experiment {
   // journal): they count as unsaved when the observers are told.
   void TakeUnsavedData(DataCollection data, std::vector<EventMark> marks);
 
+  // How a change of the marks counts: as a change the save question asks about, or as one
+  // derived from what the files hold already (the membrane analysis' marks of an experiment
+  // just opened), which leaves DataModified as it is.
+  enum class MarkChange { Unsaved, Derived };
+
   // Keeps `mark` in its place in time, after the marks of the same time, counts it as a
   // change that the save question asks about, and tells the observers. Returns its position
   // in Marks.
-  std::size_t AddMark(EventMark mark);
+  std::size_t AddMark(EventMark mark, MarkChange change = MarkChange::Unsaved);
+  // Gives Marks[position] the text and kind of `mark` in place, its time and point staying
+  // (an automatic mark whose figures changed), counts the change and tells the observers.
+  // `position` must name a mark.
+  void ReplaceMark(std::size_t position, EventMark mark, MarkChange change = MarkChange::Unsaved);
+  // Takes Marks[position] away (an automatic mark of an event no longer found), counts the
+  // change and tells the observers with the mark taken. `position` must name a mark.
+  void RemoveMark(std::size_t position, MarkChange change = MarkChange::Unsaved);
 
  private:
   void Replace(DataCollection data, std::vector<EventMark> marks, bool unsaved);

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <filesystem>
 
+struct EventMark;
 struct Experiment;
 
 class TExperimentObserver {
@@ -45,6 +46,10 @@ class TExperimentObserver {
   // The event mark Marks[position] was made (while recording, paused or stopped). It must
   // return at once: a mark made while recording must not delay a tick.
   virtual void MarkAdded(const Experiment& /*experiment*/, std::size_t /*position*/) {}
+  // Marks[position] got another text (its time and point stayed), or `mark` was taken out of
+  // Marks: the membrane analysis keeps its automatic marks up to date so.
+  virtual void MarkReplaced(const Experiment& /*experiment*/, std::size_t /*position*/) {}
+  virtual void MarkRemoved(const Experiment& /*experiment*/, const EventMark& /*mark*/) {}
   // The experiment was written to `file` with all its points. runGoesOn: the run is
   // recording or paused, so more points will follow.
   virtual void Saved(const Experiment& /*experiment*/, const std::filesystem::path& /*file*/,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "experiment/experiment.h"
@@ -206,7 +207,10 @@ Color ReadableTextColor(Color text, Color background) {
   return black ? 0 : 0xFFFFFF;
 }
 
-PenStyle EventMarkPenStyle(int markType) {
+PenStyle EventMarkPenStyle(int markType, EventMarkKind kind) {
+  if (kind != EventMarkKind::User) {
+    return PenStyleFromMarkType(markType) == PenStyle::Dot ? PenStyle::DashDotDot : PenStyle::Dot;
+  }
   return PenStyleFromMarkType(markType) == PenStyle::Dash ? PenStyle::DashDot : PenStyle::Dash;
 }
 
@@ -218,7 +222,10 @@ void DrawEventMarks(Canvas& canvas, const TGraphView& view, const Experiment& ex
   // All lines first: the labels lie over them.
   for (const EventMark& mark : marks) {
     const MarkPlace place = PlaceOf(view, timeAxis, mark);
-    if (place.Visible) DrawLine(canvas, view, place.X);
+    if (!place.Visible) continue;
+    canvas.SetPen(EventMarkPenStyle(experiment.Options.MarkType.Get(), mark.Kind),
+                  experiment.Options.MarkColor.Get());
+    DrawLine(canvas, view, place.X);
   }
   const std::vector<MarkLabel> labels = LayOutLabels(canvas, view, timeAxis, marks);
   std::vector<const MarkLabel*> all;
@@ -248,24 +255,26 @@ void DrawNewEventMark(Canvas& canvas, const TGraphView& view, const Experiment& 
       cleared.push_back(old.Box);
     }
   }
-  canvas.SetPen(EventMarkPenStyle(options.MarkType.Get()), options.MarkColor.Get());
-  // The new line, and the lines that ran through what was cleared.
-  std::vector<int> lines{place.X};
+  // The new line, and the lines that ran through what was cleared, each in its mark's style.
+  std::vector<std::pair<int, EventMarkKind>> lines{{place.X, marks[index].Kind}};
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const MarkPlace p = PlaceOf(view, timeAxis, marks[i]);
     if (!p.Visible || i == index) continue;
     for (const CanvasRect& box : cleared) {
-      if (p.X >= box.Left && p.X < box.Right) lines.push_back(p.X);
+      if (p.X >= box.Left && p.X < box.Right) lines.emplace_back(p.X, marks[i].Kind);
     }
   }
-  for (const int x : lines) DrawLine(canvas, view, x);
+  for (const auto& [x, kind] : lines) {
+    canvas.SetPen(EventMarkPenStyle(options.MarkType.Get(), kind), options.MarkColor.Get());
+    DrawLine(canvas, view, x);
+  }
   // Then every label that changed, or lies over a line drawn now or a box cleared.
   std::vector<const MarkLabel*> redrawn;
   for (const MarkLabel& label : after) {
     const bool same = std::any_of(before.begin(), before.end(),
                                   [&](const MarkLabel& l) { return SameLabel(l, label); });
-    const bool crossed = std::any_of(lines.begin(), lines.end(), [&](int x) {
-      return x >= label.Box.Left && x < label.Box.Right;
+    const bool crossed = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+      return line.first >= label.Box.Left && line.first < label.Box.Right;
     });
     const bool overCleared =
         std::any_of(cleared.begin(), cleared.end(),

@@ -33,7 +33,9 @@ double ContrastRatio(Color a, Color b);
 Color ReadableTextColor(Color text, Color background);
 
 // The pen of the event mark lines for the stored mark type of the mark lines.
-PenStyle EventMarkPenStyle(int markType);
+// A mark of the membrane analysis (any kind but the user's) is dotted, or dash-dot-dot
+// when the mark lines are dotted: apart from the user's marks and from the mark lines.
+PenStyle EventMarkPenStyle(int markType, EventMarkKind kind = EventMarkKind::User);
 
 // Every mark of the experiment (its Marks, in time order) on `canvas`, a canvas of the whole
 // client area, on its time axis and the plot and scales of the last frame drawing of

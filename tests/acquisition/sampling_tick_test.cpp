@@ -254,6 +254,14 @@ TEST_P(BreakStop, StopsAndReleasesTheModules) {
   EXPECT_FALSE(Host.TimerRunning);
   EXPECT_EQ(1, Exp.Data.Count());
   EXPECT_TRUE(Host.Faults.empty());  // a break is no module fault
+  // A run that breaks says so with the run's time at the stop; monitoring is no run.
+  if (GetParam() == RunStateCode::Monitoring) {
+    EXPECT_FALSE(Control.EndedByItself().has_value());
+  } else {
+    ASSERT_TRUE(Control.EndedByItself().has_value());
+    EXPECT_EQ(RunEndCause::MembraneBroke, Control.EndedByItself()->Cause);
+    EXPECT_DOUBLE_EQ(Control.HaltTime() - Control.StartTime(), Control.EndedByItself()->Seconds);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BreakStop,
@@ -340,6 +348,9 @@ TEST_F(Tick, PointAtTheMaximumTimeIsStoredThenTheRunStops) {
   EXPECT_GE(Exp.Data.At(Exp.Data.Count() - 1).Time.Get(), 100.0);
   EXPECT_LT(Exp.Data.At(Exp.Data.Count() - 2).Time.Get(), 100.0);
   EXPECT_EQ(static_cast<std::size_t>(Exp.Data.Count()), Host.Plotted.size());
+  ASSERT_TRUE(Control.EndedByItself().has_value());
+  EXPECT_EQ(RunEndCause::MaximumTime, Control.EndedByItself()->Cause);
+  EXPECT_EQ(Exp.Data.At(Exp.Data.Count() - 1).Time.Get(), Control.EndedByItself()->Seconds);
 }
 
 TEST_F(Tick, MaximumTimeIgnoredWhenTheOptionIsOff) {
@@ -350,6 +361,35 @@ TEST_F(Tick, MaximumTimeIgnoredWhenTheOptionIsOff) {
   TickAtTimer(Ticklib->Now() + 5000);
   EXPECT_EQ(RunStateCode::Recording, Control.RunState());
 }
+
+TEST_F(Tick, AStopCommandEndsNoRunByItself) {
+  StartRecording();
+  ASSERT_TRUE(FireTimer());
+  Control.Stop();
+  EXPECT_FALSE(Control.EndedByItself().has_value());
+}
+
+struct RunEndCase {
+  const char* Name;
+  RunEnd End;
+  const char* Text;
+};
+
+class RunEndLine : public ::testing::TestWithParam<RunEndCase> {};
+
+TEST_P(RunEndLine, SaysWhyAndWhen) { EXPECT_EQ(GetParam().Text, RunEndText(GetParam().End)); }
+
+INSTANTIATE_TEST_SUITE_P(Causes, RunEndLine,
+                         ::testing::Values(RunEndCase{"Break",
+                                                      {RunEndCause::MembraneBroke, 39.93, 399},
+                                                      "Stopped: membrane broke at 39.9 s"},
+                                           RunEndCase{"MaximumTime",
+                                                      {RunEndCause::MaximumTime, 3600.04, 36000},
+                                                      "Stopped: maximum time reached at 3600.0 s"},
+                                           RunEndCase{"Points",
+                                                      {RunEndCause::PointLimit, 1600, 16000},
+                                                      "Stopped: 16000 points"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 class FullCollection : public Tick {
  protected:
@@ -371,6 +411,12 @@ TEST_F(FullCollection, RecordingStopsByItselfAt16000Points) {
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
   EXPECT_FALSE(Control.ModulesClaimed());
   EXPECT_EQ(16000u, Host.Plotted.size());
+  ASSERT_TRUE(Control.EndedByItself().has_value());
+  EXPECT_EQ(RunEndCause::PointLimit, Control.EndedByItself()->Cause);
+  EXPECT_EQ(16000, Control.EndedByItself()->Points);
+  // Until the next command of the run.
+  Control.Pause();
+  EXPECT_FALSE(Control.EndedByItself().has_value());
 }
 
 TEST_F(FullCollection, ContinuedRunFillsTheCollectionThenStopsWithoutStoring) {
@@ -386,6 +432,8 @@ TEST_F(FullCollection, ContinuedRunFillsTheCollectionThenStopsWithoutStoring) {
   EXPECT_EQ("16100", Host.Status[StatusCount]);
   EXPECT_EQ(16100u, Host.Plotted.size());
   EXPECT_EQ(RunStateCode::Stopped, Control.RunState());
+  ASSERT_TRUE(Control.EndedByItself().has_value());
+  EXPECT_EQ(16100, Control.EndedByItself()->Points);
 
   // Once full, a further Continue stores nothing either.
   Control.Continue();

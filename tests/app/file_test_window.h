@@ -115,7 +115,8 @@ class FileWindowTest : public WindowTest {
 
   // Unsaved points, as a run leaves them.
   void Record(std::initializer_list<TDataPoint> points) {
-    for (const TDataPoint& p : points) Exp().Data.Add(p);
+    // Told to the experiment's observers, as the tick stores them.
+    for (const TDataPoint& p : points) Exp().StorePoint(p);
     Exp().DataModified = true;
     Exp().Untitled = true;
   }

@@ -193,6 +193,13 @@ class TNotingObserver final : public TExperimentObserver {
   void MarkAdded(const Experiment& e, std::size_t position) override {
     Note(e, "mark " + std::to_string(position) + " " + e.Marks[position].Text);
   }
+  void MarkReplaced(const Experiment& e, std::size_t position) override {
+    Note(e, "mark " + std::to_string(position) + " now " + e.Marks[position].Text + " of " +
+                std::to_string(e.Marks.size()));
+  }
+  void MarkRemoved(const Experiment& e, const EventMark& mark) override {
+    Note(e, "mark " + mark.Text + " removed, " + std::to_string(e.Marks.size()) + " left");
+  }
   void Saved(const Experiment& e, const std::filesystem::path& file, bool) override {
     Note(e, "saved " + file.string());
   }
@@ -223,6 +230,7 @@ TEST_P(ToldObservers, HearEachChangeInTheOrderOfTheList) {
   TNotingObserver summary("summary", log);
   Experiment e;
   ASSERT_TRUE(e.StorePoint(TDataPoint(1, 1000)));
+  e.AddMark(MarkAt(0.5, "first"));
   e.DataModified = false;
   e.Observers = {&journal, &graph, &summary};
   GetParam().Change(e);
@@ -238,7 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "point 1 of 2, unsaved"},
         TellCase{"PointChanged", [](Experiment& e) { e.ChangePoint(0, WriteReal6(900)); },
                  "changed 0 to 900, unsaved"},
-        TellCase{"MarkMade", [](Experiment& e) { e.AddMark(MarkAt(1, "m")); }, "mark 0 m, unsaved"},
+        TellCase{"MarkMade", [](Experiment& e) { e.AddMark(MarkAt(1, "m")); }, "mark 1 m, unsaved"},
+        TellCase{"MarkReplaced", [](Experiment& e) { e.ReplaceMark(0, MarkAt(7, "other")); },
+                 "mark 0 now other of 1, unsaved"},
+        TellCase{"MarkRemoved", [](Experiment& e) { e.RemoveMark(0); },
+                 "mark first removed, 0 left, unsaved"},
         TellCase{"UnsavedDataTaken",
                  [](Experiment& e) { e.TakeUnsavedData(OnePoint(), {MarkAt(3, "m")}); },
                  "replaced by 1 points 1 marks, unsaved"},

@@ -53,10 +53,16 @@ struct MarkPenCase {
 
 class EventMarkPen : public ::testing::TestWithParam<MarkPenCase> {};
 
-// Never the pen of the mark lines.
+// Never the pen of the mark lines; the analysis' marks never the pen of the user's.
 TEST_P(EventMarkPen, DiffersFromTheMarkLines) {
-  EXPECT_EQ(EventMarkPenStyle(GetParam().MarkType), GetParam().Expected);
-  EXPECT_NE(EventMarkPenStyle(GetParam().MarkType), PenStyleFromMarkType(GetParam().MarkType));
+  const int type = GetParam().MarkType;
+  EXPECT_EQ(EventMarkPenStyle(type), GetParam().Expected);
+  EXPECT_NE(EventMarkPenStyle(type), PenStyleFromMarkType(type));
+  for (const EventMarkKind kind :
+       {EventMarkKind::Formed, EventMarkKind::Plateau, EventMarkKind::Rupture}) {
+    EXPECT_NE(EventMarkPenStyle(type, kind), EventMarkPenStyle(type));
+    EXPECT_NE(EventMarkPenStyle(type, kind), PenStyleFromMarkType(type));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EventMarkPen,
