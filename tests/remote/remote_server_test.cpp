@@ -56,6 +56,10 @@ Reply Exchange(std::uint16_t port, const QByteArray& request) {
   socket.waitForBytesWritten(30000);
   QByteArray bytes;
   for (;;) {
+    // What came while the request was written (a refusal answers at once) is in the
+    // socket's buffer already, and no readyRead is coming for it when the server has
+    // closed since.
+    bytes += socket.readAll();
     const qsizetype end = bytes.indexOf("\r\n\r\n");
     if (end >= 0) {
       reply.Head = bytes.left(end);
@@ -68,8 +72,7 @@ Reply Exchange(std::uint16_t port, const QByteArray& request) {
         break;
       }
     }
-    if (!socket.waitForReadyRead(30000)) break;
-    bytes += socket.readAll();
+    if (!socket.waitForReadyRead(30000) && socket.bytesAvailable() == 0) break;
   }
   reply.Status = reply.Head.mid(9, 3).toInt();
   reply.Closed = socket.state() != QAbstractSocket::ConnectedState || !socket.waitForReadyRead(0);
