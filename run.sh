@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Sets up, builds and starts Kestrom. Arguments are passed to the program
 # (for example ./run.sh --simulate=break, or ./run.sh ~/data/run1.frm).
 # Besides the program it builds the exporter (build/release/bin/kestrom-export) and the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Sets up, builds and runs the whole test suite:
 #   1. the main build (g++, warnings as errors): every test, benchmarks compiled;
 #   2. the sanitizer build (clang-14, AddressSanitizer + UndefinedBehaviorSanitizer):

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The description dialog's data: the ten header texts of the current method (date, time,
 // name, operator and six lines), shown in fields 101 to 110 and written back on OK, each

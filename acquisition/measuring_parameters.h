@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The measuring parameters dialog's data: what its thirteen fields show and how its OK
 // applies them. The fields are applied group by group in a fixed order (time axis,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The state machine of a measurement and its sampling tick: the commands Run, Pause, Stop
 // and Continue, the claiming, starting and releasing of the modules, the time base that

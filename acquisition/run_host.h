@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Everything run control and the sampling tick do to the main window. The window's run
 // commands implement it; the tests implement it with a recorder. All calls come from the window's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The states of a measurement. The first three equal the command numbers of Run, Pause and
 // Stop; Monitoring is entered by Pause while stopped (live reading without recording).

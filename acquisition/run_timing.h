@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The timing rules of a measurement: timer intervals, the averaging time of a tick, the
 // thresholds and limits. Shared by run control, the damping and period commands and the

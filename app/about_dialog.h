@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The About box ("ABOUT", caption "Kestrom"): the program icons ICON_1 and ICON_2, a
 // framed credit text, the version (the one --version prints), the Qt version the program

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The accelerator table MAIN_ACCEL for the main window: a key without modifier sends its
 // command while the main window has the keyboard focus. The window asks for each key

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #include "app/activation_tracker.h"
 
 bool TActivationTracker::Recent(std::int32_t then, std::int32_t now) {

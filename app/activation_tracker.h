@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Tells a window activation by a mouse click from one by the keyboard. The toolkit reports
 // activation without its cause, and the window system may deliver the activating press

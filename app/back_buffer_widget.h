@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The client area of the main window: it holds the back buffer, a QImage the size of the
 // client area in logical pixels, on which all graph drawing happens through Canvas. Its

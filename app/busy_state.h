@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What the window shows while a command blocks on a job (a file read or written, a page
 // printed): the hourglass and the state text in status field 901. Both are taken back on

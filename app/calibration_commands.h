@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The capacitance calibration (601): claims the modules, runs the calibration dialog,
 // releases them.

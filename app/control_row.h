@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The controls of the main window's top rows, built from the control layout resource on
 // the client widget: five black frames, the five status fields 901..905 and the nine push

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The undo of point corrections as the window offers it: the history of Shift-click
 // corrections (graph/correction_history.h) and its item "Undo correction" at the end of the

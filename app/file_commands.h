@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Experiment files, the text export, the settings file and the methods: New, Open, Save,
 // Save as, Config write (101..104, 107), Insert and Delete method (501, 502), the method

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What a drag from a file manager onto the window may bring: one experiment file, a local
 // file whose name ends in .frm (in any case, as the desktop's file type matches it).

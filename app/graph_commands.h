@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The graph's commands and mouse: the time and capacitance axis dialogs (301, 302, keys
 // X and Y), the graph setup dialog (603), point picking with its Shift-click correction

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The program's help: the manual (HTML pages compiled into the program as Qt resources
 // under :/help/) in a window of its own, with a contents list, Back and Forward, and a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Recovery at start-up: the journals of recordings that were never saved nor discarded
 // (the program crashed or was killed, the power went), which no running program holds,

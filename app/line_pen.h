@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A one-pixel pen as a value: its style and colour. The data curve's pen (DataPen) is
 // solid, in the options' LineColor; it is made at window setup and made again when the

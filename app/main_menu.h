@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The main window's menu, built from the resource MENU_1: seven pop-ups whose items are
 // found by their command numbers. Item texts that name a key ("&Open           F2") show

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // TMainWindow: the program's one window, a shell. It owns the experiment in memory, the
 // stored methods, the menu, the status row and buttons, the graph on its back buffer and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What the main window takes from outside at construction: the modules, the user-prompt
 // seam, the clock, the settings directory, the directory of the recording journals and the

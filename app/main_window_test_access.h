@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The parts of TMainWindow that tests and benchmarks look at or drive directly: the
 // experiment and the stored methods, the graph, run control and the window timer, the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Event marks: the command "Mark event..." (208, key E) and the entry it opens. E notes the
 // moment (run control's MarkMomentNow: the elapsed time on the run's time base and the

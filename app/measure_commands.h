@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The measuring parameters and description dialogs (205, 206; buttons "&Meas" and
 // "&Descr", keys M and D). Both work in every run state: while recording, the sampling

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The membrane of the experiment: the command "Membrane..." (604, appended to the Setup
 // menu) and the parameters it edits, kept with the experiment. The parameters in use are

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "DEVICE_TEST_2", caption "Test of modules": one row per module with its
 // identification text and whether it answers ("OK" or "not ready"), refreshed by the

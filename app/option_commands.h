@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Option and range commands: damping, period and vessel capacitance (303..305), the
 // electrode configuration (401..403), the switches of the measuring sequence (404..408),

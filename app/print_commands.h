@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Printing: the page setup dialog (105) and printing the experiment (106, key F5, button
 // "Print"). The group keeps the printer settings from one print to the next.

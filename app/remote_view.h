@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // TRemoteView: the remote view in the window (remote/README.md): the experiment's last
 // observer, which hands the server copies of each stored point, the marks and the points

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // TRemoteViewDialog: "Remote view": on or off, the port, Allow other computers, Allow
 // control, the address with the token as a link and as a QR code, and "New token" (the old

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Run control and the sampling tick: Run, Pause, Stop and Continue (201..204, also the
 // buttons and the keys R, P, S, Esc, C) and every message of the window timer. The state

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Why a run ended by itself, on the tool strip: a run stopped by the tick on a membrane
 // break, at the maximum time or at its last point ends with field 901 empty, so a label in

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The save question asked before data in memory is discarded (New, Open, Run, closing the
 // window). Its Yes saves the experiment file, never the text export: only an experiment

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Where the settings file and the calibration file are kept: the directory the program was
 // started in, as always, with two exceptions.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // "Simulated modules": a label on the tool strip right of the command buttons, shown for as
 // long as the window runs on the built-in simulated modules, so that a simulated recording

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The longest texts each status field (901..905) shows in the course of a recording,
 // written by the very formatters that write the fields: the state texts as the run, the

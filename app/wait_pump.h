@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Keeps the window painted while a command blocks the UI thread (the wait for a
 // membrane). A pump is open only for one look at the event queue: while Pump() handles

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // TMainWindow: the one command table. Every menu item, accelerator and button arrives as a
 // command number (Dispatch) and reaches the handler group of its subsystem through it.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The graph of the main window on its back buffer: the whole graph at once (Repaint), the
 // frame alone, one point, a canvas for one operation, and the live canvas of a run (RunDC).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // TWindowJournal: the window's recording journal. It is the experiment's observer
 // (experiment/experiment_observer.h) and keeps, from Run or Continue until the data is

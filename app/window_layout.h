@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Where the main window puts what it shows in its client area besides the controls of the
 // top rows (the buttons, frames and status fields of resources/control_layout.h): the tool

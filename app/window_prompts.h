@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The user-prompt seam as the window's commands use it: every box and dialog is owned by
 // the main window, and the message table is reached by its codes. Every call blocks while

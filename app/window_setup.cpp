@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // TMainWindow: reading the start-up files and window setup.
 
 #include "app/file_commands.h"

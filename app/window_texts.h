@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What the main window shows as text besides the graph: the five status fields (901..905)
 // and the caption. The texts are 8-bit ANSI, as the records hold them. UI thread only;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The sampling tick: its cost outside the averaging loop, and the number of converter
 // readings per tick at the default damping with a converter answering every 0.1 ms.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The zeroing and the range calibration on the simulated modules on real time, as the
 // calibration dialog runs them: the whole procedure from the first module call to the last,
 // and the part of it that takes the 1000 readings.

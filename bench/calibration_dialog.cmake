@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The calibration dialog's Execute on the simulated modules on real time: how long the
 # program is blocked, and when the progress line reaches the screen. Needs Qt Widgets (run
 # on the offscreen platform).

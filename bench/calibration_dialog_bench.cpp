@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Execute in the calibration dialog, Zero and Range mode, on the simulated modules on real
 // time, as the user meets it: from the click on Execute until the dialog answers again (the
 // whole procedure with its settling delays), and when the progress line was painted: the time

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The simulated modules: what one reading costs the program (built in, and through the C
 // interface of the loadable library), how many readings the averaging of a tick gets on real
 // time (8 ms, the default damping and period), and what asking for the owner of a module

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The yardstick of start-up time and memory: an empty Qt main window, nothing else.
 #include <QApplication>
 #include <QMainWindow>

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Event marks: drawing them at a repaint and one alone during a run, and the marks file.
 # Needs Qt Gui (run on the offscreen platform).
 if(KESTROM_WITH_UI)

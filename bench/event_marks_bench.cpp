@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Event marks: drawing them all after the curve at a repaint (10, 100 and 1000 marks on a
 // 1280 x 800 client area over a run of 16,100 s), drawing one new mark on the graph as it
 // stands (what keeping a mark costs while a run goes on), and the marks file written and

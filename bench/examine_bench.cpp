@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Examining a recorded curve on a 1280 x 800 back buffer: a pick (nearest-point search and
 // the crosses) for 10 and for 16100 points, the search alone, a slope analysis over 16100
 // points, and one move of the zoom band (erase and draw).

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Examining a recorded curve through the main window (its event filter, mouse handlers and
 # status fields around the graph's own work): a pick, a Ctrl-click over 16100 points and a
 # move of the zoom band, on the offscreen platform.

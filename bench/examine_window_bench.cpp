@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Examining a recorded curve through the main window: what a pick, a Ctrl-click over the
 // whole collection and one move of the zoom band cost with the window's own part (the event
 // filter, the mouse handler, the modifier query, the canvas of the client area and the four

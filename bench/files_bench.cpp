@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Saving and loading the largest experiment the program records (16000 points and the
 // method: 16001 items, 224742 bytes), each beside a plain write or read of the same
 // number of bytes in the same run. Quote the ratios, not the absolute times.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The graph's drawing speed: a full repaint against a bare QPainter polyline of the same
 # points, and one live segment. Needs Qt Gui (run on the offscreen platform).
 if(KESTROM_WITH_UI)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The repaint of a full run (16100 points on a 1280 x 800 client area) on three shapes of
 // data, against a bare clipped QPainter::drawPolyline of the same points on the same image
 // and against the points reduced to first/min/max/last per pixel column and drawn as one

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The recording journal: what handing a point over costs the UI thread, how fast the
 // writer gets points to the disk, and how long a point waits for its fdatasync.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // How many stored points a SIGKILL loses: a child process records (run control on the
 // simulated modules on virtual time, a point every `period_ms` of real time, each stored
 // point handed to the journal's writer as the window's journal part does) and notes the

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The start-up of the main window with hundreds of recordings left behind in its journal
 # directory, asked through the real prompts on the offscreen platform and answered by
 # Escape (keep them for later).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The start-up of the main window with many recordings left behind: the window is built on
 // a journal directory holding N journals (each a method and 200 points, as a crashed
 // recording leaves them), its questions asked through the real prompts (TQtPrompts) on the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The start-up of the real program with COUNT recordings left behind (default 500), in an
 # Xvfb X server with a window manager: the time from the start of the process until its
 # main window is on screen, every question before it answered by Escape (xdotool, as soon

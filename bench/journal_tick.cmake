@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # What the recording journal adds to a tick, through run control and the window's journal
 # part, and the points a SIGKILL loses. Built with the other benchmarks, run by hand.
 if(KESTROM_WITH_UI)

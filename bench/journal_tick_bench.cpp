@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // What the recording journal adds to the sampling tick on the UI thread, and how long a
 // point of the tick waits for its fdatasync, through the program's own pieces: run control
 // (TRunControl) on the simulated modules on virtual time, the experiment, and the window's

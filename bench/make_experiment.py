@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 """Writes an experiment file of N points (default 16100): a random walk with spikes, one
 point a second, with a time axis to 16100 s and the default method otherwise.
 Usage: bench/make_experiment.py OUT.frm [N]"""

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The membrane analysis of a full run (16,000 points) as a whole, and its cost per point
 // while a run records: the tracker's step alone, and a tick's whole share (the step, and
 // when something changed, the analysis, its marks and their merge into the marks list).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The printed page of a full experiment (16,000 points, a run at 0.1 s) as a PDF: made in
 // memory, and written to a file through the safe writer (its fsync included), with the size
 // of the PDF as a counter; the frame and texts alone; and the same page drawn on a 300 dpi

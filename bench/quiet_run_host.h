@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The window's side of run control in a benchmark, doing nothing but keep the texts from
 // being optimised away: the figures are run control's own.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Real6 conversions against a plain double copy of the same values, in the same run.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The remote view while recording: 20 live pages connected (WebSocket clients on a thread
 // of their own), one point handed over per iteration as the sampling tick hands it.
 // BM_RemoteAddPoint: the time on the handing thread alone (the tick's cost).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // How well the points of a real-time run fall at the period, and what one tick costs
 // outside its averaging loop, measured through the main window.
 //

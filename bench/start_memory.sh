@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Start-up time and resident memory of the real program against an empty Qt main window,
 # each started in an Xvfb X server RUNS times (default 5): the time from the start of the
 # process to its window being on screen (polled every 5 ms), and VmRSS two seconds later.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The prompts of a benchmark: nobody is there to answer, so messages are printed and taken
 // as OK, and every dialog is cancelled.

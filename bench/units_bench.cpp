@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The default time axis parse against the C library's reading of the same number, in one
 // run: the ratio is what we quote, not the absolute times.
 

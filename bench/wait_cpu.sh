@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # How much of a core the real program takes while it waits for a membrane: starts kestrom
 # in an Xvfb X server on the simulated modules that never see a membrane, presses R (Run,
 # with "Waiting for membrane" on, as by default), lets the wait settle for a second, then

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The graph of the real main window: repaint, size change and live point, with the window's
 # memory. Built a second time with an unrelated function linked in front, to compare two
 # code layouts of the same program.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The graph of the real main window holding a 16,001-item experiment file (16,000 points,
 // walk with spikes, 0 to 16100 s, 0 to 5 nF) at a client area of 1280 x 800 on the
 // offscreen platform: the repaint the commands ask for, the repaint with a new frame (what

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The calibration file "kapmod.cal": exactly one 192-byte CalibrationTable, read at
 // start-up from the current directory and written from the calibration dialog into the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The calibration procedures of the calibration dialog and the reading and writing of its
 // two number fields. Both procedures drive the modules directly (claimed by the caller) and

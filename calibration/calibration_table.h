@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The converter calibration: 192 bytes, four arrays of eight Real6, the content of the
 // calibration file. Only ZeroOffsets[0] and Gains[0] take part in any computation; the

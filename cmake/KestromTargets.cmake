@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Per-target build settings: warnings, hardening, sanitizers and fuzzer coverage; and the
 # include interface of every library. Nothing here edits the global flag strings.
 

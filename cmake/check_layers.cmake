@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The layer rule of the sources, from the top down: the window (app/), which may include
 # anything; the ui/ sub-folders of the core folders (the subsystems' dialogs); the base UI
 # library ui/ (the dialog frames, the prompt seam, the ANSI text crossing); the core.

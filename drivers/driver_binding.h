@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Finding the operations of a driver library: its interface version first, then every
 // operation, reporting the first one that is missing.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // One loaded driver library (dlopen with RTLD_NOW | RTLD_LOCAL, by absolute path only, so
 // that no search path, and never the current directory, decides which file runs). Closed

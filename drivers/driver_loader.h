@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Finding and loading the three driver libraries libkapmod.so, libvoltan.so and
 // libticklib.so. Only absolute paths are opened: the directory named by the user, else the

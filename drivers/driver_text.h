@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Texts across the C interface of the driver libraries: at most 255 characters, in buffers
 // of 256 bytes, never trusted to be terminated.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 /* The C interface of the module driver libraries.
  *
  * Installed as <prefix>/include/kestrom/kestrom_driver.h; include it as "kestrom_driver.h"

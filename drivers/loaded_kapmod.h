@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The KAPMOD contract over a loaded libkapmod.so. Texts are cut to 255 characters both
 // ways; the zero reading crosses the C interface as a double (a NaN becomes 0).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The TICKLIB contract over a loaded libticklib.so. The delay crosses the C interface as a
 // double (milliseconds).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The VOLTAN contract over a loaded libvoltan.so. Levels cross the C interface as doubles
 // (volts); texts are cut to 255 characters both ways.

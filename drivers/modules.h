@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The three module contracts: the only way the program reaches the measuring hardware.
 // Implemented by the built-in simulated modules and by the adapters of loaded driver

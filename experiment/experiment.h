@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The experiment in memory: the current method and options, the calibration in use, the
 // two axis ranges parsed from the method's texts, the recorded points, whether they are

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Who is told of the changes of the experiment in memory: a run that begins recording,
 // every stored point, a point changed in place (a correction or its undo), the points and

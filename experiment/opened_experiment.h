@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Opening an experiment file: the one way an experiment comes in from its file, for the
 // window's Open and for kestrom-export alike. Reads the experiment file and the event

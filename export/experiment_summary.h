@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The summary of an experiment that kestrom-export --info writes: everything of it but its
 // points, for a script that sorts or checks a folder of experiments and for a look from

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // kestrom-export: experiment files for other programs, from the command line: the text
 // export, the points as CSV, a summary, or the printed page (export_options.h has the
 // command line).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The printed page for kestrom-export: the page of File > Print after Open, drawn by the
 // printing library through the painter canvas, as the bytes of a PDF, PNG or SVG file. Qt

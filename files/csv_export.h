@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The CSV export (*.csv): the points of an experiment for scripts and spreadsheets, in
 // seconds and picofarads at the full precision of the file, and its event marks in a second

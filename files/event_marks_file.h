@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The event marks of an experiment, kept in a text file beside it: "run1.frm" has its marks
 // in "run1.marks", and a text export "run1.txt" has them in "run1.marks.txt". The

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Experiment files (*.frm): the points of an experiment and its method, as a stream of
 // typed objects. All integers are 16-bit little-endian, all reals Real6:

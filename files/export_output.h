@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Where kestrom-export writes: the output named on its command line, as a script names it.
 // A regular file, a link to one, or a name that is not there yet is written through the

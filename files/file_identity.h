@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What tells one version of a file's contents from another: its size and the CRC-32 of its
 // bytes. The event marks file names the experiment file it was saved with this way, so that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The names the File commands give to files: the name Save as writes under, and the text
 // of a directory as the options' LastDirectory field holds it. Plain path arithmetic; no

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The outcome of reading or writing one file, in the form the window shows it: which file
 // and why. Every reader and writer of this folder returns one; none of them shows anything.

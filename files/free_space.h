@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The free-space seam: how many bytes a write into a directory may still use. The program
 // uses SystemFreeSpace(); tests install a TFixedFreeSpace to play a full disk.

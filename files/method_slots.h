@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The stored methods of the settings record: menu labels and the slot shifting of
 // inserting and deleting a method. Slot 0 holds the newest method, slot MethodCount the

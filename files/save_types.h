@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The file types Save as writes, one row each, in the order of the dialog's filters: the
 // text of the filter, the pattern it shows, the extension a name typed without one gets,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The settings file "tavrine.ini": exactly one 7781-byte ConfigRecord, read at start-up
 // from the current directory and written only by Config write into the start-up

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The values a settings file may bring: those the program's own dialogs and commands accept.
 // A file is written by other programs and damaged by disks too; a value outside its range

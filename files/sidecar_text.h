@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The pieces of text that the files kept beside an experiment share (the event marks file,
 // the membrane file): UTF-8 checked and taken back to Latin-1 (the crossing itself is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The text export (*.txt): the method's header texts and parameters, then one
 // tab-separated line of time and capacitance per point, in the display units and decimals

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #include "files/utf8_text.h"
 
 void AppendUtf8FromLatin1(std::string& out, std::string_view latin1) {

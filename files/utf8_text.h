@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The crossing between the program's 8-bit texts and UTF-8. The records hold Latin-1 (the
 // header texts, the axis texts, the marks' texts); the files meant for other programs (the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The lock by which a program holds a file while it uses it (a save's temporary file, a
 // journal, a module's claim): an open-file-description lock (fcntl F_OFD_SETLK) on the whole

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Driver texts of arbitrary bytes: a text read from a library's buffer is bounded, and
 // writing it back gives the same text.
 #include <cstddef>

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The readers of the file formats, on arbitrary bytes (no disk).
 kestrom_fuzzer(fuzz_experiment_file files_experiment_fuzz.cpp)
 target_link_libraries(fuzz_experiment_file PRIVATE kestrom_files)

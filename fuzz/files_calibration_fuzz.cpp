@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The calibration file reader on arbitrary bytes: a table it accepts is the first 192
 // bytes, unchanged, with a sound zero offset and gain, and takes part in the formula without
 // trouble; a table it refuses says why and leaves the neutral one.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The experiment file reader on arbitrary bytes. An accepted file must write back to the
 // same bytes (apart from Limit and Delta, which the reader may raise or clamp) and export
 // as text, and its CSV must give back every stored value; a refused one must leave nothing

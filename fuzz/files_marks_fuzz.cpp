@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The marks file reader on arbitrary bytes, for an experiment whose points the input also
 // chooses (its first byte: how many, then six bytes of Real6 time for each; the rest is the
 // file) and whose file is the one the program writes of these points with the default

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The settings file reader on arbitrary bytes: a record it accepts must keep the current
 // method inside the slots in use, differ from the file only in the fields it names as
 // replaced (which then hold their defaults), need no further replacement when read again,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The journal reader on arbitrary bytes. Whatever it accepts must be a sound leading part:
 // read again on its own it gives the same experiment with nothing dropped, and what was
 // dropped was really there.

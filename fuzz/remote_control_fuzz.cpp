@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // A request of the remote view as a client may send it: parsed within the limits, its
 // access decided, and its body read as a control command. Whatever the bytes, a request is
 // never longer than the bytes, a command's text keeps its limit, and a body that parses

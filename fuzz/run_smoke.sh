@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Runs every libFuzzer target in DIR for SECONDS each, two at a time; fails on any finding.
 set -euo pipefail
 dir=$(cd "$1" && pwd)

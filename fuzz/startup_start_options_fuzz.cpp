@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Command lines made of arbitrary words (NUL-separated in the input): the parser must answer
 // consistently, never crash or read out of bounds.
 #include <cstddef>

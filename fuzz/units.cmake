@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The axis parser and the number readers and writers take text typed by the user and read
 # from files.
 kestrom_fuzzer(fuzz_axis_parser units_axis_parser.cpp)

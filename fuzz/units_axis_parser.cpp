@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Both axis parsers on arbitrary 42-byte text pairs (fields need not hold a NUL).
 // On success the range is usable by the graph; on failure it is left exactly as it was.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The number readers on arbitrary text; what they accept must survive being written and
 // read back.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A small device-context-like drawing interface. The graph frame, the live curve, the
 // repaint, the pointer crosses, the zoom band and the printout all draw through it, so

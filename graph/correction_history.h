@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The undo history of point corrections: each Shift-click correction leaves the point's
 // index and its capacitance from before, and undo hands them back, latest first, for the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The event marks on the graph: a vertical line at each mark's time across the plot, in the
 // mark colour with a pen of its own (dashed; dash-dot where the mark lines themselves are

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The arithmetic of the graph's coordinate system: scales computed in extended precision
 // and stored as Real6, reals rounded to pixels half to even. Every conversion saturates, so

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The graph setup dialog's data: the graph block of the options (mark type, axis partition,
 // the three colours and the 16 custom colours of the colour chooser, bytes 19 to 98 of the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The geometry and drawing state of the graph of capacitance against time, and the three
 // drawing operations on it: the frame, one live point, the whole curve.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The Canvas of the screen: the painter canvas over the window's QImage back buffer, a
 // painter opened per operation (see painter_canvas.h for the rules).

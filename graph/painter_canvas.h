@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The Canvas over any QPaintDevice: the screen's QImage back buffer, a QPrinter, a
 // QPdfWriter. One set of pen, line, rectangle and text rules for all of them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What examining a stopped recording hands back: the new texts of the readout fields and a
 // correction made to a point. (What it works on is the graph as last drawn, TGraphView, and

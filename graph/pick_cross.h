@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The pointer crosses of picking and of the slope analysis, and the readout of a value:
 // drawing a cross in the inverting mode clipped to the plot, where a point's cross lies,

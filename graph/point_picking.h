@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Reading values off the graph with the left button while no run is in progress: the
 // nearest stored point to the pointer's time, its cross and readout, and the correction of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A 1-pixel solid polyline written straight into a 32-bit image, with exactly the pixels
 // that Qt's raster engine gives the painter canvas' LineTo calls (an aliased cosmetic pen

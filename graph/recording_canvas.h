@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A Canvas that draws nothing and records every call with the state it ran under, so the
 // drawing logic can be tested without Qt (and under the sanitizers). Owned by the test.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The slope analysis: a straight line fitted by least squares to the stored points between
 // the picked point and a second one, shown as slope, mean capacitance and mean time.

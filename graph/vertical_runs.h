@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Shortening a long 1-pixel polyline without changing its pixels. A curve of thousands of
 // points on a plot a thousand pixels wide puts many consecutive points on one pixel column;

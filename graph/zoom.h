@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Zooming with the right button: a band dragged over the plot, inverted on the back buffer,
 // whose edges become the new axis texts of the current method; a double click on the graph

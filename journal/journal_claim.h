@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Holding a journal left behind by a program that ended without saving, while this program
 // reads it (for the question at start-up) and recovers or discards it. While one program

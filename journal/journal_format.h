@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The byte layout of a recording journal: a fixed header, then records appended one after
 // the other, each framed by its payload length, its type and a CRC-32 over both and the

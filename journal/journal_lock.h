@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The lock by which a program holds a journal: a write lock on the whole file
 // (files/whole_file_lock.h, fcntl F_OFD_SETLK). Two descriptors opened separately exclude

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The hand-over of journal bytes from the one producer (the UI thread) to the one consumer
 // (the journal's writer thread).

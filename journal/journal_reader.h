@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Reading a recording journal back: the experiment it holds, as far as its records are
 // sound. A journal is outside input (a crash or a power cut may have cut or damaged its

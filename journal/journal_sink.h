@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Where a journal writer puts its bytes: the seam between the writer thread and the disk.
 // The program uses TJournalFile; tests use sinks that keep the bytes in memory, block until

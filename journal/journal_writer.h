@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The recording journal's writer: the UI thread hands records over and goes on at once; one
 // writer thread appends them to the journal (write(2) right away, so a crash of the process

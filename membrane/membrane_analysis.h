@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What the curve of a run tells of its membrane: when it formed, when it stopped thinning
 // (the plateau, with its level, spread and drift), and when it broke. The whole curve of an

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The membrane parameters a user entered last, kept per user (not in the settings file,
 // whose layout is fixed): they are what a new experiment starts with, while an experiment

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The membrane file beside an experiment: "run1.frm" keeps the membrane parameters used for
 // it and the automatic marks of its analysis in "run1.membrane". The experiment file, its

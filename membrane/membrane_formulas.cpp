@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #include "membrane/membrane_formulas.h"
 
 std::optional<double> SpecificCapacitance(double picofarads, double areaMm2) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The events of the membrane analysis as event marks on the time line, with their kind
 // (EventMarkKind, records/event_mark.h) and texts:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What the membrane analysis needs to know beyond the curve: the aperture the bilayer spans,
 // the relative permittivity of its hydrophobic core, and the settings of the detection of

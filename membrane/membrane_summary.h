@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The membrane of an experiment in figures, for the summary dialog, Copy, the printout and
 // kestrom-export: what the analysis found and the parameters it used. A figure that the

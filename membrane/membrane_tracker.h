@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The membrane analysis of a run while it records: fed each stored point as the tick stores
 // it, it keeps running sums over the window and the plateau, so that a point costs the same

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The page setup of the printout: the 82-byte block of the options from FrameWidth to
 // PrintLineColor, and the rules by which the page setup dialog shows and takes back its

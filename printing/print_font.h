@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The stored print font (a logical font whose height is in hundredths of an inch) and the
 // Qt font of the font dialog, which works in points. Qt Gui only; needs a QGuiApplication.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The print job: the one-page report of an experiment drawn on a paint device (a printer,
 // a PDF writer, an image in the tests) through one held painter and the painter canvas,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The printed page of an experiment: its geometry in printer pixels, the frame with its
 // tick marks, the header strip with the title, the fifteen lines of header data and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The single record of the settings file: ten stored methods with their names, the
 // method count and index, and the stored options. 7781 bytes.

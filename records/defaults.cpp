@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #include "records/config_record.h"
 #include "records/method_record.h"
 #include "records/options_record.h"

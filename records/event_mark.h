@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // An event mark: a short note on the time line of an experiment ("protein added", "stirred")
 // made while it is recorded or looked at, kept beside the experiment file. Plain data.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Little-endian integers as they stand in the fixed-layout records: byte arrays with
 // alignment 1, so a record struct has exactly its file layout and no padding.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The named parameter set of a measurement: header texts, the texts of the two axis
 // ranges, damping and period. Its 732-byte layout is stored in the settings file and in

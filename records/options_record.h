@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The program-wide options: electrodes, measuring switches, zero correction, vessel
 // capacitance, graph colours and marks, page and font of the printout. 249 bytes, stored

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Memory for the large arrays of the point collections. A freed collection leaves its
 // arrays in a small store, and the next collection of the program (a load, a new run)

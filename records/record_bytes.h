@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Raw byte images of the fixed-layout records. The records consist of byte arrays only,
 // so copying their bytes is their file form; nothing is converted or validated.

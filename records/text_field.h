@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A fixed-size, NUL-terminated ANSI text field of N bytes (at most N - 1 characters).
 // Readers never trust the field to hold a NUL: a field without one reads as its N bytes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The access token of the remote view: 128 random bits from the system's CSPRNG, written as
 // 32 lower-case hex digits. A page or a script shows it with each request; the server

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // One HTTP/1.1 request read from the bytes a client sent, within fixed limits: the request
 // line and headers at most MaxHeaderBytes, at most MaxHeaders header lines, a body only

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Who may read and who may control, decided from a request alone. Reading the data needs
 // the access token when other computers may connect; on 127.0.0.1 alone it needs a Host of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // TRemoteServer: the remote view's HTTP and WebSocket server, in a thread of its own with
 // its own event loop. The window's thread hands it copies of what changed (points, marks,

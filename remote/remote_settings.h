@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The settings of the remote view, per user: on or off, the port, whether other computers
 // may connect, whether the page may control the run, and the access token. They live in a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What the remote view shows, as the window hands it to the server's thread: the points
 // (seconds, picofarads), the event marks, and the status (the run state, the status row's

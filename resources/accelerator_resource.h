@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The accelerator table MAIN_ACCEL: keys without modifier that send a command while the
 // main window has the focus.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The command numbers of the menu, the accelerators and the buttons, and the control
 // numbers of the status row. Plain data: no toolkit types, usable by the core and tests.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The controls of the main window's top rows: nine push buttons, five black frames and
 // the five status fields. Positions are logical pixels from the top-left corner of the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog templates: caption, place and size of each dialog and its controls in template
 // order, which is also the keyboard focus order. Places are dialog units from the top left

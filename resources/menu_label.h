@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Splits a menu item text of MENU_1 into the label and the key name that the item shows
 // right-aligned: "&Open           F2" is the label "&Open" with the key "F2".

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The main menu MENU_1 as plain data: seven pop-ups, each a list of items in menu order.
 // Item texts are kept exactly as the menu shows them, the padding spaces before a key

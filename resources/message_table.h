@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The program's message table: the texts that ShowMessage(code) puts into a message box
 // captioned "Kestrom", with the icon and buttons of each.

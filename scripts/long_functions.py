@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 """Lists the functions of the program's own code longer than a number of lines.
 
   scripts/long_functions.py [--over N] [PATH...]

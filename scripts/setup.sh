@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Installs the Debian packages that building, running and testing Kestrom need
 # (./test.sh); with --run-only those that building and running the program need (./run.sh),
 # with --package those and what building its Debian packages needs.

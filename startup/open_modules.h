@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Choosing the modules at start-up: the simulated ones when asked for with --simulate,
 // else the driver libraries (--drivers DIR, the program's directory, the system's library

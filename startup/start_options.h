@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The program's command line: which modules to use, the experiment file to open, and the
 // answers to --help and --version. Parsed before anything else starts, so that --help

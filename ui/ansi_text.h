@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The program's texts are 8-bit ANSI (the records store them so); the toolkit works in
 // Unicode. These conversions are the only crossing point.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The frame of the program's small input dialogs: a caption, a few label lines, one edit
 // field, perhaps a check box above it and a unit or a note beside or under it, and the

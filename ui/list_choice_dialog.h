@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The box of a list question (ListChoiceRequest, prompts.h): its text, the list of rows in
 // columns, and its buttons in a row under them, in the order given. The list has the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The user-prompt seam: every question the program asks the user goes through TPrompts,
 // so that each "asks, then..." path can be driven by a script in tests. The program uses

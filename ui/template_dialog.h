@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A dialog built from a dialog template of resources/dialog_templates.h: its caption, its
 // fixed client size and every control at its place (2 pixels per dialog unit), created in

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // How large a control or a window must be to show its whole text at the font in use: what
 // the template dialogs, the small dialogs, the message boxes and the main window's status

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Axis limits written as numbers with units ("0", "100 s", "5 nF"), parsed into ranges in
 // the base units: seconds for time, picofarads for capacitance.

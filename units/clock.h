@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The clock seam: the system millisecond clock and the wall-clock date and time.
 // The program uses SystemClock(); tests install a TSettableClock so that zero-correction

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The one place where numbers are read from and written to text. Every dialog, status
 // field, readout, zoom text and the text export use these; nobody writes a second parser.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The axis parser's working unit table. Internal to the units library: only the axis
 // parser reads and fills it; nothing outside units/ includes this header.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "AUTO_ZERO": whether the zero reading of the converter is renewed
 // automatically during a run, and how often (minutes). It only collects the input: the

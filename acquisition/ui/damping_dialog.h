@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "DAMPING": the damping of the current method in percent, a whole number from
 // 0 to 100. OK with any other text reports "Invalid value of damping" and keeps the dialog

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "DESCRIPTION_0" (caption "Measurement description"): the ten header texts of
 // the method in fields 101 (date), 102 (time), 103 (name), 104 (operator) and 105 to 110

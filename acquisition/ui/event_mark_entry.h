@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The entry of an event mark: a small frame on the main window's client area, where the
 // window puts it (in its tool strip right of the buttons, or below the strip where the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "PARAMETERS" (caption "Measuring parameters"): the thirteen fields 101 to 113
 // of the axis texts, damping, period, electrodes, vessel capacitance and the five switches,

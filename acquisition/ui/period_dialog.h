@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "PERIOD": the measurement period of the current method in seconds, from 0.05
 // to 100. OK with a value outside that range, or a text that is not a number (it counts as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "VESSEL": the internal capacitance of the measurement vessel in picofarads,
 // subtracted from every reading. Any number is accepted, zero and negative ones too; OK

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "CALIBR_CAPACITANCE" (caption "Capacitance calibration"): the zero offset (108,
 // "Zero", 2 decimals) and the gain (109, "Cal", 6 decimals) of the calibration in use, the

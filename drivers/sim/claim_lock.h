@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A claim on a module that every process of the user sees: a lock file holding the owner
 // text, locked with an open-file-description lock (fcntl F_OFD_SETLK) while the claim is

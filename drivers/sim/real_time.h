@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Real time for the simulated modules: std::chrono::steady_clock. Pass() sleeps and never
 // spins. Waits of a millisecond or more (the timer module's delays) sleep for their whole

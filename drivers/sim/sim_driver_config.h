@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 /* The simulated modules as a loadable driver library (libkapmod.so, libvoltan.so and
  * libticklib.so are three names of one file, so that the three modules share one
  * simulated measuring system). Besides the driver interface it exports one function of its

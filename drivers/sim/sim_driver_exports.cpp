@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The simulated modules behind the C interface of the driver libraries. Every module of
 // this library works on one TSimWorld, made on first use.
 

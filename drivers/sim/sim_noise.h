@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Reproducible noise for the simulated converter: splitmix64 with the Box-Muller transform,
 // so that a scenario with the same seed gives the same readings with every compiler and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // What the simulated measuring system does: the membrane in the vessel, the converter's
 // scale and noise, and the faults of the modules. A scenario is plain data; the named ones

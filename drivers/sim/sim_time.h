@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The time base of the simulated modules: the converter's readings, the membrane model and
 // the timer module all take their time from one TSimTime, so that they agree.

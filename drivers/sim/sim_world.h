@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The simulated measuring system: one vessel with its membrane, the capacitance converter,
 // the voltage output module and the timer module, all on one time base. The three simulated

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The built-in simulated modules: the three contracts over one shared TSimWorld, chosen like
 // any driver. The program makes them on real time; tests on a TVirtualTime, keeping the

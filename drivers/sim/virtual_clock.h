@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The program's clock seam (system milliseconds and local date/time) following a
 // TVirtualTime, so that in tests the system millisecond clock, the date/time stamps and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Virtual time for tests: it moves only when the simulated modules let time pass (each
 // converter reading, each timer delay) or when a test advances it, so that runs end

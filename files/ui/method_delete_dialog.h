@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "METHOD_DELETE": the number, as the Methods menu shows it, of the method to
 // delete. The dialog takes any text of at most 20 characters; Delete method decides

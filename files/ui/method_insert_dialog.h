@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "METHOD_INSERT": the name under which Insert method stores the current
 // parameters as a new method. Any text of at most 20 characters is accepted, the empty

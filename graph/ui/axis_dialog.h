@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The frame of the two axis dialogs, "TIME_AXIS" and "CAPACITANCE_AXIS": the limits of one
 // axis as texts, the maximum in field 102 (first in the focus order) and the minimum in

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "CAPACITANCE_AXIS" (caption "Capacitance axis"): the limits of the capacitance axis as
 // the user writes them (units pF, nF, uF and the others the parser knows); invalid input is

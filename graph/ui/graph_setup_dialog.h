@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "GRAPH_SETUP" (caption "Graph setup"): the mark type (radio buttons 103 "none",
 // 104 "dots", 105 "dash line", 106 "solid line", which the dialog checks itself; one radio

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "TIME_AXIS" (caption "Time axis"): the limits of the time axis as the user writes
 // them (units ms, s, min, h and the others the parser knows); invalid input is answered with

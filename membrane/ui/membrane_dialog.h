@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "Membrane" (Setup > "Membrane..."): the aperture the bilayer spans, as its
 // diameter in micrometres or its area in square millimetres (a blank field: unknown, then

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The dialog "PAGE_SETUP" (caption "Page setup"): the size of the printed frame and the
 // margins in centimetres (edit boxes 101 width, 102 height, 103 left, 104 top, shown with one

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The live view: the status and the points from /api/live, drawn on a canvas; the control
 // buttons post to /api/control when the program allows it. Nothing is loaded from
 // anywhere but the program itself.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A main window stand-in that records what run control does to it, with the sampling
 // timer emulated on the virtual time. As the window's graph, it is an observer of the

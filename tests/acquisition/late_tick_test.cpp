@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // A late tick is not made up for: after a tick that began late or ran long (a reading that
 // blocked), the sampling timer starts again, so that the next tick comes a full interval
 // after it ended and not at once; an ordinary tick leaves the timer's phase alone.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The moment of an event mark in each run state: the elapsed time on the run's time base
 // (what a tick would take at that moment), the frozen clock of a pause, the latest point
 // while stopped; and the marks going with the points of a new run.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The ten header texts shown in the description dialog and written back on OK.
 
 #include "acquisition/measurement_description.h"

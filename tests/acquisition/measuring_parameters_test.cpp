@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The measuring parameters applied on OK: each group of fields on its own, in order, with
 // the message of every invalid group, on copies of the records.
 

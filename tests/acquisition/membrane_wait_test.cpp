@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The wait for a membrane at the start of Run and Continue.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Modules that fail during a run: no hang, no crash, the points recorded so far kept.
 
 #include <gtest/gtest.h>

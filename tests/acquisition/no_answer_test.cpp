@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Readings of 0: a converter that did not answer. A point is the mean of the readings of
 // its averaging window that answered, stored when at least half of them did; otherwise the
 // converter is asked whether it is ready: not ready stops the run with its message, ready

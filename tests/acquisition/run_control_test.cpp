@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The run control: every state with every command, the module sequences, the save
 // question and the module failures.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The experiment, fake modules, fake host and run control of one test, built fresh for
 // each test from the program's defaults.

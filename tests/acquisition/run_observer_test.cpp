@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // What run control tells the experiment's observers (the window's recording journal): the
 // beginning of each recording, new or continued, with the experiment as it then is, and
 // every stored point with its index, once, after it is in the collection; nothing for the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The sampling tick: its call sequence, the averaging, the calibration formula, the status
 // texts, the zero correction and the stop conditions.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The time base: recorded times leave out the time spent paused or stopped.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The About box: the program's icons, the version, copyright and licence that --version
 // prints, the Qt library in use, where the modules come from and where the settings are
 // kept; once with the real dialog closed by a key.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Telling a click activation from a keyboard one, whichever order the window system
 // delivers the activation and the activating press in.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The capacitance calibration command (601) through the window on the simulated modules:
 // the claim around the dialog in each run state, a zeroing and a range calibration on the
 // reference capacitor that make the next recording show its value, OK with and without

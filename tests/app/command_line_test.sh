@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The real program's command line as a script meets it, without any display: the usage,
 # command lines it refuses, and driver libraries named with --drivers that cannot be used.
 # Each is answered on standard error with exit status 2 before the program looks for a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Every way a command arrives reaches the one table: accelerators, buttons and menu
 // items; a modal dialog keeps the accelerators away.
 

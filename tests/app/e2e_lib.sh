@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Helpers of the end-to-end tests (e2e_test.sh), sourced inside the X server: a window
 # manager, the program, its windows, real keys and clicks. Every wait is bounded; a
 # failure names the step and shows the program's log and the windows on the screen.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # End-to-end tests of the real program in a real X server (Xvfb) with a window manager
 # (openbox), driven by real keys and mouse clicks (xdotool) as a user drives it, in an
 # empty temporary directory. The outcome is read from what the program writes and shows:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // What the mouse changes in a recording reaches its journal, so that a recovery gives the
 // experiment as the user left it: a Shift-click correction and its undo (Ctrl+Z), and a zoom,
 // which changes the method's axis texts, and its undo by a double click. And the journal's

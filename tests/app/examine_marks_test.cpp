@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // A plain pick near an event mark's line, through the window with real mouse events: the
 // point's readout in 902..904 and the mark in 905, within three pixels of the line and no
 // further; a Shift-click near a mark corrects and tells no mark.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Picking, correcting and fitting through the window: real mouse and key events on the graph
 // widget, the points loaded from an experiment file or recorded on the simulated modules;
 // the dispatch of a left press in every state and with every key, the crosses and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The main window examining a recording with the mouse: points loaded from an experiment
 // file that the test builds from the points it states, or recorded on the simulated modules

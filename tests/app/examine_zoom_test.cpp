@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Zooming and the axis dialogs through the window: the right-button band inverted on the
 // back buffer as the pointer moves, the zoom texts of bands dragged every way, the double
 // click of the graph and of the two axis strips with their dialogs (scripted, and once the

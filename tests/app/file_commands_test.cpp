@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Save, Save as and the text export through the window: the dialog as asked, the bytes
 // written, the caption, the flags and the status field, the names and directories
 // remembered, and every way a write can fail (full disk, a directory in the way, no

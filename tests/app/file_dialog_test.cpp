@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The program's real save dialog (the toolkit's own, on the offscreen platform) driven as a
 // user drives it: the file types shown exactly as the program names them, the type chosen
 // reported back, and a name typed without extension completed with the chosen type's.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The event marks through the File commands: Save writes the marks file beside the
 // experiment file in the same save and Open reads it back; Save as carries the marks to the
 // new name; a save that fails leaves both files as they were; damaged and foreign marks

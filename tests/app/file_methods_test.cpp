@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The Methods menu through its commands: the two dialogs, Insert method and Delete method
 // with the menu's labels, numbers and check mark, invalid numbers, and Config write with
 // the settings file it leaves for the next start.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Open through the window: the dialog as asked, a file stated byte by byte made the
 // experiment in memory, each kind of damaged file refused with the experiment kept, and
 // the user's round trip: record, save, start again, open, see the same curve and header,

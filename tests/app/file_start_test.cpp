@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Opening a file chosen outside the Open dialog: the file named on the command line and a
 // file dropped on the window from a file manager. Both take Open's way: the same save
 // question, the same messages for a damaged or missing file, the same experiment in

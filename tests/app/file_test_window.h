@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The window of the File and Methods command tests: the fake modules, the scripted
 // prompts and a free-space seam the test sets, every handler running. Helpers to fill

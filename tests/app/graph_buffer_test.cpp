@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The graph as pixels of the back buffer: the frame and curve after Repaint with the
 // default axes ("0".."100 s", "0".."5 nF"), after a resize, the tool strip of a window
 // wider than it, the live canvas of a run and the repaint of a click activation.

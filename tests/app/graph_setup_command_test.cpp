@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The graph setup command (603) through the window: OK stores the graph block into the
 // options, Cancel keeps it, and either way the data pen is made again from LineColor and the
 // graph repainted, so the recorded curve shows in the colour in force; and the command once

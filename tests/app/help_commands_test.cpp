@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The Help menu through the window on the simulated modules: F1 opens the manual beside the
 // window and a second F1 brings the same help window forward, the About box names the
 // modules and the settings directory in use, and each Help command ends by drawing the

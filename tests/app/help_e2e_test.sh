@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The Help menu on the real program in a real X server (Xvfb), driven by keys: F1 opens the
 # help window at its contents; Help > Module info opens "Test of modules" and Return closes
 # it; Help > About... opens the About box and Return closes it; File > Exit then ends the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The help window: one window for the whole program, opened at the contents or at a named
 // page, with its contents list, Back and Forward, and the search within the page; usable
 // while a modal dialog (the calibration dialog) is open.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The recording journal through the window, on the simulated modules and their virtual
 // time: what a recording puts into its journal, when the journal goes (a save while
 // stopped, the save question's No) and when it stays (a save during the recording, Cancel,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The three module contracts passed through to other modules, with the name of every call
 // appended to one log: a test sees exactly which operations a dialog or command used.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The comparison of the manual's pictures (manual_screenshots.sh --compare) against copies
 # of the committed pictures changed as a program change would change them: a block of the
 # window redrawn, a window a row smaller, a picture missing, each must be found; a text

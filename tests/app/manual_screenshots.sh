@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The manual's pictures, made from the real program in a real X server (Xvfb, a fixed
 # 1280 x 1024 screen, openbox), driven by real keys (xdotool) on the simulated modules, and
 # taken with ImageMagick's `import -window` of each window's client area (no frame, so no

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The manual compiled into the program: every internal link leads to a page and an anchor
 // that exist (as Qt's own rich-text reader sees them), every page is well-formed, a part
 // that describes a feature not built yet says so first, and every text of the program that

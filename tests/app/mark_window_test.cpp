@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Event marks through the window on the simulated modules and their virtual time: E and
 // the item "Mark event..." open the entry while recording, paused or stopped with points;
 // the run and its ticks go on while the user types; Enter keeps the mark with the moment

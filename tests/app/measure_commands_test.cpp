@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The measuring parameters (205) and description (206) commands through the window: what OK
 // writes into the method and options, the messages of the invalid groups, the menu checks,
 // the averaging time and the timer of a running measurement, the converter switched by the

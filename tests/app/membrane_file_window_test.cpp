@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The membrane parameters in the window: Setup > "Membrane..." and its dialog, the values
 // kept with the experiment in NAME.membrane (written by Save, read by Open), and the values
 // entered last kept per user as the default of the next experiment and the next start.

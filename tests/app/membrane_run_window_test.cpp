@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The membrane's live figures on the tool strip: the latest point's specific capacitance
 // and hydrophobic thickness over the aperture while a run records or is paused, nothing
 // without an aperture or once the run stops; on the simulated modules and virtual time.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The menu as the user sees it: pop-up titles and order, item texts with their keys in
 // the shortcut column, separators, command numbers and check marks, the Methods menu for
 // one and for four methods and the Options menu of a converter without a configuration.

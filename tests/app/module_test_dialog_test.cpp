@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The module test dialog on the simulated modules and their virtual time: its own 400 ms
 // timer refreshes the six fields, a converter that stops and answers again is followed
 // without reopening, a recording goes on tick for tick while it is open, and it only asks

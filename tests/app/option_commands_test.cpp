@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The option and range commands through the menu: the dialogs with their texts, checks
 // and messages, the averaging time and timer they reset, the electrode configuration
 // switched at once during a run, the switches and their check marks.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The window on the simulated modules for the commands that prepare a measurement: the
 // measuring parameters and description dialogs, the calibration and the graph setup. Helpers

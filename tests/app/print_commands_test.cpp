@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // File > Print and File > Page setup through the window on the offscreen platform: the page
 // printed into a PDF file from the print dialog (printing to a file), read back with the
 // poppler tools; the print range Selection; the settings kept between prints; a file that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The toolkit's print dialog where there are printers: a print server of the test's own
 // (test_print_server.sh) with the default queue "KestromPDF" and a second one, "Other",
 // reached through CUPS_SERVER. The print system reads that variable when a program first

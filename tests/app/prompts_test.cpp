@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // A dialog run through the prompt seam is driven by a script: it fills the fields and
 // clicks the buttons; an OK with invalid input is reported through the same seam and
 // keeps the dialog open.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The option and method dialogs as the real modal dialogs, filled in and closed by keys
 // and clicks, with the messages they show about a refused value: damping, measurement
 // period, vessel capacitance, auto zero correction, Insert and Delete method; and the

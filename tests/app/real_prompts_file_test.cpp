@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The File commands and closing in the real message boxes and file dialogs, answered by
 // keys and clicks: the save question of New, Open, Exit and the title bar's close during
 // a run (the run going on while it is asked), the open and save dialogs with their

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The recovery question at start-up in the real dialog (TQtPrompts' list box), answered by
 // keys through the window system as a user answers it: the list has the keyboard, arrows
 // and Shift select, Alt+D discards the selection after the real Yes/No box, Return

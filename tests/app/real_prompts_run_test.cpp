@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Run control's questions in the real message boxes and dialogs, answered by keys and
 // clicks: the save question of Run with every answer (Yes through the real save dialog),
 // the messages of modules that are not ready or held by another program after Run,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The window on the simulated modules and their virtual time, asking through the real
 // dialogs (TQtPrompts): every message box, file dialog and input dialog is the toolkit's

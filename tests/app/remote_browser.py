@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 """The remote view's page in a real browser: headless Chromium driven through chromedriver's
 WebDriver HTTP API, from the standard library alone.
 

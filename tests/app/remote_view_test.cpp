@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Options > Remote view...: its dialog as the window runs it, the server it turns on and
 // off, the window's experiment as the server hands it out, and the real dialog answered by
 // keys.

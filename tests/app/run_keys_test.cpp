@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The run commands as the keys reach them: R starts a run, R again while recording does
 // nothing, Esc stops it; a run over unsaved data asks the save question first.
 

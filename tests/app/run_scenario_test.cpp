@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // What real modules do now and then, through the window on the simulated modules' scenarios
 // and their virtual time, with the program's default options: a timer module whose clock
 // wraps, a converter that drops out for a few milliseconds, one reading that blocks, a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A main window on the simulated modules and their virtual time: nothing blocks, the
 // system millisecond clock, the date and time stamps and the timer module all follow one

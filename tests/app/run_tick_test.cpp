@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The sampling tick through the window on the simulated modules: the calibration read at
 // start-up in the capacitance, the averaging time from damping and period, the beep and
 // break tests, the automatic zero correction, and the stops at the maximum time and at

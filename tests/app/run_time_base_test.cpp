@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The time base through the window: recorded times leave out the time spent paused or
 // stopped, Continue of a stopped run starts a new line and notes its time, and Continue
 // before any run starts the clock at the moment of continuing. Commands go through the

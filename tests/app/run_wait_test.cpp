@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The wait for a membrane through the window, and modules that fail during a run.
 //
 // While Run waits, the window keeps painting and shows "  Waiting", but no other command

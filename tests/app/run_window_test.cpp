@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Run control through the window on the simulated modules: every state with every run
 // key, the window timer that exists exactly while a run is not stopped, the save question
 // cancelled in Run, modules that are not ready or held by another program, and the date

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The message table, the save question and what New, Exit and closing by the title bar
 // do with unsaved data.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Where the settings and the calibration are kept: the start-up directory; the user's
 // configuration directory for a start in the home directory, however it is named; when
 // the start-up directory cannot be written, one question naming both paths, the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // "Simulated modules" in the window: shown for as long as the window runs on the built-in
 // simulated modules, however they were chosen, with the reason in its tooltip; hidden on
 // driver libraries (the simulation built as a driver library counts as one). It lies on

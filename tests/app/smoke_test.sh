@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Starts the real program in a real X server (Xvfb) in an empty temporary directory,
 # waits for its window captioned "Kestrom", chooses File > Exit by keystrokes and checks
 # that the program ends with exit status 0. Every wait is bounded, so CI cannot hang.

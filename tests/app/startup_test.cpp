@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Construction and window setup: the state after a first start, the start-up files read
 // from the start directory, and files that exist but cannot be used.
 

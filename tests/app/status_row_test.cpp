@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The status row's texts: plain texts shown as given, leading spaces kept, and the caption
 // rules. Where the fields stand and how wide they are for their texts: whole_texts_test.cpp.
 

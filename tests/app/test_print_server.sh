@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # A print server of the test's own: a cupsd started from a configuration folder of its own,
 # listening only on a socket in that folder, with its own spool, state, cache and logs, and
 # a queue "KestromPDF", the system's default there. The program reaches it through

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Every text whole, at the font in use and (the same program run again) at scale factor 2:
 // the status fields with the longest texts they show, a field that widens for a longer one
 // and the last field that ends a text without room with "…"; the window's minimum size, at

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A main window on the offscreen platform with fake modules, scripted prompts and a
 // settable clock, started in a fresh temporary directory that holds only the files the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The main window's layout of its client area: the plot follows the client size down to
 // its minimum, the tool strip stays where it is however wide the window, and the entry of
 // an event mark lies inside the strip at its full size, or wherever it is whole.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The zeroing and range procedures: their exact module call sequences, their results on the
 // dialog's copy, the refusals, and a whole calibration of the simulated converter.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The sample calibration file of tests/fixtures, written once by the program's writer: the
 // simulated converter's zero offset and gain in entry 0, every other entry neutral.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The module contracts, checked against every implementation the program can run on: the
 // built-in simulated modules and the same simulation built as the three loadable driver
 // libraries, loaded through the real loader. Both run on virtual time, so a minute of the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Finding and loading driver libraries, and what the program runs on when they cannot
 // serve: a clear sentence naming the library and the problem; the simulated modules for
 // libraries found by the search, no start at all for those named with --drivers.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Helpers shared by the driver tests: the loadable simulated library built next to the
 // tests and the loader's fixture libraries, with private temporary directories (never the

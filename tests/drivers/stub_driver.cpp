@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // A minimal driver library for the loader tests, built in variants:
 //   STUB_ABI=n            KapmodAbiVersion, VoltanAbiVersion and TicklibAbiVersion return n
 //   STUB_OMIT_ZERO        KapmodZero is missing

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Parsing both axes from the method's texts: each axis from its own pair, and a pair that
 // does not parse keeps its axis while the other is still parsed; a new experiment's axes
 // are the default method's. The event marks in time order, the unsaved flag as each

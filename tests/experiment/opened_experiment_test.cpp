@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Opening an experiment file as the window's Open and kestrom-export do: files stated byte
 // by byte, each with what the opened experiment holds and what its messages must say.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The summary of kestrom-export --info: every field of an experiment but its points, as
 // "key: value" lines and as JSON, with the records' Latin-1 texts in UTF-8.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The command line of kestrom-export as scripts write it: the formats, the one output or
 // the output folder, the --opt=value forms, "--", and what is refused with status 2.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Running kestrom-export as a separate program, as the user runs it, for the tests of
 // tests/export: its exit status and what it wrote to standard output and error, in a /dev

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // kestrom-export as scripts run it: a shell expands the globs and joins the programs with
 // pipes, and other programs read what it wrote: python3's csv and json modules, file,
 // identify, the poppler tools, rsvg-convert.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // kestrom-export run as a separate program, as the user runs it.
 #include <fcntl.h>
 #include <grp.h>

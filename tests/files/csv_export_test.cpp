@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The CSV export: the points at full precision and the marks beside them, as other
 // programs read them.
 #include "files/csv_export.h"

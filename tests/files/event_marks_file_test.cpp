@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The marks file beside an experiment: its names, its bytes, the reader against damaged
 // and foreign files line by line, and the saves that write it together with the
 // experiment file or the text export.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // A save of an experiment and its marks killed at each of its steps (SIGKILL to a real
 // child process stopped there), then what is left on the disk and what Open shows of it:
 // the former experiment with its own marks, or the new one with its own, or an experiment

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Where the command-line export writes: the names of this process's own descriptors, what
 // an output stands for, the program's own files judged by their bytes, and the folder of a
 // new file.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The name Save as writes under and the directory text LastDirectory keeps.
 
 #include "files/file_names.h"

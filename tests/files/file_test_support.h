@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Helpers of the file tests: a temporary directory per test and plain byte I/O that does
 // not go through the code under test.

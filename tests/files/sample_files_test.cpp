@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The sample files of tests/fixtures, written once by the program's own writers: each reads
 // back as its README line describes it, and writing what was read gives the same bytes.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The table of the save types: each type has one row, found by its type and by its filter
 // number, and each row's writer writes its own format with the marks beside it and asks
 // the free space first.

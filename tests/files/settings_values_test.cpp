@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Settings files whose values lie outside what the program's dialogs accept: each such
 // field is replaced by its default and named, every other byte is used (and written back
 // by Config write) exactly as read.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The undo history of point corrections: undo in reverse order, Clear, entries that name no
 // stored point, and the bound on its length.
 

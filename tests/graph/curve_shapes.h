@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Curves in client pixels as a repaint hands them to the canvas, on a plot from (65, 70) to
 // (1260, 775) of a 1280 x 800 client area: the shapes that the pixel proofs of the merged

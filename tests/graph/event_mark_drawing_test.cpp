@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The event marks on the graph, against the recording canvas: where their lines go and
 // with which pen, their labels whole or ended with "..." in two rows, their colour's
 // contrast, what a mark

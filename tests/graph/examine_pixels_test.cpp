@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Picking, correction and the zoom band as the screen shows them: through TImageCanvas on a
 // back buffer painted by the graph, checked pixel by pixel.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A stopped experiment to examine, built in the test: a plot of a stated size, two axes
 // parsed from their texts as the user writes them, the points, and the graph view with its

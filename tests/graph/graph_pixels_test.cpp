@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The graph as the screen shows it: TGraphView drawing through TImageCanvas on a back
 // buffer, checked pixel by pixel.
 #include <gtest/gtest.h>

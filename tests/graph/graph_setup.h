@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The experiment a graph is drawn from, built in the test: a client area laid out as the
 // main window lays out its own, two axes given by their limits, the default method and

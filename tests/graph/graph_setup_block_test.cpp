@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The graph block of the options, the mark type buttons and the partition field of the graph
 // setup dialog.
 

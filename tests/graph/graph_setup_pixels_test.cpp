@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The graph setup dialog's sample graph, drawn on a QImage and read pixel by pixel.
 
 #include <gtest/gtest.h>

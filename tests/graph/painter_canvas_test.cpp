@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The painter canvas on devices other than the screen's back buffer (a PDF writer as a
 // printer stands in), with a painter held open, and its fonts.
 #include "graph/painter_canvas.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The pixel tests need a QGuiApplication for fonts and the palette; CTest runs them on the
 // offscreen platform. Listing the tests (as the build does to register them) needs no
 // application, so it works without a display.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The curve written straight into the image against the painter's own lines: for every
 // kind of segment the batch (PolyLineTo, which writes the pixels itself on a 32-bit image)
 // must leave exactly the pixels of the LineTo calls (a painter line each).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The recording canvas logs the text calls with the font they ran under, so the print
 // layout can be checked without Qt.
 #include "graph/recording_canvas.h"

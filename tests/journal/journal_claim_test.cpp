@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Holding a journal left behind: not while the program that writes it holds it, nor one
 // that is gone; while held, no other claim and no listing takes it; given up, it is offered
 // again; discarded, it is gone.

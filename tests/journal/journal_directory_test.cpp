@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The journal directory: made private, a symbolic link on the way followed or refused for
 // writing and reading alike, where it is by default, journals set aside, and the names of
 // journals.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The journal on the disk: a long run written and read back, a journal started on an
 // experiment, removed, and gone on with after recovery; the writes that fail: a journal that
 // cannot be made, an append cut short, a journal deleted under the writer.

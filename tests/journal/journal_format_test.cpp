@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The journal's byte layout: the header and every record type as the format states them,
 // built here byte by byte, against the encoder and the header's decoder.
 

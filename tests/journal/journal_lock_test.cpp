@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The lock by which a program holds its journal: between descriptors of one file, on a
 // descriptor that cannot be asked, and across a kill -9 of the program that holds it.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The hand-over queue between the UI thread and the writer thread: a full ring spills into
 // memory and nothing is lost or reordered, whatever the consumer does meanwhile.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The reader of a journal: a journal of every record type read back as its experiment, the
 // headers and records it refuses (the records before a refused one are kept), and a journal
 // as a crash or a power cut leaves it: cut anywhere in its last records, or with a damaged

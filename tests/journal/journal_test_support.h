@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Helpers of the journal tests: a private temporary directory, journals built byte by byte
 // with zlib's crc32 (not through the code under test), sinks that keep the bytes in memory,

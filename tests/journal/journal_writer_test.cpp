@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The writer thread through the sink seam: a writer that cannot keep up, failing writes,
 // the sync cadence, the free-space warning and the end of a journal.
 

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Runs the layer rule's checker on broken_tree/ and fails unless it refuses the tree and
 # names exactly the offending lines, each under the rule it breaks: a core file using the
 # window, a subsystem's dialog or the base UI library; a subsystem's dialog using the window;

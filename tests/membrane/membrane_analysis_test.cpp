@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The detection on curves made from formulas: thinning, noisy, stepped, drifting, breaking
 // and pure noise. The plateau is found within 2 s of where the curve's own formula puts it,
 // nothing but the formation is found on noise, and the tracker fed point by point agrees

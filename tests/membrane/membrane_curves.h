@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Curves for the membrane tests, made from their formulas, and the comparison of the
 // whole-curve analysis with the tracker fed the same points one by one.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The per-user membrane defaults: their bytes, the reader's refusals, and the file's and
 // its folder's modes.
 #include "membrane/membrane_defaults.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The membrane file beside an experiment: its bytes, the reader against damaged and foreign
 // files, and the save that writes it after the experiment and its marks.
 #include "membrane/membrane_file.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The membrane as a parallel-plate capacitor: area, specific capacitance and thickness
 // against values worked by hand, and the parameters' ranges and messages.
 #include "membrane/membrane_formulas.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The events as automatic marks: their texts, and the merge that keeps one mark of each kind
 // in an experiment's marks without touching the user's.
 #include "membrane/membrane_marks.h"

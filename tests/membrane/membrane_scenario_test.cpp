@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The detection on the curves of the simulated scenarios, recorded by the program's run
 // control on the simulated modules (virtual time, no window), the tracker fed each point as
 // the tick stores it.

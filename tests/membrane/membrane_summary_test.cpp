@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The membrane summary: its figures from an analysis and the parameters, and its
 // tab-separated text.
 #include "membrane/membrane_summary.h"

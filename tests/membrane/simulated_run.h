@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A run of the program's run control on the simulated modules, on virtual time and without
 // the window: the curve a scenario gives, point by point as the ticks store them.

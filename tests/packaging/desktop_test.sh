@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # The package on a desktop: its files unpacked from the .deb into a private tree and
 # registered there as dpkg's triggers register them on a system (update-mime-database,
 # update-desktop-database); then asked as a desktop asks, through XDG_DATA_DIRS: the file

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Installing Kestrom like any desktop program: cmake --install into a temporary prefix, the
 # installed kestrom --version and kestrom-export on a sample experiment file (text and PDF)
 # run from there, the desktop entry and the AppStream metainfo validated, both manual pages

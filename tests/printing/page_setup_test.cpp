@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The page setup block and the rules by which its dialog shows and takes its four numbers.
 #include "printing/page_setup.h"
 

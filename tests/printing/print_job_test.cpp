@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The print job through the painter canvas: the page on a 300 dpi image read pixel by pixel,
 // and the PDF file the program writes, read back with the poppler tools (pdfinfo,
 // pdftotext, pdftoppm) as a user's viewer would read it.

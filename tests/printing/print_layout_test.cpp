@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The printed page against the recording canvas: the page geometry, the print font, the
 // tick marks and zero lines of the frame, the header block and the curve, on a 300 dpi
 // device unless a case says otherwise.

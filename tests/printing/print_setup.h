@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The experiment a page is printed from, built in the test: the default method and options,
 // the axes parsed from the method's texts as the window parses them, points and a file name.

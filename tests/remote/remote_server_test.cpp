@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The server on an ephemeral port of 127.0.0.1 (or of every interface where other
 // computers may connect), asked by plain sockets as a script or a browser asks it.
 

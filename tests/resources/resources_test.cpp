@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The resource tables as plain data: the padded item texts and their split into label
 // and key, the accelerator table, the control layout and the message table.
 

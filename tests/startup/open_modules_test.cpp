@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // Choosing the modules at start-up: the simulation when asked for or when nothing is
 // installed, and a clear sentence when the simulated modules cannot keep their claim.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The command line: module choice, the file to open, --help and --version, and errors with
 // status 2.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A second process for tests of what other programs see (claims, locks): fork a child,
 // hand-shake with it over pipes, collect its exit status.

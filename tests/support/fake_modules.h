@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Scriptable stand-ins for the three module contracts and the system clock, for the tests of
 // the run control and of the window. They share one FakeWorld: the virtual time of the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Lowers the file-size limit of the process while it lives, so that a write fails part way
 // as on a disk that fills up (SIGXFSZ is ignored meanwhile, so the write returns EFBIG).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // A fresh private directory (mode 0700) per test, removed with everything in it when the
 // test ends, also when the test has taken write permissions away.

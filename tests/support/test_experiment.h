@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The experiment that the tests of the graph and of the printout draw, examine or print,
 // filled in by the test: the default method and options, the axes given by their limits

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Reading a dialog as a user meets it: the order in which Tab visits its controls, the
 // label that names a control, and the texts it does not show whole.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Answers the program's real message boxes and dialogs (TQtPrompts on the offscreen
 // platform) as a user does: each expected step waits for the next modal box or dialog to

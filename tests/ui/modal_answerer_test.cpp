@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The answerer of the real dialogs itself: a box that its input cannot reach (as behind
 // an application-wide filter that swallows all input, which once kept the questions of
 // Run from being answered) is reported and closed, so that the test fails instead of

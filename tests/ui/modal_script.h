@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Drives real modal dialogs as a user does: each step waits until a modal widget of its kind
 // is the active modal widget (QApplication::activeModalWidget()), then acts on it with real

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // One QApplication for all tests of a window test program, made before the first test
 // and destroyed after the last. The platform comes from QT_QPA_PLATFORM (offscreen, set
 // by the test's environment).

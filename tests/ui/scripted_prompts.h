@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // The test side of the user-prompt seam: records every request and answers from queues
 // that the test fills beforehand. A request without a queued answer fails the test and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The description dialog on its own: the ten header texts shown in their fields, a long
 // name kept to 63 characters once written back, Cancel, and real keys in its modal loop.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The measuring parameters dialog on its own, over copies of the records: what it shows,
 // what OK and Cancel hand back, and once driven by real keys in its own modal loop.
 

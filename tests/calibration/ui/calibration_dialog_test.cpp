@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The calibration dialog on its own, over a copy of the table and the logging fake modules:
 // what it shows, Execute in both modes with the typed values, the progress text on the
 // screen before a procedure blocks, the refusals, OK with and without saving "kapmod.cal"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kestrom developers
 # Builds the tests' own driver set (kapmod.c, voltan.c, ticklib.c beside this script) with
 # the command that drivers/README.md shows, against the header as the program installs it.
 #

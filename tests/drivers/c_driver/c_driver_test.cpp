@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The tests' own driver set, written in C from drivers/README.md alone and built by the
 // test drivers_c_driver_build with the README's command: loaded through the loader as a
 // laboratory's drivers are, it answers as its source says, and its claims behave as the

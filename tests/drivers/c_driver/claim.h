@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 /* The reservation of a module, shared by kapmod.c and voltan.c (each includes it and keeps
  * its own copy of the state below).
  *

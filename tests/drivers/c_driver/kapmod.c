@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 /* libkapmod.so of the tests' own driver set: a capacitance converter that always answers,
  * written from drivers/README.md alone, to keep that document honest.
  *

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 /* libticklib.so of the tests' own driver set: the system's monotonic clock in milliseconds,
  * counted from when the library was first asked, as a signed 32-bit counter that wraps.
  * Written from drivers/README.md alone. */

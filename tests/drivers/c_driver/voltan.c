@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 /* libvoltan.so of the tests' own driver set: a voltage output module that keeps the levels
  * it is given. Written from drivers/README.md alone. */
 #define _POSIX_C_SOURCE 200809L

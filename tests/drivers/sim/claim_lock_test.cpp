@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The cross-process claim behind the simulated modules: a lock file holding the owner text.
 
 #include "drivers/sim/claim_lock.h"

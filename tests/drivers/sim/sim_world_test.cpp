@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The simulated measuring system beyond the contract: the membrane model, the converter's
 // scale (so that calibrating it gives its true gain), the noise, and the controls that let
 // tests script a run.

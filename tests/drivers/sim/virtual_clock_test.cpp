@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The time bases of the simulated modules and the program's clock seam over virtual time.
 
 #include "drivers/sim/virtual_clock.h"

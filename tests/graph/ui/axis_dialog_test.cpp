@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The two axis dialogs on their own: the templates as the user sees them (caption, size,
 // labels, focus order, 20-character fields), the texts shown, OK with valid and invalid
 // input for each parser, Cancel, and what EditTimeAxis / EditCapacitanceAxis write back.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The graph setup dialog on its own, over a copy of the graph block: the defaults shown, the
 // sample drawn half a second after opening and after every change, the radio buttons, the
 // colour buttons through the prompt seam, the partition refused outside 2..255, OK and

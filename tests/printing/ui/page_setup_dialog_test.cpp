@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The page setup dialog on the offscreen platform: what it shows, how OK takes the four
 // numbers, that Cancel keeps font and colours chosen meanwhile, the fresh white custom
 // colours of every colour dialog, and once with the real font and colour dialogs answered
