@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
 class TIssueList {
  public:
   explicit TIssueList(EventMarksReadResult& result) : Result(result) {}
@@ -194,15 +192,9 @@ EventMarksReadResult ParseEventMarks(std::span<const std::uint8_t> bytes,
   }
   std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (rest.empty()) return refuse("it is empty");
-  if (rest.substr(0, Utf8Bom.size()) == Utf8Bom) rest.remove_prefix(Utf8Bom.size());
+  rest = WithoutBom(rest);
 
-  auto takeLine = [&rest] {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-  };
+  auto takeLine = [&rest] { return TakeLine(rest); };
   const std::string_view first = takeLine();
   const std::optional<int> version = FormatVersion(first);
   if (!version || *version > EventMarksVersion) {
@@ -259,7 +251,7 @@ bool IsEventMarksFile(const std::filesystem::path& file) {
   std::vector<std::uint8_t> bytes;
   if (!ReadFileBytes(file, Utf8Bom.size() + EventMarksFormatName.size(), bytes)) return false;
   std::string_view start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (start.substr(0, Utf8Bom.size()) == Utf8Bom) start.remove_prefix(Utf8Bom.size());
+  start = WithoutBom(start);
   // Without a BOM the read took three bytes of the next line: only the name counts.
   return start.substr(0, EventMarksFormatName.size()) == EventMarksFormatName;
 }

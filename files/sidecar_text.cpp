@@ -192,3 +192,16 @@ std::optional<std::string> MarkPlaceProblem(double time, int index, const DataCo
   }
   return std::nullopt;
 }
+
+std::string_view WithoutBom(std::string_view text) {
+  if (text.substr(0, Utf8Bom.size()) == Utf8Bom) text.remove_prefix(Utf8Bom.size());
+  return text;
+}
+
+std::string_view TakeLine(std::string_view& rest) {
+  const std::size_t end = rest.find('\n');
+  std::string_view line = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}

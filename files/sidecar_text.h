@@ -56,6 +56,12 @@ std::optional<OwnerLine> ReadOwnerLine(std::string_view line, std::string_view f
 // sum 81f49b2b; the experiment file read has 798 bytes, check sum 0c3e5f2a".
 std::string SavedWithOtherText(const OwnerLine& owner, const FileIdentity& experiment);
 
+// The byte-order mark such a file may begin with; `text` without it.
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+std::string_view WithoutBom(std::string_view text);
+// The next line of `rest` (without its LF or CRLF), which `rest` then passes.
+std::string_view TakeLine(std::string_view& rest);
+
 // Seconds as these files write them: 3 decimals ("12.345").
 std::string SecondsText(double seconds);
 // A time in seconds as these files write it: digits, optionally a point and more digits,

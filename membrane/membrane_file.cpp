@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view OwnerField = "file";
 
 constexpr std::string_view ApertureField = "aperture";
@@ -326,14 +325,8 @@ MembraneFileReadResult ParseMembraneFile(std::span<const std::uint8_t> bytes,
   }
   std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (rest.empty()) return refuse("it is empty");
-  if (rest.substr(0, Utf8Bom.size()) == Utf8Bom) rest.remove_prefix(Utf8Bom.size());
-  auto takeLine = [&rest] {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-  };
+  rest = WithoutBom(rest);
+  auto takeLine = [&rest] { return TakeLine(rest); };
   const std::string_view first = takeLine();
   const std::optional<int> version = FormatVersion(first);
   if (!version || *version > MembraneFileVersion) {
@@ -375,7 +368,7 @@ bool IsMembraneFile(const std::filesystem::path& file) {
   std::vector<std::uint8_t> bytes;
   if (!ReadFileBytes(file, Utf8Bom.size() + MembraneFormatName.size(), bytes)) return false;
   std::string_view start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (start.substr(0, Utf8Bom.size()) == Utf8Bom) start.remove_prefix(Utf8Bom.size());
+  start = WithoutBom(start);
   return start.substr(0, MembraneFormatName.size()) == MembraneFormatName;
 }
 
