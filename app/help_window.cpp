@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "ui/screen_fit.h"
+
 namespace {
 
 constexpr std::array<HelpPage, 19> Pages = {{
@@ -94,7 +96,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(split, 1);
-  resize(960, 720);
+  ResizeInsideScreen(*this, QSize(960, 720));
   Connect(actions);
 }
 

@@ -45,6 +45,7 @@
 #include "resources/command_ids.h"
 #include "resources/icon_resource.h"
 #include "ui/ansi_text.h"
+#include "ui/screen_fit.h"
 
 template <class Handler>
 void TMainWindow::Route(Handler&& handler) {
@@ -108,8 +109,12 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   // The window is never made smaller than its rows need for every button and status field
   // to be whole; the graph keeps what is left below them. A control put into the row later
   // (right of the buttons, in the free part of the tool strip) is to count in this extent.
+  // On a screen smaller than that (scale 2 on 1024 x 768 leaves 512 x 384) the minimum is
+  // the screen's room instead, so that the whole window can still be seen and moved; the
+  // row is then cut at the right.
   ControlRow->ExtentChanged = [this](QSize extent) {
-    ClientWidget->setMinimumSize(LeastClientSize(extent));
+    const QSize room = RoomOnScreen(*this) - QSize(0, menuBar()->sizeHint().height());
+    ClientWidget->setMinimumSize(LeastClientSize(extent).boundedTo(room));
   };
   ControlRow->ExtentChanged(ControlRow->Extent());
 
@@ -172,7 +177,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
 
   ReadStartupFiles();
   SetupWindow();
-  resize(880, 640);
+  ResizeInsideScreen(*this, QSize(880, 640));
   ClientWidget->setFocus();
   OfferLeftJournals(*Journal, *FileGroup, *Prompts);
 }

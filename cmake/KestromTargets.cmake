@@ -211,12 +211,15 @@ endfunction()
 # kestrom_qt_gtest(<target> [WIDGETS] [OWN_MAIN] SOURCES <source>... [LINK <library>...]
 #                  [ENVIRONMENT <VAR=value>...])
 #   A GoogleTest program of windows, dialogs or pixels, registered with CTest under the label
-#   ui and run on the offscreen platform (QT_QPA_PLATFORM=offscreen, then the ENVIRONMENT).
+#   ui and run on the offscreen platform, on a screen of 1920 x 1200 pixels (the platform's
+#   own 800 x 600 has no room for the main window's 880 x 640), then the ENVIRONMENT.
 #   Built as every test program (warnings, the "tests/..." includes, unity batches) and
 #   linked with the LINK libraries and GoogleTest. WIDGETS: a test of the windows and dialogs,
 #   with the QApplication of a GoogleTest program, the scripted prompts and the answerer of
 #   the real dialogs (tests/ui), the UI library and QtTest. OWN_MAIN: the sources have their
 #   own main (a QGuiApplication of their own) instead of GoogleTest's.
+set(KESTROM_TEST_OFFSCREEN
+    "offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/ui/offscreen_screen.json")
 function(kestrom_qt_gtest target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS;OWN_MAIN" "" "SOURCES;LINK;ENVIRONMENT")
   add_executable(${target} ${arg_SOURCES})
@@ -236,11 +239,24 @@ function(kestrom_qt_gtest target)
   # The environment is not given in PROPERTIES: gtest_discover_tests takes a list there
   # apart, and ENVIRONMENT "A=1;B=2" would set A alone. A file that CTest reads after the
   # tests discovered (listed in <target>_TESTS) sets it on them whole.
-  set(environment QT_QPA_PLATFORM=offscreen ${arg_ENVIRONMENT})
+  set(environment QT_QPA_PLATFORM=${KESTROM_TEST_OFFSCREEN} ${arg_ENVIRONMENT})
   set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
   file(WRITE ${environment_file}
        "if(${target}_TESTS)\n"
        "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+endfunction()
+
+# kestrom_tests_environment(<list variable> <VAR=value>...)
+#   Sets the whole environment on the tests that gtest_discover_tests(... TEST_LIST <list
+#   variable>) found, as kestrom_qt_gtest does: given in its PROPERTIES, only the first
+#   variable would be set.
+function(kestrom_tests_environment list_variable)
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${list_variable}_environment.cmake)
+  file(WRITE ${environment_file}
+       "if(${list_variable})\n"
+       "  set_tests_properties(\${${list_variable}} PROPERTIES ENVIRONMENT [==[${ARGN}]==])\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
