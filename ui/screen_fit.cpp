@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #include "ui/screen_fit.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 #pragma once
 // Top-level windows inside the screen they open on: a window asks for the size it would
 // like, and gets it where the screen's available area (without panels and docks) has room,

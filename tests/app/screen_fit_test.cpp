@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kestrom developers
 // The main window and the help window inside the screen they open on, run on three screens:
 // one with room for both (1920 x 1200 at scale 1), and at scale factor 2 one of 1400 x 900
 // pixels (700 x 450 logical, smaller than both windows would like) and one of 1024 x 768
