@@ -166,6 +166,11 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
                QThread::currentThread()->loopLevel() <= 1;
       });
   Exp.Observers.push_back(Remote.get());
+  Remote->MembraneFigures = [this]() -> std::string {
+    if (Exp.Data.Empty()) return {};
+    return MembraneFiguresText(Exp.Data.At(Exp.Data.Count() - 1).Capacitance.Get(),
+                               MembraneGroup->Parameters());
+  };
 
   ConnectClientMessages();
 

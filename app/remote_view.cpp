@@ -149,6 +149,7 @@ RemoteStatus TRemoteView::Status() const {
   for (int i = 0; i < 5; ++i)
     status.Fields[static_cast<std::size_t>(i)] = Utf8(Texts.StatusText(StatusState + i));
   status.FileName = Exp.Untitled ? std::string() : Utf8(Exp.FileTitle);
+  if (MembraneFigures) status.Membrane = Utf8(MembraneFigures());
   status.TimeMin = Exp.TimeAxis.Low;
   status.TimeMax = Exp.TimeAxis.High;
   status.CapacitanceMin = Exp.CapacitanceAxis.Low;

@@ -48,6 +48,10 @@ class TRemoteView : public TExperimentObserver {
   // file when `store`). False when it should run but cannot (said through the prompts).
   bool Apply(const RemoteSettings& settings, bool store);
 
+  // The membrane's figures of the latest point for the page's status ("" when unknown);
+  // set by the window, which owns the membrane's parameters.
+  std::function<std::string()> MembraneFigures;
+
   const RemoteSettings& Settings() const { return Current; }
   const TRemoteServer& Server() const { return Remote; }
   // The address a browser opens, the token in it: 127.0.0.1, or this computer's address on

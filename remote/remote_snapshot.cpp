@@ -19,6 +19,7 @@ QJsonObject StatusObject(const RemoteSnapshot& snapshot, bool controlAllowed) {
       {"state", Text(s.RunState)},
       {"fields", fields},
       {"file", Text(s.FileName)},
+      {"membrane", Text(s.Membrane)},
       {"time_axis", QJsonArray{s.TimeMin, s.TimeMax}},
       {"capacitance_axis", QJsonArray{s.CapacitanceMin, s.CapacitanceMax}},
       {"points", static_cast<qint64>(snapshot.Points.size())},

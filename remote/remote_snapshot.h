@@ -27,9 +27,12 @@ struct RemoteMark {
 };
 
 struct RemoteStatus {
-  std::string RunState = "stopped";                  // "recording", "paused" or "stopped"
-  std::array<std::string, 5> Fields;                 // the status row's texts, left to right, UTF-8
-  std::string FileName;                              // "" while untitled
+  std::string RunState = "stopped";   // "recording", "paused" or "stopped"
+  std::array<std::string, 5> Fields;  // the status row's texts, left to right, UTF-8
+  std::string FileName;               // "" while untitled
+  // The latest point's specific capacitance and thickness over the aperture, as the window's
+  // strip shows them (UTF-8); "" while the aperture or the points are unknown.
+  std::string Membrane;
   double TimeMin = 0, TimeMax = 100;                 // seconds
   double CapacitanceMin = 0, CapacitanceMax = 5000;  // picofarads
   friend bool operator==(const RemoteStatus&, const RemoteStatus&) = default;

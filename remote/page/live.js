@@ -26,6 +26,7 @@ function showStatus(status) {
   view.generation = status.generation;
   byId('state').textContent = status.state;
   byId('file').textContent = status.file || '(untitled)';
+  byId('membrane').textContent = status.membrane ? '\u2014 ' + status.membrane : '';
   status.fields.forEach((text, i) => { byId('field' + (i + 1)).textContent = text; });
   byId('control').hidden = !status.control;
 }

@@ -80,6 +80,9 @@ TEST_F(MembraneRunWindowTest, TheLatestPointsFiguresWhileRecordingOrPaused) {
   EXPECT_FALSE(Expected().empty());
   EXPECT_EQ(Figures().text().toLatin1().toStdString(), Expected());
   EXPECT_NE(Figures().toolTip().indexOf("annulus"), -1);
+  // The remote page's status carries the same figures.
+  ASSERT_TRUE(Access::Remote(*Window).MembraneFigures);
+  EXPECT_EQ(Access::Remote(*Window).MembraneFigures(), Expected());
   // After the "Simulated modules" label, not over it.
   const QWidget* simulation = Client().findChild<QLabel*>("simulation");
   if (simulation && simulation->isVisible()) {

@@ -16,6 +16,9 @@ RemoteSnapshot Sample() {
   s.Status.RunState = "recording";
   s.Status.Fields = {"Measuring", "12.5 s", "1.234 nF", "26", "\xc2\xb5 slope"};
   s.Status.FileName = "bilayer.frm";
+  s.Status.Membrane =
+      "0.45 \xc2\xb5"
+      "F/cm\xc2\xb2, 4.1 nm over the aperture";
   s.Status.TimeMin = 0;
   s.Status.TimeMax = 60;
   s.Status.CapacitanceMin = 100;
@@ -38,6 +41,8 @@ TEST(RemoteJson, StatusCarriesStateFieldsFileAxesAndCounts) {
   const QJsonObject o = Parse(StatusJson(Sample(), true));
   EXPECT_EQ(o["state"].toString(), "recording");
   EXPECT_EQ(o["file"].toString(), "bilayer.frm");
+  EXPECT_EQ(o["membrane"].toString(), QString::fromUtf8("0.45 \xc2\xb5"
+                                                        "F/cm\xc2\xb2, 4.1 nm over the aperture"));
   EXPECT_EQ(o["fields"].toArray().size(), 5);
   EXPECT_EQ(o["fields"].toArray()[4].toString(), QString::fromUtf8("\xc2\xb5 slope"));
   EXPECT_EQ(o["time_axis"].toArray()[1].toDouble(), 60);
