@@ -564,9 +564,11 @@ if [ "${1:-}" = "--inside" ]; then
       dialog=$(wait_dialog Print 20) || fail "F5 opened no print dialog"
       # The dialog fills its list of printers from the print server after it maps; keys
       # sent before that land on a list that is not there yet (seen on a loaded machine).
-      sleep 1
+      sleep 2
       key alt+n End alt+f ctrl+a
       xdotool type --delay 20 "$PWD/printed.pdf"
+      # The file field enables and takes the name as the printer changes; let it settle.
+      sleep 0.5
       answer "$dialog" Return
       wait_until 20 test -s printed.pdf || fail "printing wrote no printed.pdf"
       pdfinfo printed.pdf | grep -qE '^Pages: +1$' || fail "printed.pdf: $(pdfinfo printed.pdf)"
