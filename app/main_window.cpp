@@ -101,22 +101,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   // The icon. Double clicks need no registration: the toolkit always reports them.
   setWindowIcon(QIcon(QPixmap(ICON_1)));
 
-  // The client area with the back buffer; the frames, status fields and buttons on it.
-  ClientWidget = new TBackBufferWidget(this);
-  setCentralWidget(ClientWidget);
-  ControlRow = std::make_unique<TControlRow>(*ClientWidget, dispatch);
-  SimulationLabel = MakeSimulationLabel(*ClientWidget, Modules);
-  // The window is never made smaller than its rows need for every button and status field
-  // to be whole; the graph keeps what is left below them. A control put into the row later
-  // (right of the buttons, in the free part of the tool strip) is to count in this extent.
-  // On a screen smaller than that (scale 2 on 1024 x 768 leaves 512 x 384) the minimum is
-  // the screen's room instead, so that the whole window can still be seen and moved; the
-  // row is then cut at the right.
-  ControlRow->ExtentChanged = [this](QSize extent) {
-    const QSize room = RoomOnScreen(*this) - QSize(0, menuBar()->sizeHint().height());
-    ClientWidget->setMinimumSize(LeastClientSize(extent).boundedTo(room));
-  };
-  ControlRow->ExtentChanged(ControlRow->Extent());
+  BuildClientArea(dispatch);
 
   // The parts the handler groups work on.
   Texts = std::make_unique<TWindowTexts>(*this, *ControlRow);
@@ -156,21 +141,7 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
       std::make_unique<TCalibrationCommands>(Exp, run, Modules, *Graph, *Prompts, StartDirectory);
   MarkGroup =
       std::make_unique<TMarkCommands>(Exp, run, *Graph, *ClientWidget, *MainMenu, SimulationLabel);
-  // The remote view: the experiment's last observer. A command of its page runs as the
-  // window's own, after a mark that says so, once the window is idle.
-  Remote = std::make_unique<TRemoteView>(
-      Exp, run, *Texts, *Prompts, *MainMenu, env.RemoteSettingsFile,
-      [this](const RemoteCommand& command) { RunRemoteCommand(command); },
-      [this] {
-        return RouteDepth == 0 && !QApplication::activeModalWidget() &&
-               QThread::currentThread()->loopLevel() <= 1;
-      });
-  Exp.Observers.push_back(Remote.get());
-  Remote->MembraneFigures = [this]() -> std::string {
-    if (Exp.Data.Empty()) return {};
-    return MembraneFiguresText(Exp.Data.At(Exp.Data.Count() - 1).Capacitance.Get(),
-                               MembraneGroup->Parameters());
-  };
+  MakeRemoteView(env, run);
 
   ConnectClientMessages();
 
@@ -185,6 +156,43 @@ TMainWindow::TMainWindow(const MainWindowEnvironment& env, QWidget* parent)
   ResizeInsideScreen(*this, QSize(880, 640));
   ClientWidget->setFocus();
   OfferLeftJournals(*Journal, *FileGroup, *Prompts);
+}
+
+// The client area with the back buffer; the frames, status fields and buttons on it.
+void TMainWindow::BuildClientArea(const std::function<void(int)>& dispatch) {
+  ClientWidget = new TBackBufferWidget(this);
+  setCentralWidget(ClientWidget);
+  ControlRow = std::make_unique<TControlRow>(*ClientWidget, dispatch);
+  SimulationLabel = MakeSimulationLabel(*ClientWidget, Modules);
+  // The window is never made smaller than its rows need for every button and status field
+  // to be whole; the graph keeps what is left below them. A control put into the row later
+  // (right of the buttons, in the free part of the tool strip) is to count in this extent.
+  // On a screen smaller than that (scale 2 on 1024 x 768 leaves 512 x 384) the minimum is
+  // the screen's room instead, so that the whole window can still be seen and moved; the
+  // row is then cut at the right.
+  ControlRow->ExtentChanged = [this](QSize extent) {
+    const QSize room = RoomOnScreen(*this) - QSize(0, menuBar()->sizeHint().height());
+    ClientWidget->setMinimumSize(LeastClientSize(extent).boundedTo(room));
+  };
+  ControlRow->ExtentChanged(ControlRow->Extent());
+}
+
+// The remote view: the experiment's last observer. A command of its page runs as the
+// window's own, after a mark that says so, once the window is idle.
+void TMainWindow::MakeRemoteView(const MainWindowEnvironment& env, TRunControl& run) {
+  Remote = std::make_unique<TRemoteView>(
+      Exp, run, *Texts, *Prompts, *MainMenu, env.RemoteSettingsFile,
+      [this](const RemoteCommand& command) { RunRemoteCommand(command); },
+      [this] {
+        return RouteDepth == 0 && !QApplication::activeModalWidget() &&
+               QThread::currentThread()->loopLevel() <= 1;
+      });
+  Exp.Observers.push_back(Remote.get());
+  Remote->MembraneFigures = [this]() -> std::string {
+    if (Exp.Data.Empty()) return {};
+    return MembraneFiguresText(Exp.Data.At(Exp.Data.Count() - 1).Capacitance.Get(),
+                               MembraneGroup->Parameters());
+  };
 }
 
 // Window messages: size and mouse reach their handlers directly, the mouse through Route as

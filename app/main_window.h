@@ -41,6 +41,7 @@ class TOptionCommands;
 class TPrintCommands;
 class TRemoteView;
 class TRunCommands;
+class TRunControl;
 class TSaveQuestion;
 class TWindowGraph;
 class TWindowJournal;
@@ -102,6 +103,8 @@ class TMainWindow : public QMainWindow {
   template <class Handler>
   void Route(Handler&& handler);
 
+  void BuildClientArea(const std::function<void(int)>& dispatch);
+  void MakeRemoteView(const MainWindowEnvironment& env, TRunControl& run);
   void ConnectClientMessages();
 
   // A command of the remote page: a mark "remote: ..." of it at this moment, then, but for a

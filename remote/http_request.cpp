@@ -103,6 +103,36 @@ bool HttpRequest::WantsClose() const {
   return connection && HasListToken(*connection, "close");
 }
 
+namespace {
+
+// The request line "METHOD SP target SP HTTP/1.x" into `request`; false when it is not one.
+// Only origin-form targets: a path from the root, printable, no blanks.
+bool ReadRequestLine(std::string_view line, HttpRequest& request) {
+  const std::size_t sp1 = line.find(' ');
+  const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+  if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) {
+    return false;
+  }
+  const std::string_view method = line.substr(0, sp1);
+  const std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+  const std::string_view version = line.substr(sp2 + 1);
+  if (method.empty() || !std::all_of(method.begin(), method.end(), IsTokenChar)) return false;
+  if (version != "HTTP/1.1" && version != "HTTP/1.0") return false;
+  if (target.empty() || target.front() != '/') return false;
+  for (char c : target) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == '#') return false;
+  }
+  request.Method = std::string(method);
+  request.Version = std::string(version);
+  const std::size_t question = target.find('?');
+  request.Path = std::string(target.substr(0, question));
+  if (question != std::string_view::npos) request.Query = std::string(target.substr(question + 1));
+  return true;
+}
+
+}  // namespace
+
 HttpParseResult ParseHttpRequest(std::string_view bytes, const HttpLimits& limits) {
   HttpParseResult result;
   const std::size_t end = bytes.find("\r\n\r\n");
@@ -123,29 +153,8 @@ HttpParseResult ParseHttpRequest(std::string_view bytes, const HttpLimits& limit
 
   // The request line: METHOD SP target SP HTTP/1.x
   std::size_t eol = head.find("\r\n");
-  const std::string_view line = head.substr(0, eol);
+  if (!ReadRequestLine(head.substr(0, eol), request)) return bad();
   head.remove_prefix(eol + 2);
-  const std::size_t sp1 = line.find(' ');
-  const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-  if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) {
-    return bad();
-  }
-  const std::string_view method = line.substr(0, sp1);
-  const std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-  const std::string_view version = line.substr(sp2 + 1);
-  if (method.empty() || !std::all_of(method.begin(), method.end(), IsTokenChar)) return bad();
-  if (version != "HTTP/1.1" && version != "HTTP/1.0") return bad();
-  // Only origin-form targets: a path from the root, printable, no blanks.
-  if (target.empty() || target.front() != '/') return bad();
-  for (char c : target) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7F || c == '#') return bad();
-  }
-  request.Method = std::string(method);
-  request.Version = std::string(version);
-  const std::size_t question = target.find('?');
-  request.Path = std::string(target.substr(0, question));
-  if (question != std::string_view::npos) request.Query = std::string(target.substr(question + 1));
 
   while (!head.empty()) {
     eol = head.find("\r\n");
