@@ -209,6 +209,12 @@ ExportOptions SettleOptions(Gathered g, bool toFolder) {
   ExportOptions& o = g.Options;
   std::vector<std::string>& operands = g.Operands;
   const bool page = IsPageFormat(o.Format);
+  // The first look for -o passes over what follows "--"; an -o that a page option's file
+  // name hid from it ("--svg -- -o DIR") would give an output file and a folder at once.
+  if (o.OutputFolder.has_value() != toFolder) {
+    return Failure("an output file (" + Quoted(g.PageFile.value_or("")) +
+                   ") and an output folder (-o) cannot be given together");
+  }
   if (o.Json && o.Format != ExportFormat::Info) {
     return Failure("option '--json' goes with '--info'");
   }

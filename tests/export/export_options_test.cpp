@@ -230,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--csv=x", "a.frm"}, "option '--csv' takes no value"},
         RefusedCase{{"-o", "out", "--pdf=x.pdf", "a.frm"},
                     "option '--pdf' takes no file name with an output folder (-o)"},
+        // A page file named "--" hides the -o after it from the first look for one (found by
+        // the fuzzer).
+        RefusedCase{{"a.frm", "--svg", "--", "-o", "pages"},
+                    "an output file ('--') and an output folder (-o) cannot be given together"},
         RefusedCase{{"--csv", "--pdf", "p.pdf", "a.frm"},
                     "options '--csv' and '--pdf' exclude each other"},
         RefusedCase{{"--info", "--info", "a.frm"}, "option '--info' given twice"},
