@@ -248,12 +248,7 @@ EventMarksReadResult ReadEventMarksFile(const std::filesystem::path& file,
 }
 
 bool IsEventMarksFile(const std::filesystem::path& file) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFileBytes(file, Utf8Bom.size() + EventMarksFormatName.size(), bytes)) return false;
-  std::string_view start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  start = WithoutBom(start);
-  // Without a BOM the read took three bytes of the next line: only the name counts.
-  return start.substr(0, EventMarksFormatName.size()) == EventMarksFormatName;
+  return SidecarBeginsWith(file, EventMarksFormatName);
 }
 
 std::string EventMarksReadResult::Report(std::size_t maxLines) const {

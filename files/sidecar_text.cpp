@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "files/safe_file.h"
 #include "files/utf8_text.h"
 
 namespace {
@@ -204,4 +205,13 @@ std::string_view TakeLine(std::string_view& rest) {
   rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
+}
+
+bool SidecarBeginsWith(const std::filesystem::path& file, std::string_view name) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(file, Utf8Bom.size() + name.size(), bytes)) return false;
+  // Without a BOM the read took bytes of the next line too: only the name counts.
+  const std::string_view start =
+      WithoutBom(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return start.substr(0, name.size()) == name;
 }

@@ -8,6 +8,7 @@
 // functions on strings; nothing here touches the disk.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 std::string_view WithoutBom(std::string_view text);
 // The next line of `rest` (without its LF or CRLF), which `rest` then passes.
 std::string_view TakeLine(std::string_view& rest);
+// Whether `file` begins, after a byte-order mark, with the format name `name`.
+bool SidecarBeginsWith(const std::filesystem::path& file, std::string_view name);
 
 // Seconds as these files write them: 3 decimals ("12.345").
 std::string SecondsText(double seconds);

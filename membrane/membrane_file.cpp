@@ -365,11 +365,7 @@ MembraneFileReadResult ReadMembraneFile(const std::filesystem::path& file,
 }
 
 bool IsMembraneFile(const std::filesystem::path& file) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFileBytes(file, Utf8Bom.size() + MembraneFormatName.size(), bytes)) return false;
-  std::string_view start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  start = WithoutBom(start);
-  return start.substr(0, MembraneFormatName.size()) == MembraneFormatName;
+  return SidecarBeginsWith(file, MembraneFormatName);
 }
 
 std::string MembraneFileReadResult::Report() const {
